@@ -1,0 +1,140 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Class.h"
+#include "engine/core/TextOutDevice.h"
+
+#include <cinttypes>
+#include <cstdlib>
+#include <new>
+
+// The table and its free list exist before the first descriptor registers.
+CTArray<CObject*> CObject::ms_apObjects __attribute__((init_priority(CLASS_ORDER_TABLE))) (8, 8);
+CTList<int> CObject::ms_lnObjIndices __attribute__((init_priority(CLASS_ORDER_TABLE))) (8);
+
+IMPLEMENT_CLASS_ORDERED(CObject, CObject, CLASS_ORDER_CObject);
+
+CObject::~CObject()
+{
+    // A descriptor destroyed after the table (at unload) has nothing to clear.
+    if (m_nIndex >= 0 && m_nIndex < ms_apObjects.GetCount() && ms_apObjects[m_nIndex] == this)
+    {
+        ms_apObjects[m_nIndex] = nullptr;
+        ms_lnObjIndices.AddTail(m_nIndex);
+    }
+}
+
+void CObject::AddRef()
+{
+    ++m_nRefCount;
+}
+
+void CObject::Release()
+{
+    if (m_nRefCount-- == 1)
+        delete this;
+}
+
+int CObject::IsInstanceOf(const CClass* pClass) const
+{
+    return m_pClass == pClass ? 1 : 0;
+}
+
+int CObject::IsKindOf(const CClass* pClass) const
+{
+    if (m_pClass == pClass)
+        return 1;
+    return m_pClass && m_pClass->IsA(pClass) ? 1 : 0;
+}
+
+CClass* CObject::StaticGetClass()
+{
+    return &ms_Class;
+}
+
+void* CObject::operator new(size_t nSize)
+{
+    return StaticAllocObject(&ms_Class, nSize);
+}
+
+void CObject::operator delete(void* pMemory, size_t)
+{
+    free(pMemory);
+}
+
+CObject* CObject::StaticAllocObject(CClass* pClass)
+{
+    return StaticAllocObject(pClass, 0);
+}
+
+CObject* CObject::StaticAllocObject(CClass* pClass, size_t nRequested)
+{
+    if (pClass == nullptr)
+        return nullptr;
+    size_t nSize = static_cast<size_t>(pClass->GetObjectSize());
+    if (nRequested > nSize)
+        nSize = nRequested;
+    CObject* pObject = static_cast<CObject*>(malloc(nSize));
+    if (pObject == nullptr)
+        abort();
+    pObject->m_pClass = pClass;
+    AddToObjectArray(pObject);
+    return pObject;
+}
+
+CObject* CObject::StaticConstructObject(CClass* pClass)
+{
+    CObject* pObject = StaticAllocObject(pClass);
+    if (pObject && pClass->GetConstructor())
+        pClass->GetConstructor()(pObject);
+    return pObject;
+}
+
+CObject* CObject::StaticGetObject(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= ms_apObjects.GetCount())
+        return nullptr;
+    return ms_apObjects[nIndex];
+}
+
+int CObject::StaticGetObjectCount()
+{
+    return ms_apObjects.GetCount();
+}
+
+void CObject::AddToObjectArray(CObject* pObject)
+{
+    if (ms_lnObjIndices.GetCount() > 0)
+    {
+        CTList<int>::Iterator itHead = ms_lnObjIndices.Begin();
+        int nIndex = *itHead;
+        ms_lnObjIndices.Remove(itHead);
+        ms_apObjects[nIndex] = pObject;
+        pObject->m_nIndex = nIndex;
+    }
+    else
+    {
+        pObject->m_nIndex = ms_apObjects.Add(pObject);
+    }
+    pObject->m_nRefCount = 1;
+}
+
+void CObject::StaticDumpObjects(CTextOutDevice* pOut)
+{
+    if (pOut == nullptr)
+        return;
+    pOut->Log("Index Address    Class                  \n");
+    pOut->Log("----- ---------- -----------------------\n");
+    int nFound = 0;
+    for (int i = 0; i < ms_apObjects.GetCount(); ++i)
+    {
+        CObject* pObject = ms_apObjects[i];
+        if (pObject == nullptr)
+            continue;
+        // The C library's %p already writes its own "0x"; the column has one.
+        pOut->Logf("% 5d 0x%08" PRIXPTR " %-31s\n", i, reinterpret_cast<uintptr_t>(pObject),
+                   pObject->GetClass() ? pObject->GetClass()->GetName() : "");
+        ++nFound;
+    }
+    pOut->Log("----- ---------- -----------------------\n");
+    pOut->Logf("%d objects found.\n", nFound);
+}

@@ -1,0 +1,228 @@
+#include "engine/core/Object.h"
+#include "engine/core/Class.h"
+#include "engine/core/StringHash.h"
+#include "engine/core/TextOutDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Collects what reaches Serialize, one entry per message.
+class CTextOutCapture : public CTextOutDevice
+{
+public:
+    void Serialize(FORMAT, const char* pszText) override { m_asLines.push_back(pszText); }
+    std::string Joined() const
+    {
+        std::string s;
+        for (const std::string& line : m_asLines)
+            s += line;
+        return s;
+    }
+    std::vector<std::string> m_asLines;
+};
+
+class CTestThing : public CObject
+{
+    DECLARE_CLASS(CTestThing)
+public:
+    int m_nValue = 42;
+};
+class CTestDerivedThing : public CTestThing
+{
+    DECLARE_CLASS(CTestDerivedThing)
+};
+} // namespace
+
+IMPLEMENT_CLASS_ORDERED(CTestThing, CObject, CLASS_ORDER_PROGRAM);
+IMPLEMENT_CLASS_ORDERED(CTestDerivedThing, CTestThing, CLASS_ORDER_PROGRAM + 1);
+
+TEST(ObjectRegistry, FreedIndexIsReusedAndCountStays)
+{
+    CObject* a = new CTestThing;
+    CObject* b = new CTestThing;
+    CObject* c = new CTestThing;
+    int nCount = CObject::StaticGetObjectCount();
+    int nFreed = b->GetIndex();
+    b->Release();
+    EXPECT_EQ(CObject::StaticGetObject(nFreed), nullptr);
+    CObject* d = new CTestThing;
+    EXPECT_EQ(d->GetIndex(), nFreed) << "the fourth object takes the freed slot";
+    EXPECT_EQ(CObject::StaticGetObjectCount(), nCount);
+    a->Release();
+    c->Release();
+    d->Release();
+}
+
+TEST(ObjectRegistry, FreedSlotsAreReusedOldestFirst)
+{
+    CObject* a = new CTestThing;
+    CObject* b = new CTestThing;
+    int nA = a->GetIndex(), nB = b->GetIndex();
+    b->Release();
+    a->Release();
+    CObject* c = new CTestThing;
+    CObject* d = new CTestThing;
+    EXPECT_EQ(c->GetIndex(), nB);
+    EXPECT_EQ(d->GetIndex(), nA);
+    c->Release();
+    d->Release();
+}
+
+TEST(ObjectRegistry, ConstructByNameRunsTheConstructor)
+{
+    CClass* pClass = CClass::StaticFindClass("CTestThing");
+    ASSERT_NE(pClass, nullptr);
+    CObject* pObject = CObject::StaticConstructObject(pClass);
+    ASSERT_TRUE(pObject->IsKindOf(CTestThing::StaticGetClass()));
+    EXPECT_EQ(static_cast<CTestThing*>(pObject)->m_nValue, 42);
+    EXPECT_EQ(pObject->GetRefCount(), 1);
+    pObject->AddRef();
+    pObject->Release();
+    EXPECT_EQ(CObject::StaticGetObject(pObject->GetIndex()), pObject)
+        << "still alive after one release";
+    pObject->Release();
+}
+
+TEST(ObjectRegistry, ClassRelations)
+{
+    CObject* pObject = new CTestDerivedThing;
+    EXPECT_EQ(CTestThing::StaticGetClass()->IsA(CTestThing::StaticGetClass()), 0);
+    EXPECT_EQ(CTestDerivedThing::StaticGetClass()->IsA(CObject::StaticGetClass()), 1);
+    EXPECT_EQ(pObject->IsKindOf(CTestDerivedThing::StaticGetClass()), 1);
+    EXPECT_EQ(pObject->IsKindOf(CTestThing::StaticGetClass()), 1);
+    EXPECT_EQ(pObject->IsInstanceOf(CTestThing::StaticGetClass()), 0);
+    pObject->Release();
+    EXPECT_EQ(CClass::StaticFindClass("CObject"), CObject::StaticGetClass());
+    EXPECT_EQ(CClass::StaticFindClass("cobject"), nullptr);
+    EXPECT_EQ(CClass::StaticFindClass("CClass"), CClass::StaticGetClass());
+}
+
+TEST(ObjectRegistry, EngineClassesComeFirstInTheirFixedOrder)
+{
+    // The core registers CClass before CObject; later subsystems slot in around them.
+    EXPECT_LT(CClass::StaticGetClass()->GetIndex(), CObject::StaticGetClass()->GetIndex());
+    EXPECT_LT(CObject::StaticGetClass()->GetIndex(), CTestThing::StaticGetClass()->GetIndex());
+    EXPECT_LT(CTestThing::StaticGetClass()->GetIndex(),
+              CTestDerivedThing::StaticGetClass()->GetIndex());
+}
+
+TEST(ObjectRegistry, ObjectListSkipsFreedSlots)
+{
+    CObject* a = new CTestThing;
+    CObject* b = new CTestThing;
+    b->Release();
+    CTextOutCapture out;
+    CObject::StaticDumpObjects(&out);
+    ASSERT_GE(out.m_asLines.size(), 4u);
+    EXPECT_EQ(out.m_asLines[0], "Index Address    Class                  \n");
+    EXPECT_EQ(out.m_asLines[1], "----- ---------- -----------------------\n");
+    int nLive = 0;
+    for (int i = 0; i < CObject::StaticGetObjectCount(); ++i)
+        nLive += CObject::StaticGetObject(i) != nullptr;
+    EXPECT_EQ(out.m_asLines.size(), static_cast<size_t>(nLive + 4));
+    EXPECT_EQ(out.m_asLines.back(), std::to_string(nLive) + " objects found.\n");
+    char szExpected[128];
+    snprintf(szExpected, sizeof(szExpected), "% 5d 0x%08lX %-31s\n", a->GetIndex(),
+             reinterpret_cast<unsigned long>(a), "CTestThing");
+    bool bFound = false;
+    for (const std::string& line : out.m_asLines)
+    {
+        bFound |= line == szExpected;
+        EXPECT_EQ(line.find("0x0x"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(bFound) << "missing line " << szExpected;
+    a->Release();
+}
+
+TEST(ObjectRegistry, ClassListIsATreeOfFortyColumnLines)
+{
+    CTextOutCapture out;
+    CClass::StaticDumpClasses(&out);
+    std::string s = out.Joined();
+    char szRoot[64], szClass[64];
+    snprintf(szRoot, sizeof(szRoot), "CObject%33zu\n", sizeof(CObject));
+    snprintf(szClass, sizeof(szClass), " CClass%33zu\n", sizeof(CClass));
+    EXPECT_EQ(s.rfind(std::string("Class                        Object Size\n"
+                                  "---------------------------- -----------\n") +
+                          szRoot,
+                      0),
+              0u)
+        << s;
+    EXPECT_NE(s.find(szClass), std::string::npos) << s;
+    EXPECT_NE(s.find(" CTestThing  "), std::string::npos);
+    EXPECT_NE(s.find("  CTestDerivedThing "), std::string::npos)
+        << "a subclass is one column deeper";
+    // Every tree line is 40 characters plus the line feed.
+    std::string sTree = s.substr(0, s.rfind("\n----") + 1);
+    size_t nPos = 0;
+    int nLine = 0;
+    while (nPos < sTree.size())
+    {
+        size_t nEnd = sTree.find('\n', nPos);
+        ASSERT_NE(nEnd, std::string::npos);
+        EXPECT_EQ(nEnd - nPos, 40u) << "line " << nLine << ": " << sTree.substr(nPos, nEnd - nPos);
+        nPos = nEnd + 1;
+        ++nLine;
+    }
+    int nClasses = 0;
+    for (int i = 0; i < CObject::StaticGetObjectCount(); ++i)
+    {
+        CObject* p = CObject::StaticGetObject(i);
+        nClasses += p && p->IsInstanceOf(CClass::StaticGetClass());
+    }
+    EXPECT_NE(s.find("\n" + std::to_string(nClasses) + " classes found.\n"), std::string::npos);
+}
+
+TEST(StringHash, KnownValues)
+{
+    EXPECT_EQ(StringHashA(""), 0u);
+    EXPECT_EQ(StringHashA("ab"), 97u * 31u + 98u);
+    EXPECT_EQ(StringHashA("\xB4"), static_cast<uint32_t>(-76)) << "bytes from 0x80 count negative";
+    const uint16_t wide[] = {0xB4, 0};
+    EXPECT_EQ(StringHashW(wide), 0xB4u);
+}
+
+TEST(Containers, ArrayGrowsByItsStep)
+{
+    CTArray<int> a(8, 8);
+    for (int i = 0; i < 8; ++i)
+        a.Add(i);
+    EXPECT_EQ(a.GetCapacity(), 8);
+    a.Add(8);
+    EXPECT_EQ(a.GetCapacity(), 17) << "the ninth element grows capacity to count + 8";
+    int nFirst = a.AddCount(3);
+    EXPECT_EQ(nFirst, 9);
+    EXPECT_EQ(a[10], 0);
+    CTArray<int> b;
+    b = a;
+    EXPECT_EQ(b.GetCount(), 12);
+    EXPECT_EQ(b[8], 8);
+}
+
+TEST(Containers, ListInsertRemoveAndNodeReuse)
+{
+    CTList<int> l(2);
+    CTList<int>::Iterator itTwo;
+    l.AddTail(1);
+    l.AddTail(3);
+    l.Insert(l.Begin(), 2, 0, &itTwo);
+    l.AddHead(0);
+    l.Insert(CTList<int>::Iterator(), 9, 0);
+    std::vector<int> values;
+    for (CTList<int>::Iterator it = l.Begin(); !it.IsEnd(); ++it)
+        values.push_back(*it);
+    EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3, 9}));
+    int* pAddress = &*itTwo;
+    l.Remove(itTwo);
+    EXPECT_EQ(l.GetCount(), 4);
+    CTList<int>::Iterator itNew;
+    l.AddHead(7, &itNew);
+    EXPECT_EQ(&*itNew, pAddress) << "a removed node is handed out again";
+    l.RemoveAll();
+    EXPECT_EQ(l.GetCount(), 0);
+    EXPECT_TRUE(l.Begin().IsEnd());
+}
