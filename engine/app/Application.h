@@ -1,0 +1,66 @@
+#pragma once
+
+// The abstract application: it owns the timer, the file system and the
+// configuration for one run, drives the main loop and handles the
+// application-level commands. The loop takes the time, measures the frame
+// rate, calls FrameFunc and dispatches at most one window message per pass;
+// it never sleeps.
+
+#include "engine/command/CommandExec.h"
+#include "engine/core/Class.h"
+#include "engine/core/Export.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+
+class CConfig;
+class CFileSystem;
+class CTextOutDevice;
+class CTimer;
+
+class ENGINE_API CApplication : public CObject, public CCommandExec
+{
+    DECLARE_CLASS(CApplication)
+public:
+    struct Frame
+    {
+        int64_t nTime;  // microseconds, from CTimer::GetTime
+        float fElapsed; // seconds since the previous frame
+    };
+
+    CApplication();
+    ~CApplication() override;
+
+    // One run: report, timer, file system, configuration, Init, the loop,
+    // Exit, configuration written back. Returns the run's code (0 normally).
+    int Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile);
+
+    virtual int Init() = 0;
+    virtual void Exit() = 0;
+    virtual void FrameFunc(const Frame& frame) = 0;
+
+    int Execute(const char* pszLine, CTextOutDevice* pOut,
+                CTList<const char*>* plCompletion) override;
+
+    CTimer* GetTimer() const { return m_pTimer; }
+    CTextOutDevice* GetTextOut() const { return m_pTextOut; }
+    CFileSystem* GetFileSys() const { return m_pFileSys; }
+    CConfig* GetConfig() const { return m_pConfig; }
+    float GetFPS() const { return m_fFPS; }
+    int IsQuitting() const { return m_bQuit; }
+    void Quit() { m_bQuit = 1; }
+
+protected:
+    void OnCmdCall(const Tokenizer& tok, CTextOutDevice* pOut);
+    void OnCmdClasslist(const Tokenizer& tok, CTextOutDevice* pOut);
+    void OnCmdObjectlist(const Tokenizer& tok, CTextOutDevice* pOut);
+    void OnCmdQuit(const Tokenizer& tok, CTextOutDevice* pOut);
+    void OnCmdSysinfo(const Tokenizer& tok, CTextOutDevice* pOut);
+
+    CTimer* m_pTimer;
+    CTextOutDevice* m_pTextOut;
+    CFileSystem* m_pFileSys;
+    CConfig* m_pConfig;
+    int m_bQuit;
+    float m_fFPS;
+};

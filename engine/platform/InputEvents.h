@@ -1,0 +1,38 @@
+#pragma once
+
+// Raw keyboard and mouse events, handed from the message pump (which drains
+// the window system's queue each pass of the run loop) to the input device,
+// which turns them into its buffered items. Plain records, no window-system
+// types: only the platform layer sees those.
+
+#include "engine/core/Export.h"
+
+#include <cstdint>
+
+struct PLAT_INPUTEVENT
+{
+    enum TYPE
+    {
+        KEY_DOWN,     // nCode: key code (scan-code numbering of the key names table)
+        KEY_UP,       // nCode: key code
+        CHARACTER,    // nCode: one Windows-1252 byte
+        MOUSE_MOVE,   // nX, nY: position in the 800 x 600 picture
+        MOUSE_DOWN,   // nCode: button 0 left, 1 right, 2 middle; nX, nY
+        MOUSE_UP,     // likewise
+        MOUSE_WHEEL,  // nCode: signed steps, positive away from the user
+        FOCUS_GAINED, // the window became the active one
+        FOCUS_LOST,   // it stopped being the active one
+    };
+    TYPE eType;
+    int nCode;
+    int nX;
+    int nY;
+    uint32_t nTimeMs; // the platform's millisecond tick count at the event
+};
+
+// The pump appends; the input device takes them in order. The queue holds a
+// bounded number of events and drops the oldest when full.
+ENGINE_API void Plat_PushInputEvent(const PLAT_INPUTEVENT& event);
+// 1 and the oldest event, or 0 when none is waiting.
+ENGINE_API int Plat_PopInputEvent(PLAT_INPUTEVENT* pEvent);
+ENGINE_API void Plat_ClearInputEvents();
