@@ -36,3 +36,14 @@ ENGINE_API void Plat_PushInputEvent(const PLAT_INPUTEVENT& event);
 // 1 and the oldest event, or 0 when none is waiting.
 ENGINE_API int Plat_PopInputEvent(PLAT_INPUTEVENT* pEvent);
 ENGINE_API void Plat_ClearInputEvents();
+
+// Called by the message pump for every keyboard, mouse, text-input and focus
+// event of the window system (pSdlEvent points to an SDL_Event); the input
+// layer translates it into PLAT_INPUTEVENT records and pushes them.
+ENGINE_API void Plat_InputFeedSdlEvent(const void* pSdlEvent);
+
+// The display registers how window coordinates map into the 800 x 600 picture
+// (letterboxing, scaling); positions over the black bars clamp to the edge.
+// Until one is registered, coordinates pass through unchanged.
+typedef void (*PLAT_PICTUREMAPPER)(int nWindowX, int nWindowY, int* pnPictureX, int* pnPictureY);
+ENGINE_API void Plat_SetPictureMapper(PLAT_PICTUREMAPPER pfnMapper);
