@@ -38,15 +38,17 @@ const FEATURE_NAME kFeatureNames[] = {
     {"SERIAL", WORD_FEATURES, 18}, {"TM", WORD_FEATURES, 29},     {"TSC", WORD_FEATURES, 4},
 };
 
-// Spins until nMilliseconds have passed on the performance counter; returns at
-// once without a counter.
+// Spins until nMilliseconds have passed. The wait is measured against the
+// machine's real clock, not the fake one of tests: the cycles it is compared
+// with are real. The counter always exists on POSIX, so the wait is never
+// empty for want of one.
 void BusyWait(uint64_t nMilliseconds)
 {
-    if (!Plat_HasPerformanceCounter() || nMilliseconds == 0)
+    if (nMilliseconds == 0)
         return;
     uint64_t nTicks = Plat_GetPerformanceFrequency() * nMilliseconds / 1000;
-    uint64_t nStart = Plat_GetPerformanceCounter();
-    while (Plat_GetPerformanceCounter() - nStart < nTicks)
+    uint64_t nStart = Plat_GetMonotonicCounter();
+    while (Plat_GetMonotonicCounter() - nStart < nTicks)
     {
     }
 }

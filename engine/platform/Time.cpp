@@ -49,6 +49,11 @@ uint64_t Plat_GetPerformanceFrequency()
     return kNanosecondsPerSecond;
 }
 
+uint64_t Plat_GetMonotonicCounter()
+{
+    return ReadMonotonicNanoseconds();
+}
+
 uint32_t Plat_GetTickCount()
 {
     // Truncation to 32 bits is the wrap-around every 49.7 days that callers

@@ -3,6 +3,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Thread.h"
+#include "engine/platform/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,8 @@ TEST(SystemReport, ProcessLimitedToOneProcessorListsOneRecord)
         GTEST_SKIP() << "no processor among the first 32 to bind to";
     ASSERT_EQ(Plat_SetProcessAffinityMask(nLowest), 1);
 
+    // A frozen fake clock must not stall the clock measurement.
+    Plat_EnableFakeClock(1, 1);
     CProcessorInfo info;
     EXPECT_EQ(info.Detect(), 1);
     EXPECT_EQ(info.GetAvailableProcessorCount(), 1u);
@@ -168,6 +171,7 @@ TEST(SystemReport, ProcessLimitedToOneProcessorListsOneRecord)
     EXPECT_EQ(nAvailable, 1u);
     EXPECT_EQ(nSystem, info.GetSystemProcessorCount());
     EXPECT_GT(info.GetProcessor(0)->nClockSpeed, 0u) << "the bound processor's clock was measured";
+    Plat_EnableFakeClock(0, 1);
 }
 
 TEST(SystemReport, LanguageFromTheLocale)
