@@ -347,6 +347,18 @@ uint32_t CFarc::GetFileSize(int nIndex) const
     return m_aEntries[nIndex].nSize;
 }
 
+int CFarc::GetDirCount() const
+{
+    return m_aDirPaths.GetCount();
+}
+
+const char* CFarc::GetDirPath(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= m_aDirPaths.GetCount())
+        return nullptr;
+    return m_aDirPaths[nIndex];
+}
+
 CFarc::CFarcFile* CFarc::OpenFile(const char* pszPath)
 {
     int nIndex = FindFile(pszPath);

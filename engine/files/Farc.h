@@ -43,6 +43,9 @@ public:
     int GetFileCount() const;
     const char* GetFilePath(int nIndex) const;
     uint32_t GetFileSize(int nIndex) const;
+    // The directories in record order.
+    int GetDirCount() const;
+    const char* GetDirPath(int nIndex) const;
 
     struct ENTRY
     {

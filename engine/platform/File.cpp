@@ -1,5 +1,6 @@
 #include "engine/platform/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,23 +32,74 @@ int PathExists(const std::string& sPath)
     return lstat(sPath.c_str(), &st) == 0 || stat(sPath.c_str(), &st) == 0;
 }
 
-// The entry of sDir that equals sName without regard to ASCII case; the
-// smallest in byte order when there are several. Empty when none.
-std::string FindCaseless(const std::string& sDir, const std::string& sName)
+int IsDirectory(const std::string& sPath)
 {
-    std::string sBest;
+    struct stat st;
+    return stat(sPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entries of sDir that equal sName without regard to ASCII case: the
+// exact name first when it exists, then the others in byte order.
+std::vector<std::string> FindCaseless(const std::string& sDir, const std::string& sName)
+{
+    std::vector<std::string> asFound;
+    int bExact = 0;
     DIR* pDir = opendir(sDir.empty() ? "." : sDir.c_str());
     if (pDir == nullptr)
-        return sBest;
+        return asFound;
     while (struct dirent* pEntry = readdir(pDir))
     {
         if (strcasecmp(pEntry->d_name, sName.c_str()) != 0)
             continue;
-        if (sBest.empty() || strcmp(pEntry->d_name, sBest.c_str()) < 0)
-            sBest = pEntry->d_name;
+        if (sName == pEntry->d_name)
+            bExact = 1;
+        else
+            asFound.push_back(pEntry->d_name);
     }
     closedir(pDir);
-    return sBest;
+    std::sort(asFound.begin(), asFound.end());
+    if (bExact)
+        asFound.insert(asFound.begin(), sName);
+    return asFound;
+}
+
+std::string Join(const std::string& sPrefix, const std::string& sPart)
+{
+    if (sPrefix.empty())
+        return sPart;
+    if (sPrefix.back() == '/')
+        return sPrefix + sPart;
+    return sPrefix + "/" + sPart;
+}
+
+// Finds an existing path for parts[nIndex...] below sPrefix. Two folders may
+// differ only in case ("data" and "Data"); when the first leads nowhere, the
+// next is tried, as a system that ignores case would see one folder.
+int ResolveExisting(const std::string& sPrefix, const std::vector<std::string>& asParts,
+                    size_t nIndex, std::string* pOut)
+{
+    if (nIndex == asParts.size())
+    {
+        *pOut = sPrefix;
+        return 1;
+    }
+    const std::string& sPart = asParts[nIndex];
+    int bLast = nIndex + 1 == asParts.size();
+    if (sPart == "." || sPart == "..")
+        return ResolveExisting(Join(sPrefix, sPart), asParts, nIndex + 1, pOut);
+    std::string sExact = Join(sPrefix, sPart);
+    if (PathExists(sExact) && (bLast || IsDirectory(sExact)) &&
+        ResolveExisting(sExact, asParts, nIndex + 1, pOut))
+        return 1;
+    for (const std::string& sMatch : FindCaseless(sPrefix, sPart))
+    {
+        if (sMatch == sPart)
+            continue;
+        std::string sPath = Join(sPrefix, sMatch);
+        if ((bLast || IsDirectory(sPath)) && ResolveExisting(sPath, asParts, nIndex + 1, pOut))
+            return 1;
+    }
+    return 0;
 }
 
 int ResolvePath(const char* pszName, int bMustExist, std::string* pOut)
@@ -62,45 +115,34 @@ int ResolvePath(const char* pszName, int bMustExist, std::string* pOut)
         *pOut = sIn;
         return 1;
     }
-    std::string sOut;
-    size_t nPos = 0;
-    if (sIn[0] == '/')
-    {
-        sOut = "/";
-        nPos = 1;
-    }
-    int bLost = 0; // once a part is missing, nothing below it can be matched
+    std::string sRoot = sIn[0] == '/' ? "/" : "";
+    std::vector<std::string> asParts;
+    size_t nPos = sRoot.size();
     while (nPos <= sIn.size())
     {
         size_t nEnd = sIn.find('/', nPos);
         if (nEnd == std::string::npos)
             nEnd = sIn.size();
-        std::string sPart = sIn.substr(nPos, nEnd - nPos);
-        int bLast = nEnd == sIn.size();
-        if (!sPart.empty())
-        {
-            std::string sDir = sOut;
-            if (!sOut.empty() && sOut.back() != '/')
-                sOut += '/';
-            if (!bLost && sPart != "." && sPart != ".." && !PathExists(sOut + sPart))
-            {
-                std::string sMatch = FindCaseless(sDir, sPart);
-                if (!sMatch.empty())
-                    sPart = sMatch;
-                else if (bMustExist)
-                    return 0;
-                else
-                    bLost = 1;
-            }
-            sOut += sPart;
-        }
-        else if (bLast && !sOut.empty() && sOut.back() != '/')
-        {
-            sOut += '/'; // keep a trailing separator
-        }
+        if (nEnd > nPos)
+            asParts.push_back(sIn.substr(nPos, nEnd - nPos));
         nPos = nEnd + 1;
     }
-    *pOut = sOut;
+    if (asParts.empty())
+        return 0;
+    if (ResolveExisting(sRoot, asParts, 0, pOut))
+        return 1;
+    if (bMustExist)
+        return 0;
+    // A new file: its folder must be found, its own name is kept as given.
+    std::string sLast = asParts.back();
+    asParts.pop_back();
+    std::string sDir;
+    if (!ResolveExisting(sRoot, asParts, 0, &sDir))
+    {
+        *pOut = sIn;
+        return 1;
+    }
+    *pOut = Join(sDir, sLast);
     return 1;
 }
 
