@@ -65,26 +65,32 @@ int IsSameNameAscii(const char* pszA, const char* pszB)
     }
 }
 
-// Replies are formatted to their full length: a long value or bound command
-// must not lose its line feed to a fixed buffer.
-void Print(CTextOutDevice* pOut, const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
-void Print(CTextOutDevice* pOut, const char* pszFormat, ...)
+// Formats to the full length: a long value or bound command must not lose
+// its line feed to a fixed buffer, and a written file takes any length.
+std::string Format(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* pszFormat, ...)
 {
-    if (pOut == nullptr)
-        return;
     va_list args;
     va_start(args, pszFormat);
     va_list argsCopy;
     va_copy(argsCopy, args);
     int nLength = vsnprintf(nullptr, 0, pszFormat, args);
     va_end(args);
-    if (nLength >= 0)
+    std::string sText;
+    if (nLength > 0)
     {
-        std::string sText(static_cast<size_t>(nLength) + 1, '\0');
+        sText.resize(static_cast<size_t>(nLength) + 1);
         vsnprintf(&sText[0], sText.size(), pszFormat, argsCopy);
-        pOut->Log(CTextOutDevice::FORMAT_DEFAULT, sText.c_str());
+        sText.resize(static_cast<size_t>(nLength));
     }
     va_end(argsCopy);
+    return sText;
+}
+
+void Reply(CTextOutDevice* pOut, const std::string& sText)
+{
+    if (pOut)
+        pOut->Log(CTextOutDevice::FORMAT_DEFAULT, sText.c_str());
 }
 
 void FreeBinding(CConfig::Binding*& pBinding)
@@ -239,7 +245,7 @@ void CConfig::OnCmdBind(const Tokenizer& tok, CTextOutDevice* pOut)
     unsigned char nKey = CInputDevice::StaticGetKeyCode(tok.GetArgument(1));
     if (nKey == 0)
     {
-        Print(pOut, "Key \"%s\" not found.\n", tok.GetArgument(1));
+        Reply(pOut, Format("Key \"%s\" not found.\n", tok.GetArgument(1)));
         return;
     }
     char* pszDown = strdup(tok.GetArgument(2));
@@ -271,11 +277,11 @@ void CConfig::OnCmdBindlist(const Tokenizer&, CTextOutDevice* pOut)
         // one; a nameless one would have nothing to print.
         if (pBinding == nullptr || pszKey == nullptr)
             continue;
-        Print(pOut, "%-12s: \"%s\"", pszKey, pBinding->pszDown);
+        Reply(pOut, Format("%-12s: \"%s\"", pszKey, pBinding->pszDown));
         if (pBinding->pszUp)
-            Print(pOut, " \"%s\"\n", pBinding->pszUp);
+            Reply(pOut, Format(" \"%s\"\n", pBinding->pszUp));
         else
-            Print(pOut, "\n");
+            Reply(pOut, "\n");
     }
 }
 
@@ -296,9 +302,9 @@ void CConfig::OnCmdGet(const Tokenizer& tok, CTextOutDevice* pOut)
 {
     const char* pszValue = GetVarString(tok.GetArgument(1));
     if (pszValue)
-        Print(pOut, "%s = %s\n", tok.GetArgument(1), pszValue);
+        Reply(pOut, Format("%s = %s\n", tok.GetArgument(1), pszValue));
     else
-        Print(pOut, "Variable %s not found.\n", tok.GetArgument(1));
+        Reply(pOut, Format("Variable %s not found.\n", tok.GetArgument(1)));
 }
 
 void CConfig::OnCmdSet(const Tokenizer& tok, CTextOutDevice*)
@@ -320,6 +326,6 @@ void CConfig::OnCmdVarlist(const Tokenizer&, CTextOutDevice* pOut)
     for (int i = 0; i < VAR_BUCKETS; ++i)
     {
         for (const Var* pVar = m_apVars[i]; pVar; pVar = pVar->pNext)
-            Print(pOut, "%s = %s\n", pVar->pszName, pVar->pszValue);
+            Reply(pOut, Format("%s = %s\n", pVar->pszName, pVar->pszValue));
     }
 }
