@@ -1,7 +1,4 @@
 #pragma once
-// LEAD TO ENGINEER: the common rules of your brief were left out by mistake. Read
-// /work/wt/files/RULES-files.md now and follow it (worktree, commits, merges, -j8, notes, no spec
-// mentions in code). Delete this line and that file (do not commit it).
 
 // Reader of the engine's own archive format: a header, the directory and file
 // records with lightly coded names, and one zlib stream per file. The whole

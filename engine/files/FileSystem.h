@@ -1,7 +1,4 @@
 #pragma once
-// LEAD TO ENGINEER: the common rules of your brief were left out by mistake. Read
-// /work/wt/files/RULES-files.md now and follow it (worktree, commits, merges, -j8, notes, no spec
-// mentions in code). Delete this line and that file (do not commit it).
 
 // The one door to data files. A name is looked up, in this order, as a loose
 // file under the base directory, in the engine's own archives, then in zip

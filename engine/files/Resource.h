@@ -1,7 +1,4 @@
 #pragma once
-// LEAD TO ENGINEER: the common rules of your brief were left out by mistake. Read
-// /work/wt/files/RULES-files.md now and follow it (worktree, commits, merges, -j8, notes, no spec
-// mentions in code). Delete this line and that file (do not commit it).
 
 // A resource is an object loaded from one named file. The cache is the object
 // table itself: StaticConstructResource returns the live resource already
