@@ -207,7 +207,10 @@ TEST_F(ApplicationRun, CompletionWalksTheChain)
     };
     const CASE cases[] = {
         {"cl", {"classlist"}},
-        {"B", {"bindlist", "bind"}},
+        {"BI", {"bindlist", "bind"}},
+        {"q",
+         {"varlist", "set", "get", "unbindall", "unbind", "bindlist", "bind", "sysinfo", "quit",
+          "objectlist", "classlist", "call"}}, // one character is no word at all
         {"",
          {"varlist", "set", "get", "unbindall", "unbind", "bindlist", "bind", "sysinfo", "quit",
           "objectlist", "classlist", "call"}},
