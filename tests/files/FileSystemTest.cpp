@@ -275,6 +275,23 @@ TEST_F(FileSystemTest, EveryKindOfKeyReadsBack)
     }
 }
 
+TEST_F(FileSystemTest, OpenHandleKeepsItsKey)
+{
+    Init();
+    Bytes first = MakeData(100000, 1), second = MakeData(100000, 2);
+    WriteBytes(m_dir / "first.bin", Encrypt(first));
+    WriteBytes(m_dir / "second.bin", Encrypt(second, "XcAeAd", 0x5D));
+    CFileSystem::FILEHANDLE* pFirst = m_fs.OpenFile("first.bin", READ, 6);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_EQ(m_fs.SetCryptKey("XcAeAd"), 1);
+    CFileSystem::FILEHANDLE* pSecond = m_fs.OpenFile("second.bin", READ, 6);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_TRUE(ReadAll(pSecond) == second);
+    m_fs.CloseFile(pSecond);
+    EXPECT_TRUE(ReadAll(pFirst) == first) << "read with the key it was opened with";
+    m_fs.CloseFile(pFirst);
+}
+
 TEST_F(FileSystemTest, NamesResolveWithoutRegardToCase)
 {
     WriteText(m_dir / "Data/Scripts/main.lng", "lng");
