@@ -6,10 +6,12 @@
 // PLAT_WINDOWMESSAGE) and passes what it does not handle on to
 // Plat_DefWindowProc. Texts given to the window are Windows-1252.
 //
-// Every pass of the run loop calls Plat_PeekMessage once: it drains the window
-// system's queue, hands keyboard, mouse, text and focus events to the input
-// layer, and queues what concerns the window as messages; the loop then takes
-// at most one of them and dispatches it to the window procedure.
+// Messages travel through the thread's message queue (WindowMessages.h). The
+// first window installs this layer's pump and dispatcher there: every pass of
+// the run loop drains the window system's events, hands keyboard, mouse, text
+// and focus events to the input layer and queues what concerns a window as
+// its messages; the loop then takes at most one and it reaches the window's
+// procedure. A message for a window destroyed meanwhile is dropped.
 
 #include "engine/core/Export.h"
 
@@ -29,14 +31,6 @@ enum PLAT_WINDOWMESSAGE : unsigned int
     PLAT_WM_CLOSE = 0x0010,      // the player asked to close; the default destroys
     PLAT_WM_QUIT = 0x0012,       // the loop is to end
     PLAT_WM_SHOWWINDOW = 0x0018, // wParam: 1 shown, 0 hidden
-};
-
-struct PLAT_MESSAGE
-{
-    PLAT_WINDOW* pWindow; // null for the quit message
-    unsigned int nMessage;
-    uintptr_t wParam;
-    intptr_t lParam;
 };
 
 typedef intptr_t (*PLAT_WNDPROC)(PLAT_WINDOW* pWindow, unsigned int nMessage, uintptr_t wParam,
@@ -76,6 +70,8 @@ ENGINE_API int Plat_SetWindowIcon(PLAT_WINDOW* pWindow, const uint32_t* pPixels,
 // Gives the window a client area for a picture of nWidth x nHeight, centred on
 // its screen, and remembers the picture size for the mouse mapping.
 ENGINE_API void Plat_SetWindowPictureSize(PLAT_WINDOW* pWindow, int nWidth, int nHeight);
+// Resizes the client area as the player would by dragging the frame.
+ENGINE_API void Plat_SetWindowClientSize(PLAT_WINDOW* pWindow, int nWidth, int nHeight);
 ENGINE_API void Plat_GetWindowClientSize(const PLAT_WINDOW* pWindow, int* pnWidth, int* pnHeight);
 // Desktop full screen on or off; the picture stays the same size and is
 // scaled. 1 on success.
@@ -90,13 +86,14 @@ ENGINE_API void Plat_ShowCursor(int bShow);
 // The system's hand cursor while bHand, else the arrow.
 ENGINE_API void Plat_SetHandCursor(int bHand);
 
-// Drains the window system's queue; then 1 and the oldest waiting window
-// message (removed), or 0 when none is waiting.
-ENGINE_API int Plat_PeekMessage(PLAT_MESSAGE* pMessage);
-// Hands a message to its window's procedure; returns the procedure's result.
-ENGINE_API intptr_t Plat_DispatchMessage(const PLAT_MESSAGE* pMessage);
-// Queues a message behind those waiting.
+// Queues a message for the window behind those waiting.
 ENGINE_API void Plat_PostMessage(PLAT_WINDOW* pWindow, unsigned int nMessage, uintptr_t wParam,
                                  intptr_t lParam);
-// Queues PLAT_WM_QUIT.
-ENGINE_API void Plat_PostQuitMessage();
+// The caption as the window system shows it (UTF-8); empty without one.
+ENGINE_API void Plat_GetWindowSystemCaption(const PLAT_WINDOW* pWindow, char* pszDest,
+                                            unsigned int nSize);
+// Asks the window system to close the window, as its close box does.
+ENGINE_API void Plat_RequestWindowClose(PLAT_WINDOW* pWindow);
+// Drains the window system's events into the message queue and the input
+// layer; the run loop does it through the queue's pump, tests call it.
+ENGINE_API void Plat_PumpWindowEvents();
