@@ -1,5 +1,7 @@
 #include "engine/graphics/Bitmap.h"
 
+#include "engine/graphics/Surface.h"
+#include "tests/graphics/TestData.h"
 #include "tests/graphics/TgaBuilder.h"
 
 #include <gtest/gtest.h>
@@ -250,4 +252,31 @@ TEST(Bitmap, InitCopyAndExit)
     b.Exit();
     EXPECT_EQ(b.GetWidth(), 0u);
     EXPECT_EQ(b.GetFormat(), CBitmap::FORMAT_R5G6B5) << "Exit keeps the format";
+}
+
+TEST(BitmapTga, FileIsReadThroughTheFileSystemIntoASurface)
+{
+    CTestData data;
+    TgaBuilder tga(2, 1, 1, 24);
+    tga.Bytes({0x01, 0x02, 0x03});
+    data.Write("Data/Surfaces/One.tga", tga.aBytes);
+    data.Write("Data/Surfaces/Bad.tga", "not an image at all");
+    CFileSystem* pFileSys = data.Mount();
+    CBitmap b;
+    EXPECT_EQ(b.Init(pFileSys, "data/surfaces/one.tga", CBitmap::FORMAT_A8R8G8B8),
+              CBitmap::FORMAT_A8R8G8B8)
+        << "names are matched without regard to case";
+    EXPECT_EQ(Pixel32(b, 0, 0), 0x00030201u) << "24-bit pixels decode to alpha 0";
+    EXPECT_EQ(b.Init(pFileSys, "Data/Surfaces/Missing.tga", CBitmap::FORMAT_NONE),
+              CBitmap::FORMAT_NONE);
+
+    CSurface* pSurface = static_cast<CSurface*>(CResource::StaticConstructResource(
+        CSurface::StaticGetClass(), pFileSys, "Data/Surfaces/One.tga", nullptr));
+    ASSERT_NE(pSurface, nullptr);
+    EXPECT_EQ(pSurface->GetFormat(), CBitmap::FORMAT_R8G8B8) << "kept in the file's own format";
+    EXPECT_EQ(pSurface->GetColorKey(), 0u);
+    pSurface->Release();
+    EXPECT_EQ(CResource::StaticConstructResource(CSurface::StaticGetClass(), pFileSys,
+                                                 "Data/Surfaces/Bad.tga", nullptr),
+              nullptr);
 }
