@@ -29,6 +29,38 @@ uint32_t CheckPair(const PLAT_SURFACE* pDest, const PLAT_SURFACE* pSrc)
     return PLAT_DISPLAY_OK;
 }
 
+// Runs are mostly short (glyph strokes, the edges of round shapes): small
+// ones are moved with a pair of overlapping word copies instead of a call.
+inline void CopyRun(uint8_t* pDest, const uint8_t* pSource, size_t nBytes)
+{
+    if (nBytes > 16)
+    {
+        memcpy(pDest, pSource, nBytes);
+        return;
+    }
+    if (nBytes >= 8)
+    {
+        uint64_t a, b;
+        memcpy(&a, pSource, 8);
+        memcpy(&b, pSource + nBytes - 8, 8);
+        memcpy(pDest, &a, 8);
+        memcpy(pDest + nBytes - 8, &b, 8);
+    }
+    else if (nBytes >= 4)
+    {
+        uint32_t a, b;
+        memcpy(&a, pSource, 4);
+        memcpy(&b, pSource + nBytes - 4, 4);
+        memcpy(pDest, &a, 4);
+        memcpy(pDest + nBytes - 4, &b, 4);
+    }
+    else
+    {
+        for (size_t i = 0; i < nBytes; ++i)
+            pDest[i] = pSource[i];
+    }
+}
+
 uint32_t KeyMask(unsigned int nBytes)
 {
     return nBytes >= 4 ? 0xFFFFFFFFu : (1u << (nBytes * 8)) - 1;
@@ -41,6 +73,7 @@ void PrepareRuns(PLAT_SURFACE* pSurface)
     if (pSurface->bRunsValid && pSurface->nRunsKey == nKey)
         return;
     pSurface->aRuns.clear();
+    pSurface->aPacked.clear();
     pSurface->anRowRuns.assign(pSurface->nHeight + 1, 0);
     unsigned int nBytes = pSurface->nBytesPerPixel;
     for (unsigned int y = 0; y < pSurface->nHeight; ++y)
@@ -56,8 +89,13 @@ void PrepareRuns(PLAT_SURFACE* pSurface)
             while (x < pSurface->nWidth && Plat_ReadPixel(pRow + x * nBytes, nBytes) != nKey)
                 ++x;
             if (x > nStart)
-                pSurface->aRuns.push_back(PLAT_SURFACE::RUN{static_cast<uint16_t>(nStart),
-                                                            static_cast<uint16_t>(x - nStart)});
+            {
+                pSurface->aRuns.push_back(PLAT_SURFACE::RUN{
+                    static_cast<uint16_t>(nStart), static_cast<uint16_t>(x - nStart),
+                    static_cast<uint32_t>(pSurface->aPacked.size())});
+                pSurface->aPacked.insert(pSurface->aPacked.end(), pRow + nStart * nBytes,
+                                         pRow + x * nBytes);
+            }
         }
     }
     pSurface->anRowRuns[pSurface->nHeight] = static_cast<uint32_t>(pSurface->aRuns.size());
@@ -153,6 +191,12 @@ uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
     int nRows = s.bottom - s.top;
     if (!bSrcColorKey)
     {
+        // Whole rows of equal pitch on both sides are one block.
+        if (nRowBytes == pSrc->nPitch && nRowBytes == pDest->nPitch)
+        {
+            memcpy(pDestRow, pSrcRow, nRowBytes * static_cast<size_t>(nRows));
+            return PLAT_DISPLAY_OK;
+        }
         for (int y = 0; y < nRows; ++y)
         {
             memcpy(pDestRow, pSrcRow, nRowBytes);
@@ -164,6 +208,21 @@ uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
 
     PrepareRuns(pSrc);
     const PLAT_SURFACE::RUN* pRuns = pSrc->aRuns.data();
+    const uint8_t* pPacked = pSrc->aPacked.data();
+    if (s.left == 0 && s.right == static_cast<int32_t>(pSrc->nWidth))
+    {
+        // The whole width: no run needs cutting.
+        for (int y = 0; y < nRows; ++y)
+        {
+            uint32_t nEnd = pSrc->anRowRuns[s.top + y + 1];
+            for (uint32_t i = pSrc->anRowRuns[s.top + y]; i < nEnd; ++i)
+                CopyRun(pDestRow + static_cast<size_t>(pRuns[i].nStart) * nBytes,
+                        pPacked + pRuns[i].nPacked, static_cast<size_t>(pRuns[i].nLength) * nBytes);
+            pSrcRow += pSrc->nPitch;
+            pDestRow += pDest->nPitch;
+        }
+        return PLAT_DISPLAY_OK;
+    }
     for (int y = 0; y < nRows; ++y)
     {
         uint32_t nFirst = pSrc->anRowRuns[s.top + y];
@@ -180,9 +239,10 @@ uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
                 nStart = s.left;
             if (nStop > s.right)
                 nStop = s.right;
-            memcpy(pDestRow + static_cast<size_t>(nStart - s.left) * nBytes,
-                   pSrcRow + static_cast<size_t>(nStart - s.left) * nBytes,
-                   static_cast<size_t>(nStop - nStart) * nBytes);
+            CopyRun(pDestRow + static_cast<size_t>(nStart - s.left) * nBytes,
+                    pPacked + pRuns[i].nPacked +
+                        static_cast<size_t>(nStart - pRuns[i].nStart) * nBytes,
+                    static_cast<size_t>(nStop - nStart) * nBytes);
         }
         pSrcRow += pSrc->nPitch;
         pDestRow += pDest->nPitch;

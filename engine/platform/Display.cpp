@@ -16,6 +16,7 @@ namespace
 {
 uint64_t g_nVideoMemoryBudget = PLAT_DEFAULT_VIDEO_MEMORY;
 int g_bFormatOverride = 0;
+int g_bPresentPacing = 1;
 PLAT_PIXELFORMAT g_FormatOverride;
 
 const unsigned int kMaxDisplaySize = 16384;
@@ -104,6 +105,11 @@ void WaitForRefresh(PLAT_DISPLAY* pDisplay)
 void Plat_SetVideoMemoryBudget(uint64_t nBytes)
 {
     g_nVideoMemoryBudget = nBytes ? nBytes : PLAT_DEFAULT_VIDEO_MEMORY;
+}
+
+void Plat_SetPresentPacing(int bEnabled)
+{
+    g_bPresentPacing = bEnabled;
 }
 
 void Plat_SetDisplayFormatOverride(const PLAT_PIXELFORMAT* pFormat)
@@ -230,7 +236,7 @@ uint32_t Plat_Present(PLAT_DISPLAY* pDisplay)
     SDL_RenderClear(pDisplay->pRenderer);
     SDL_RenderCopy(pDisplay->pRenderer, pDisplay->pTexture, nullptr, &dest);
     SDL_RenderPresent(pDisplay->pRenderer);
-    if (!pDisplay->bVSync)
+    if (!pDisplay->bVSync && g_bPresentPacing)
         WaitForRefresh(pDisplay);
     return PLAT_DISPLAY_OK;
 }

@@ -61,6 +61,9 @@ ENGINE_API void Plat_LoseSurfaces(PLAT_DISPLAY* pDisplay);
 // choice (null gives the normal choice back).
 ENGINE_API void Plat_SetVideoMemoryBudget(uint64_t nBytes);
 ENGINE_API void Plat_SetDisplayFormatOverride(const PLAT_PIXELFORMAT* pFormat);
+// Whether presenting without vertical sync waits for the next refresh (on by
+// default); benchmarks turn it off to measure the upload itself.
+ENGINE_API void Plat_SetPresentPacing(int bEnabled);
 
 // Where a picture of nPictureWidth x nPictureHeight goes in a window client
 // area of nWindowWidth x nWindowHeight: as large as fits with its aspect kept,

@@ -27,13 +27,18 @@ struct PLAT_SURFACE
 
     // The runs of pixels that are not the key: row r's runs are
     // aRuns[anRowRuns[r]] up to aRuns[anRowRuns[r + 1]], each a start column
-    // and a length. Valid while bRunsValid and the key is nRunsKey.
+    // and a length, with where its pixels lie in aPacked. Valid while bRunsValid and the key is
+    // nRunsKey.
     struct RUN
     {
         uint16_t nStart;
         uint16_t nLength;
+        uint32_t nPacked; // byte offset of the run's pixels in aPacked
     };
     std::vector<RUN> aRuns;
+    // The pixels of all runs one after the other, so that a keyed copy reads
+    // its source front to back and never touches a key pixel.
+    std::vector<uint8_t> aPacked;
     std::vector<uint32_t> anRowRuns;
     uint32_t nRunsKey;
     int bRunsValid;
