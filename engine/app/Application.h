@@ -64,4 +64,7 @@ protected:
     CConfig* m_pConfig;
     int m_bQuit;
     float m_fFPS;
+
+private:
+    void DestroyMembers();
 };

@@ -1,6 +1,7 @@
 #include "engine/files/FileSystem.h"
 
 #include "engine/core/TextOutDevice.h"
+#include "engine/files/CryptPlan.h"
 #include "engine/files/Farc.h"
 #include "engine/platform/Directory.h"
 #include "engine/platform/File.h"
@@ -34,6 +35,8 @@ struct CFileSystem::FILEHANDLE
     int64_t nSourcePosition;  // where the source stands, -1 when unknown
     int64_t nBytesWritten;    // payload accepted by an encrypted write handle
     int bWriteFailed;         // an encrypted block could not be written
+    CCryptPlan* pPlan;        // encrypted read handles: the prepared unscrambling
+    unsigned char* pRaw;      // and the scrambled bytes of the block being read
     int64_t nZipPosition;     // zip entries: bytes delivered since the entry's start
     int64_t nZipSize;
 };
@@ -252,6 +255,8 @@ void CFileSystem::DestroyHandle(FILEHANDLE* pHandle, int bCommit)
         unzClose(pHandle->hZip);
     }
     free(pHandle->pBlock);
+    free(pHandle->pRaw);
+    delete pHandle->pPlan;
     free(pHandle->pszName);
     delete pHandle;
 }
@@ -384,8 +389,11 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
                 return nullptr;
             }
             pHandle->pBlock = static_cast<unsigned char*>(malloc(CRYPT_BLOCK_SIZE));
-            if (pHandle->pBlock == nullptr)
+            pHandle->pRaw = static_cast<unsigned char*>(malloc(CRYPT_BLOCK_SIZE));
+            if (pHandle->pBlock == nullptr || pHandle->pRaw == nullptr)
                 abort();
+            pHandle->pPlan = new CCryptPlan;
+            pHandle->pPlan->Init(pHandle->szKey, pHandle->nCryptFinal, CRYPT_BLOCK_SIZE);
             pHandle->m_bCrypt = 1;
             pHandle->nPosition = 0;
             pHandle->nSourcePosition = pHandle->nHeaderSize;
@@ -461,31 +469,24 @@ unsigned int CFileSystem::ReadFile(FILEHANDLE* pHandle, void* pDest, unsigned in
             if (pHandle->nSourcePosition != nStart)
                 break;
         }
+        int64_t nRead = SourceRead(pHandle, pHandle->pRaw, CRYPT_BLOCK_SIZE);
+        pHandle->nSourcePosition += nRead;
+        if (nRead <= 0)
+            break;
         if (nOffset == 0 && nBytes - nCopied >= CRYPT_BLOCK_SIZE)
         {
-            // A whole block wanted: unscramble it in the caller's buffer and
-            // save the copy.
-            int64_t nRead = SourceRead(pHandle, pOut + nCopied, CRYPT_BLOCK_SIZE);
-            pHandle->nSourcePosition += nRead;
-            if (nRead <= 0)
-                break;
-            StaticUnscrambleBlock(pOut + nCopied, static_cast<unsigned int>(nRead), pHandle->szKey,
-                                  pHandle->nCryptFinal);
+            // A whole block wanted: unscramble it straight into the caller's
+            // buffer and save the copy.
+            pHandle->pPlan->Unscramble(pHandle->pRaw, pOut + nCopied,
+                                       static_cast<unsigned int>(nRead));
             nCopied += static_cast<unsigned int>(nRead);
             if (nRead < CRYPT_BLOCK_SIZE)
                 break;
             ++nBlock;
             continue;
         }
-        int64_t nRead = SourceRead(pHandle, pHandle->pBlock, CRYPT_BLOCK_SIZE);
-        pHandle->nSourcePosition += nRead;
-        if (nRead <= 0)
-        {
-            pHandle->nBlockIndex = -1;
-            break;
-        }
-        StaticUnscrambleBlock(pHandle->pBlock, static_cast<unsigned int>(nRead), pHandle->szKey,
-                              pHandle->nCryptFinal);
+        pHandle->pPlan->Unscramble(pHandle->pRaw, pHandle->pBlock,
+                                   static_cast<unsigned int>(nRead));
         pHandle->nBlockIndex = nBlock;
         pHandle->nBlockBytes = static_cast<unsigned int>(nRead);
     }

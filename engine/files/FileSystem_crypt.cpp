@@ -5,6 +5,7 @@
 
 #include "engine/files/FileSystem.h"
 
+#include <cstdint>
 #include <cstring>
 
 const char* const CFileSystem::DEFAULT_CRYPT_KEY = "GuKdRn";
@@ -19,9 +20,40 @@ enum STEP
     STEP_CHAIN = 2,
 };
 
+// Sixteen bytes at a time: the content layer unscrambles every byte a game
+// reads from an encrypted file, so these loops run at memory speed. Lane
+// arithmetic wraps modulo 256 like the scalar form.
+typedef unsigned char V16 __attribute__((vector_size(16)));
+
+inline V16 Load(const unsigned char* p)
+{
+    V16 v;
+    memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+inline void Store(unsigned char* p, V16 v)
+{
+    memcpy(p, &v, sizeof(v));
+}
+
+// Eight bytes at a time from both ends; byte swaps are cheap on every
+// processor, unlike a sixteen-byte shuffle on the baseline instruction set.
 void Reverse(unsigned char* p, unsigned int m)
 {
-    unsigned char* q = p + m;
+    unsigned int i = 0, k = m;
+    for (; k - i >= 16; i += 8, k -= 8)
+    {
+        uint64_t a, b;
+        memcpy(&a, p + i, 8);
+        memcpy(&b, p + k - 8, 8);
+        a = __builtin_bswap64(a);
+        b = __builtin_bswap64(b);
+        memcpy(p + i, &b, 8);
+        memcpy(p + k - 8, &a, 8);
+    }
+    unsigned char* q = p + k;
+    p += i;
     while (p + 1 < q)
     {
         unsigned char c = *p;
@@ -33,15 +65,20 @@ void Reverse(unsigned char* p, unsigned int m)
 // Adds (p + m + j) to byte j, or subtracts it.
 void RollingAdd(unsigned char* pBlock, unsigned int m, signed char nParam, int bInverse)
 {
+    const V16 ramp = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     unsigned char nStart = static_cast<unsigned char>(nParam + m);
-    if (bInverse)
-        for (unsigned int j = 0; j < m; ++j)
-            pBlock[j] =
-                static_cast<unsigned char>(pBlock[j] - static_cast<unsigned char>(nStart + j));
-    else
-        for (unsigned int j = 0; j < m; ++j)
-            pBlock[j] =
-                static_cast<unsigned char>(pBlock[j] + static_cast<unsigned char>(nStart + j));
+    unsigned int j = 0;
+    for (; j + 16 <= m; j += 16)
+    {
+        V16 add = ramp + static_cast<unsigned char>(nStart + j);
+        V16 v = Load(pBlock + j);
+        Store(pBlock + j, bInverse ? v - add : v + add);
+    }
+    for (; j < m; ++j)
+    {
+        unsigned char add = static_cast<unsigned char>(nStart + j);
+        pBlock[j] = static_cast<unsigned char>(bInverse ? pBlock[j] - add : pBlock[j] + add);
+    }
 }
 
 // A running sum; the inverse takes each byte's difference from its
@@ -50,12 +87,20 @@ void Chain(unsigned char* pBlock, unsigned int m, int bInverse)
 {
     if (m < 2)
         return;
-    if (bInverse)
-        for (unsigned int j = m - 1; j > 0; --j)
-            pBlock[j] = static_cast<unsigned char>(pBlock[j] - pBlock[j - 1]);
-    else
+    if (!bInverse)
+    {
         for (unsigned int j = 1; j < m; ++j)
             pBlock[j] = static_cast<unsigned char>(pBlock[j] + pBlock[j - 1]);
+        return;
+    }
+    unsigned int j = m;
+    while (j >= 17)
+    {
+        j -= 16;
+        Store(pBlock + j, Load(pBlock + j) - Load(pBlock + j - 1));
+    }
+    for (unsigned int k = j - 1; k >= 1; --k)
+        pBlock[k] = static_cast<unsigned char>(pBlock[k] - pBlock[k - 1]);
 }
 
 void RunStep(unsigned char* pBlock, unsigned int m, char a, char b, int bInverse)

@@ -251,6 +251,29 @@ TEST_F(FileSystemTest, EncryptedWriteReadsBack)
     EXPECT_EQ(ReadThrough("Trotters.hsc", 6), std::string(data.begin(), data.end()));
 }
 
+TEST_F(FileSystemTest, EveryKindOfKeyReadsBack)
+{
+    // Keys whose steps fold into each prepared form of unscrambling, and
+    // some that take the step-by-step path.
+    Init();
+    Bytes data = MakeData(3 * 32768 + 100, 6);
+    for (const char* pszKey : {"GuKdRn", "Xc", "Ae", "Ad", "AeXc", "XcAe", "XcXc", "AeAe",
+                               "XcAeXc", "AdAeAdXcAd", "Yz"})
+    {
+        ASSERT_EQ(m_fs.SetCryptKey(pszKey), 1);
+        WriteBytes(m_dir / "k.bin", Encrypt(data, pszKey, -7));
+        m_fs.SetCryptFinal(-7);
+        CFileSystem::FILEHANDLE* pHandle = m_fs.OpenFile("k.bin", READ, 6);
+        ASSERT_NE(pHandle, nullptr) << pszKey;
+        EXPECT_TRUE(ReadAll(pHandle) == data) << "key " << pszKey << ", whole blocks";
+        m_fs.SetFilePointer(pHandle, 5, 0);
+        Bytes piece(70000);
+        ASSERT_EQ(m_fs.ReadFile(pHandle, piece.data(), 70000), 70000u);
+        EXPECT_EQ(memcmp(piece.data(), data.data() + 5, 70000), 0) << "key " << pszKey << ", cached";
+        m_fs.CloseFile(pHandle);
+    }
+}
+
 TEST_F(FileSystemTest, NamesResolveWithoutRegardToCase)
 {
     WriteText(m_dir / "Data/Scripts/main.lng", "lng");
