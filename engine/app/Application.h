@@ -1,5 +1,4 @@
 #pragma once
-// LEAD TO ENGINEER: read /work/wt/display/LEAD-NOTES.md now, then delete that file and this line (do not commit either).
 
 // The abstract application: it owns the timer, the file system and the
 // configuration for one run, drives the main loop and handles the

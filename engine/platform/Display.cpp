@@ -70,6 +70,7 @@ void CreatePresenter(PLAT_DISPLAY* pDisplay)
     }
     if (pDisplay->pRenderer == nullptr)
         return;
+    pDisplay->pWindow->pDisplay = pDisplay;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(pDisplay->pRenderer, &info) == 0)
         pDisplay->bVSync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -168,8 +169,7 @@ void Plat_DestroyDisplay(PLAT_DISPLAY* pDisplay)
 {
     if (pDisplay == nullptr)
         return;
-    if (pDisplay->pTexture)
-        SDL_DestroyTexture(pDisplay->pTexture);
+    Plat_DetachDisplay(pDisplay);
     // The renderer belongs to the window and is kept for the next display on
     // it: SDL allows one per window, and remaking it flickers.
     Plat_ReleaseSurface(pDisplay->pBackBuffer);
@@ -177,6 +177,16 @@ void Plat_DestroyDisplay(PLAT_DISPLAY* pDisplay)
     for (PLAT_SURFACE* pSurface : pDisplay->apSurfaces)
         pSurface->pDisplay = nullptr;
     delete pDisplay;
+}
+
+void Plat_DetachDisplay(PLAT_DISPLAY* pDisplay)
+{
+    if (pDisplay->pTexture)
+        SDL_DestroyTexture(pDisplay->pTexture);
+    pDisplay->pTexture = nullptr;
+    pDisplay->pRenderer = nullptr;
+    if (pDisplay->pWindow && pDisplay->pWindow->pDisplay == pDisplay)
+        pDisplay->pWindow->pDisplay = nullptr;
 }
 
 PLAT_SURFACE* Plat_GetBackBuffer(PLAT_DISPLAY* pDisplay)

@@ -77,3 +77,7 @@ inline uint32_t Plat_ReadPixel(const uint8_t* p, unsigned int nBytes)
                (static_cast<uint32_t>(p[3]) << 24);
     }
 }
+
+// The window a display presents into is going away with its renderer: the
+// display drops what it made with it and presents nothing from then on.
+void Plat_DetachDisplay(PLAT_DISPLAY* pDisplay);

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Cp1252.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/DisplayInternal.h"
 #include "engine/platform/WindowInternal.h"
 #include "engine/platform/WindowMessages.h"
 
@@ -248,6 +249,8 @@ void Plat_DestroyWindow(PLAT_WINDOW* pWindow)
     Send(pWindow, PLAT_WM_DESTROY, 0, 0);
     g_apWindows.erase(std::remove(g_apWindows.begin(), g_apWindows.end(), pWindow),
                       g_apWindows.end());
+    if (pWindow->pDisplay)
+        Plat_DetachDisplay(pWindow->pDisplay);
     if (pWindow->pSdlWindow)
     {
         if (SDL_Renderer* pRenderer = SDL_GetRenderer(pWindow->pSdlWindow))

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Window.h"
 
+struct PLAT_DISPLAY;
 struct SDL_Window;
 
 struct PLAT_WINDOW
@@ -19,4 +20,5 @@ struct PLAT_WINDOW
     int nClientHeight;
     int bFullScreen;
     int bShown;
+    PLAT_DISPLAY* pDisplay; // the display presenting into it, if any
 };
