@@ -106,3 +106,8 @@ ENGINE_API void Plat_AudioEventSet(PLAT_AUDIOEVENT* pEvent);
 // Blocks until one of the events is set; returns the lowest such index and
 // clears that event. -1 for no events.
 ENGINE_API int Plat_AudioEventWait(PLAT_AUDIOEVENT* const* ppEvents, int nCount);
+// For tests that drive the mixer by hand: returns once at least nMinWaiters
+// threads wait on events and every thread that waits on events is blocked
+// with none of its events set, that is when each has handled what it was
+// woken for (or has ended). Threads that never wait are not counted.
+ENGINE_API void Plat_AudioEventWaitSettled(int nMinWaiters);

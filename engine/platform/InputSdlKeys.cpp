@@ -4,9 +4,9 @@
 
 // SDL numbers keys by their USB usage; the engine numbers them by the set-1
 // keyboard scan codes of the key names table (extended keys with bit 7 set).
-// Every key of that table that SDL knows has a line here; keys of old
-// Japanese machines (the NEC "@", ":", "_", "stop", "ax", "unlabled", "kanji"
-// keys), "numcomma" and "wake" have no SDL scan code and so never arrive.
+// Every key of that table that SDL knows has a line here; the keys of old
+// Japanese machines ("@", ":", "_", "ax", "unlabled", "kanji"), "numcomma"
+// and "wake" have no SDL scan code and so never arrive.
 namespace
 {
 struct KEYPAIR

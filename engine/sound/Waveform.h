@@ -83,7 +83,15 @@ public:
     static int StaticOVClose(void* pSource);
     static long StaticOVTell(void* pSource);
 
+    // 0 when a setup header of the data holds what would crash the decoder;
+    // every converter refuses such data.
+    static int StaticCheckStream(const void* pData, unsigned int nSize);
+
 private:
+    // Opens the data, fills *pWfx from its first logical stream and closes
+    // it again; 0 for data that is not Ogg Vorbis in one or two channels.
+    static int StaticReadFormat(const void* pData, unsigned int nSize, tWAVEFORMATEX* pWfx);
+
     tWAVEFORMATEX m_Format;
     void* m_pData;
     unsigned int m_nDataSize;

@@ -28,6 +28,8 @@ const ov_callbacks s_Callbacks = {&CWaveform::StaticOVRead, &CWaveform::StaticOV
 
 int OpenDecoder(OggVorbis_File* pFile, MEMSOURCE* pSource, const void* pData, unsigned int nSize)
 {
+    if (!CWaveform::StaticCheckStream(pData, nSize))
+        return 0;
     pSource->pData = static_cast<const unsigned char*>(pData);
     pSource->nSize = nSize;
     pSource->nPosition = 0;
@@ -76,6 +78,29 @@ int CWaveform::StaticOVClose(void* pSource)
 long CWaveform::StaticOVTell(void* pSource)
 {
     return static_cast<long>(static_cast<MEMSOURCE*>(pSource)->nPosition);
+}
+
+int CWaveform::StaticReadFormat(const void* pData, unsigned int nSize, tWAVEFORMATEX* pWfx)
+{
+    OggVorbis_File file;
+    MEMSOURCE source;
+    if (pData == nullptr || !OpenDecoder(&file, &source, pData, nSize))
+        return 0;
+    vorbis_info* pInfo = ov_info(&file, -1);
+    // The mixer plays mono and stereo; more channels would play as noise.
+    int bUsable = pInfo && (pInfo->channels == 1 || pInfo->channels == 2) && pInfo->rate > 0;
+    if (bUsable)
+    {
+        pWfx->wFormatTag = 1;
+        pWfx->nChannels = static_cast<uint16_t>(pInfo->channels);
+        pWfx->nSamplesPerSec = static_cast<uint32_t>(pInfo->rate);
+        pWfx->wBitsPerSample = 16;
+        pWfx->nBlockAlign = static_cast<uint16_t>(pInfo->channels * 16 / 8);
+        pWfx->nAvgBytesPerSec = pWfx->nBlockAlign * pWfx->nSamplesPerSec;
+        pWfx->cbSize = 0;
+    }
+    ov_clear(&file);
+    return bUsable;
 }
 
 unsigned int CWaveform::StaticGetPCMSize(const void* pData, FORMAT eFormat, tWAVEFORMATEX* pWfx,

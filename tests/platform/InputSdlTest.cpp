@@ -1,3 +1,4 @@
+#include "engine/input/InputDevice.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/platform/InputText.h"
 
@@ -256,4 +257,36 @@ TEST_F(InputSdlTest, EventsFromSdlsQueue)
     for (const PLAT_INPUTEVENT& e : events)
         bFound = bFound || (e.eType == PLAT_INPUTEVENT::KEY_DOWN && e.nCode == 57);
     EXPECT_TRUE(bFound) << "the space press came through SDL's queue";
+}
+
+TEST_F(InputSdlTest, EveryMappedKeyHasAName)
+{
+    int nMapped = 0;
+    for (int nScancode = 0; nScancode < SDL_NUM_SCANCODES; ++nScancode)
+    {
+        int nCode = Plat_InputKeyCodeFromScancode(nScancode);
+        if (nCode == 0)
+            continue;
+        ++nMapped;
+        EXPECT_NE(CInputDevice::StaticGetKeyName(static_cast<unsigned int>(nCode)), nullptr)
+            << "scan code " << nScancode << " gives key code " << nCode << ", which has no name";
+    }
+    // Of the 144 named keys, only "@", ":", "_", "ax", "unlabled" (keys of
+    // old Japanese machines), "kanji", "numcomma" and "wake" have no SDL scan
+    // code.
+    std::vector<bool> abReached(256, false);
+    for (int nScancode = 0; nScancode < SDL_NUM_SCANCODES; ++nScancode)
+        abReached[Plat_InputKeyCodeFromScancode(nScancode)] = true;
+    int nNamed = 0, nReached = 0;
+    for (unsigned int nCode = 1; nCode < 256; ++nCode)
+    {
+        if (CInputDevice::StaticGetKeyName(nCode) == nullptr)
+            continue;
+        ++nNamed;
+        if (abReached[nCode])
+            ++nReached;
+    }
+    EXPECT_EQ(nNamed, 144);
+    EXPECT_EQ(nReached, 144 - 8) << "named keys that SDL can report";
+    EXPECT_GT(nMapped, nReached);
 }
