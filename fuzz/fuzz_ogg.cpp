@@ -1,6 +1,7 @@
-// The Ogg Vorbis converters on arbitrary data from memory. Every page the
-// input holds gets its checksum recomputed first, so that mutated pages reach
-// the decoder instead of being dropped by the checksum test.
+// The Ogg Vorbis check and converters on arbitrary data from memory, the way
+// a sound loads and plays. Every page the input holds gets its checksum
+// recomputed first, so that mutated pages reach the decoder instead of being
+// dropped by the checksum test.
 
 #include "engine/sound/Waveform.h"
 
@@ -49,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const CWaveform::FORMAT OGG = CWaveform::FORMAT_OGG;
     tWAVEFORMATEX wfx = {1, 2, 44100, 44100 * 4, 4, 16, 0};
     unsigned int nBytes = static_cast<unsigned int>(ab.size());
+    // The engine decodes only what loading accepted.
+    if (!CWaveform::StaticCheckStream(ab.data(), nBytes))
+        return 0;
 
     CWaveform::StaticGetPCMSize(ab.data(), OGG, &wfx, nBytes);
     void* hHandle = nullptr;

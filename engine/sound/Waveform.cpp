@@ -49,7 +49,8 @@ CWaveform::FORMAT CWaveform::Init(CFileSystem* pFileSys, const char* pszFileName
     }
     m_nDataSize = pFileSys->ReadFile(pFile, m_pData, static_cast<unsigned int>(nSize));
     pFileSys->CloseFile(pFile);
-    if (!StaticReadFormat(m_pData, m_nDataSize, &m_Format))
+    if (!StaticCheckStream(m_pData, m_nDataSize) ||
+        !StaticReadFormat(m_pData, m_nDataSize, &m_Format))
     {
         Exit();
         return FORMAT_NONE;

@@ -83,8 +83,10 @@ public:
     static int StaticOVClose(void* pSource);
     static long StaticOVTell(void* pSource);
 
-    // 0 when a setup header of the data holds what would crash the decoder;
-    // every converter refuses such data.
+    // 1 when the data decodes from start to end without harm to the program:
+    // its setup headers are checked, then it is decoded once in a separate
+    // process. Init refuses data that fails, so the converters only ever
+    // see data that passed.
     static int StaticCheckStream(const void* pData, unsigned int nSize);
 
 private:

@@ -1,6 +1,9 @@
 #include "engine/sound/Waveform.h"
 
+#include "engine/platform/Isolate.h"
+
 #include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cstring>
 
@@ -11,6 +14,12 @@
 // books never come from an encoder, so a stream that has one is refused
 // before the decoder sees it. The check reads the setup header of every
 // logical Vorbis stream up to the end of its codebooks.
+//
+// Other faults of the decoder on broken data (a division by zero in the
+// residue decoder, from headers that pass both its checks and these) cannot
+// be told from the headers alone, so a stream is also decoded once, whole,
+// in a child process: data that crashes or hangs it there is refused. Data
+// that decoded cleanly once decodes the same way again.
 namespace
 {
 int ILog(unsigned int n)
@@ -116,12 +125,40 @@ int CodebooksUsable(unsigned char* pPacket, long nBytes)
     }
     return 1;
 }
-} // namespace
 
-int CWaveform::StaticCheckStream(const void* pData, unsigned int nSize)
+struct TRIAL
 {
-    if (pData == nullptr)
-        return 0;
+    const void* pData;
+    unsigned int nSize;
+};
+
+int TrialDecode(void* pParam)
+{
+    const TRIAL& trial = *static_cast<const TRIAL*>(pParam);
+    void* hHandle = nullptr;
+    tWAVEFORMATEX wfx = {};
+    if (!CWaveform::StaticConvertOpen(trial.pData, CWaveform::FORMAT_OGG, &wfx, trial.nSize,
+                                      &hHandle))
+    {
+        CWaveform::StaticConvertClose(CWaveform::FORMAT_OGG, &hHandle);
+        return 1; // the decoder refuses it by itself
+    }
+    static char s_abPiece[65536];
+    while (CWaveform::StaticConvertRead(s_abPiece, CWaveform::FORMAT_OGG, &wfx, sizeof(s_abPiece),
+                                        CWaveform::FORMAT_OGG, hHandle,
+                                        CWaveform::CONVERT_PLAIN) == sizeof(s_abPiece))
+    {
+    }
+    // A looping stream starts again after a reset.
+    CWaveform::StaticConvertReset(CWaveform::FORMAT_OGG, hHandle);
+    CWaveform::StaticConvertRead(s_abPiece, CWaveform::FORMAT_OGG, &wfx, sizeof(s_abPiece),
+                                 CWaveform::FORMAT_OGG, hHandle, CWaveform::CONVERT_PLAIN);
+    CWaveform::StaticConvertClose(CWaveform::FORMAT_OGG, &hHandle);
+    return 1;
+}
+
+int HeadersUsable(const void* pData, unsigned int nSize)
+{
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* pBuffer = ogg_sync_buffer(&sync, static_cast<long>(nSize));
@@ -173,4 +210,14 @@ int CWaveform::StaticCheckStream(const void* pData, unsigned int nSize)
         ogg_stream_clear(&stream);
     ogg_sync_clear(&sync);
     return bUsable;
+}
+} // namespace
+
+int CWaveform::StaticCheckStream(const void* pData, unsigned int nSize)
+{
+    if (pData == nullptr || !HeadersUsable(pData, nSize))
+        return 0;
+    TRIAL trial = {pData, nSize};
+    // Without a child process only the header check stands.
+    return Plat_RunIsolated(&TrialDecode, &trial, 30) != PLAT_ISOLATED_FAILED;
 }

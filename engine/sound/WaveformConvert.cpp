@@ -28,8 +28,6 @@ const ov_callbacks s_Callbacks = {&CWaveform::StaticOVRead, &CWaveform::StaticOV
 
 int OpenDecoder(OggVorbis_File* pFile, MEMSOURCE* pSource, const void* pData, unsigned int nSize)
 {
-    if (!CWaveform::StaticCheckStream(pData, nSize))
-        return 0;
     pSource->pData = static_cast<const unsigned char*>(pData);
     pSource->nSize = nSize;
     pSource->nPosition = 0;

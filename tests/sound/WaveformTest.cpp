@@ -214,3 +214,20 @@ TEST(WaveformSource, CallbacksBehaveLikeStdio)
     EXPECT_EQ(CWaveform::StaticOVClose(&source), 0);
     EXPECT_EQ(CWaveform::StaticOVTell(&source), 0) << "closing rewinds";
 }
+
+TEST_F(WaveformTest, CheckAcceptsWhatDecodesAndRefusesWhatCrashes)
+{
+    EXPECT_EQ(CWaveform::StaticCheckStream(ms_abStereo.data(),
+                                           static_cast<unsigned int>(ms_abStereo.size())),
+              1)
+        << "an encoded sound passes";
+    // Headers that pass the decoder's own checks and make its residue
+    // decoder divide by zero on the first audio packet (found by fuzzing).
+    FILE* pFile = fopen(TROTTERS_SOURCE_DIR "/tests/sound/data/residue-division.ogg", "rb");
+    ASSERT_NE(pFile, nullptr);
+    std::vector<unsigned char> ab(10000);
+    ab.resize(fread(ab.data(), 1, ab.size(), pFile));
+    fclose(pFile);
+    EXPECT_EQ(CWaveform::StaticCheckStream(ab.data(), static_cast<unsigned int>(ab.size())), 0)
+        << "the stream that crashes the decoder is refused, and this process lives";
+}
