@@ -139,17 +139,21 @@ protected:
         return an;
     }
 
-    // Renders whole pieces, letting the stream threads catch up after each.
-    static std::vector<int16_t> Render(int nFrames)
+    // Renders whole pieces, letting the stream threads catch up after each;
+    // what a piece renders beyond nFrames comes first in the next call, so
+    // that consecutive calls give one continuous recording.
+    std::vector<int16_t> Render(int nFrames)
     {
         std::vector<int16_t> out;
+        out.swap(m_anCarried);
         std::vector<int16_t> piece(PIECE * 2);
-        for (int nDone = 0; nDone < nFrames; nDone += PIECE)
+        while (out.size() < static_cast<size_t>(nFrames) * 2)
         {
             Plat_AudioRender(piece.data(), PIECE);
             Plat_AudioEventWaitSettled(0);
             out.insert(out.end(), piece.begin(), piece.end());
         }
+        m_anCarried.assign(out.begin() + static_cast<size_t>(nFrames) * 2, out.end());
         out.resize(static_cast<size_t>(nFrames) * 2);
         return out;
     }
@@ -163,6 +167,7 @@ protected:
     CSoundDeviceDX6* m_pDevice = nullptr;
     std::vector<CSound*> m_apSounds;
     std::vector<CSoundDevice::Stream*> m_apStreams;
+    std::vector<int16_t> m_anCarried;
 };
 std::map<std::string, std::vector<unsigned char>> SoundDeviceTest::ms_Oggs;
 } // namespace
@@ -329,6 +334,7 @@ TEST_F(SoundDeviceTest, ShortStreamEndsInSilenceAndStopsItself)
 
     // Rewound, it plays again from the start on the same channel.
     EXPECT_EQ(m_pDevice->StopStream(pStream, 1), 1);
+    m_anCarried.clear(); // a new recording starts with the new play
     EXPECT_EQ(m_pDevice->PlayStream(-2, pStream, 0), nChannel);
     Plat_AudioEventWaitSettled(1);
     out = Render(RATE);
@@ -361,4 +367,83 @@ TEST_F(SoundDeviceTest, ClosingAPlayingStreamEndsItsThread)
     EXPECT_EQ(m_pDevice->IsPlaying(nChannel), 0);
     // No thread is left waiting: settling with none required returns.
     Plat_AudioEventWaitSettled(0);
+}
+
+namespace
+{
+void WriteWav(const std::string& sPath, const std::vector<int16_t>& anSamples)
+{
+    FILE* pFile = fopen(sPath.c_str(), "wb");
+    ASSERT_NE(pFile, nullptr) << sPath;
+    uint32_t nData = static_cast<uint32_t>(anSamples.size() * 2);
+    struct
+    {
+        char riff[4];
+        uint32_t nRiffSize;
+        char wave[4];
+        char fmt[4];
+        uint32_t nFmtSize;
+        uint16_t nTag, nChannels;
+        uint32_t nRate, nBytesPerSec;
+        uint16_t nBlockAlign, nBits;
+        char data[4];
+        uint32_t nDataSize;
+    } header = {{'R', 'I', 'F', 'F'},
+                36 + nData,
+                {'W', 'A', 'V', 'E'},
+                {'f', 'm', 't', ' '},
+                16,
+                1,
+                2,
+                RATE,
+                RATE * 4,
+                4,
+                16,
+                {'d', 'a', 't', 'a'},
+                nData};
+    fwrite(&header, sizeof(header), 1, pFile);
+    fwrite(anSamples.data(), 2, anSamples.size(), pFile);
+    fclose(pFile);
+}
+} // namespace
+
+// A short scene as the game plays one: looping music with two short sounds
+// over it. The recording is kept where TROTTERS_SCENE_WAV says, for
+// listening; the test checks that nothing clips and that the music runs
+// over its loop point exactly as decoded.
+TEST_F(SoundDeviceTest, SceneOfMusicAndTwoSoundsPlaysCleanly)
+{
+    std::vector<int16_t> music = Decoded("music.ogg");
+    CSoundDevice::Stream* pMusic = Open(Load("music.ogg"), 1);
+    ASSERT_GE(m_pDevice->PlayStream(-2, pMusic, 1), 0);
+    Plat_AudioEventWaitSettled(1);
+    std::vector<int16_t> scene = Render(RATE / 2);
+    Tick(10);
+    ASSERT_GE(m_pDevice->PlaySoundA(-2, Load("tap.ogg"), 0), 0);
+    std::vector<int16_t> more = Render(RATE / 2);
+    scene.insert(scene.end(), more.begin(), more.end());
+    Tick(10);
+    int nBeep = m_pDevice->PlaySoundA(-2, Load("beep.ogg"), 0);
+    ASSERT_GE(nBeep, 0);
+    m_pDevice->SetPan(nBeep, -5000);
+    m_pDevice->SetVolume(nBeep, -300);
+    more = Render(4 * RATE);
+    scene.insert(scene.end(), more.begin(), more.end());
+
+    const char* pszKeep = getenv("TROTTERS_SCENE_WAV");
+    WriteWav(pszKeep ? pszKeep : m_sDir + "/scene.wav", scene);
+
+    for (size_t i = 0; i < scene.size(); ++i)
+        ASSERT_TRUE(scene[i] > -32768 && scene[i] < 32767) << "no clipping, sample " << i;
+    size_t nTap = RATE / 2 * 2, nBeepAt = RATE * 2;
+    EXPECT_FALSE(
+        std::equal(scene.begin() + nTap, scene.begin() + nTap + 2000, music.begin() + nTap))
+        << "the tap is heard over the music";
+    EXPECT_FALSE(std::equal(scene.begin() + nBeepAt, scene.begin() + nBeepAt + 2000,
+                            music.begin() + nBeepAt))
+        << "the beep is heard over the music";
+    // From 1.2 s on only the music plays, across its loop point at 2.5 s.
+    size_t nFrom = static_cast<size_t>(RATE * 12 / 10) * 2;
+    for (size_t i = nFrom; i < scene.size(); ++i)
+        ASSERT_EQ(scene[i], music[i % music.size()]) << "the music as decoded, sample " << i;
 }
