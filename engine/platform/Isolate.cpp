@@ -16,8 +16,12 @@ PLAT_ISOLATED_RESULT Plat_RunIsolated(PLAT_ISOLATEDFUNC pfnCheck, void* pParam,
     if (nChild == 0)
     {
         // Only the calling thread exists in the child; the check touches
-        // nothing but its own data. The alarm ends a check that never ends.
-        signal(SIGALRM, SIG_DFL);
+        // nothing but its own data. A fault ends the child quietly, whatever
+        // handlers the program had installed; the alarm ends a check that
+        // never ends.
+        const int anSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM};
+        for (int nSignal : anSignals)
+            signal(nSignal, SIG_DFL);
         alarm(nSeconds);
         int bPassed = pfnCheck(pParam);
         _exit(bPassed ? 0 : 1);
