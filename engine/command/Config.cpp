@@ -2,14 +2,17 @@
 
 #include "engine/core/StringHash.h"
 #include "engine/core/TextOutDevice.h"
+#include "engine/files/FileSystem.h"
 #include "engine/input/InputDevice.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -34,6 +37,14 @@ const CCommandExec::COMMAND kCommands[CMD_COUNT] = {
     {"set", 3, "USAGE: set <variable> <value> [p,r]\n"},
     {"varlist", 1, "USAGE: varlist\n"},
 };
+
+// Import reads with any source and either content; Export writes to the
+// places a configuration can come from, in the content it was read in.
+const unsigned int kImportFlags = CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT |
+                                  CFileSystem::OPEN_DISK | CFileSystem::OPEN_ZIP |
+                                  CFileSystem::OPEN_ARCHIVES;
+const unsigned int kExportSources =
+    CFileSystem::OPEN_DISK | CFileSystem::OPEN_ZIP | CFileSystem::OPEN_ARCHIVES;
 
 // Values are numbers in the C library's text-to-double sense, but always with
 // a decimal point: under a German locale strtod would read "0,5" and stop at
@@ -91,6 +102,13 @@ void Reply(CTextOutDevice* pOut, const std::string& sText)
 {
     if (pOut)
         pOut->Log(CTextOutDevice::FORMAT_DEFAULT, sText.c_str());
+}
+
+// A word Import will read back as itself: not empty, and free of the blanks,
+// tabs and line ends that would split it or end its line.
+int IsWritableWord(const char* pszText)
+{
+    return pszText && *pszText && strpbrk(pszText, " \t\r\n") == nullptr;
 }
 
 void FreeBinding(CConfig::Binding*& pBinding)
@@ -200,6 +218,111 @@ const char* CConfig::GetBinding(unsigned char nKey, int nSelector) const
     if (pBinding == nullptr)
         return nullptr;
     return nSelector == 0 ? pBinding->pszDown : pBinding->pszUp;
+}
+
+int CConfig::Import(CFileSystem* pFileSys, const char* pszFileName, CTextOutDevice* pOut)
+{
+    CFileSystem::FILEHANDLE* pFile =
+        pFileSys ? pFileSys->OpenFile(pszFileName, CFileSystem::ACCESS_READ, kImportFlags)
+                 : nullptr;
+    if (pFile == nullptr)
+    {
+        Reply(pOut, Format("File \"%s\" not found.\n", pszFileName ? pszFileName : ""));
+        return 0;
+    }
+    m_bCrypt = pFileSys->IsFileCrypt(pFile) ? 1 : 0;
+
+    int64_t nSize = pFileSys->GetFileSize(pFile);
+    // A configuration is a page of text; a size beyond what a read can
+    // deliver at once is no configuration file.
+    if (nSize < 0 || nSize > 0x7FFFFFFF)
+    {
+        pFileSys->CloseFile(pFile);
+        return 0;
+    }
+    char* pBuffer = static_cast<char*>(malloc(static_cast<size_t>(nSize) + 1));
+    if (pBuffer == nullptr)
+    {
+        pFileSys->CloseFile(pFile);
+        return 0;
+    }
+    unsigned int nRead =
+        nSize > 0 ? pFileSys->ReadFile(pFile, pBuffer, static_cast<unsigned int>(nSize)) : 0;
+    pBuffer[nRead] = '\0';
+    const char* pEnd = pBuffer + nRead;
+
+    // Lines end in CR LF. The byte after a carriage return is skipped unread,
+    // so a file with bare line feeds is one single line.
+    char* pLine = pBuffer;
+    while (pLine < pEnd)
+    {
+        char* pCR = static_cast<char*>(memchr(pLine, '\r', static_cast<size_t>(pEnd - pLine)));
+        if (pCR)
+            *pCR = '\0';
+        const char* pText = pLine;
+        while (*pText == ' ' || *pText == '\t')
+            ++pText;
+        if (*pText != '\0' && !(pText[0] == '/' && pText[1] == '/'))
+            CConfig::Execute(pText, pOut, nullptr);
+        if (pCR == nullptr || pCR + 1 >= pEnd)
+            break;
+        pLine = pCR + 2;
+    }
+
+    free(pBuffer);
+    pFileSys->CloseFile(pFile);
+    return 1;
+}
+
+int CConfig::Export(CFileSystem* pFileSys, const char* pszFileName)
+{
+    if (pFileSys == nullptr)
+        return 0;
+    unsigned int nFlags =
+        kExportSources | (m_bCrypt ? CFileSystem::OPEN_CRYPT : CFileSystem::OPEN_PLAIN);
+    CFileSystem::FILEHANDLE* pFile =
+        pFileSys->OpenFile(pszFileName, CFileSystem::ACCESS_WRITE, nFlags);
+    if (pFile == nullptr)
+        return 0;
+
+    std::string sText = "unbindall\r\n\r\n";
+
+    std::vector<const Var*> apPersistent;
+    for (int i = 0; i < VAR_BUCKETS; ++i)
+    {
+        for (const Var* pVar = m_apVars[i]; pVar; pVar = pVar->pNext)
+        {
+            // A name or value that would not read back as one word would
+            // change other variables (or make this one read-only) at the next
+            // start, so it stays out of the file.
+            if ((pVar->nFlags & VAR_PERSISTENT) && IsWritableWord(pVar->pszName) &&
+                IsWritableWord(pVar->pszValue))
+                apPersistent.push_back(pVar);
+        }
+    }
+    std::sort(apPersistent.begin(), apPersistent.end(),
+              [](const Var* a, const Var* b) { return strcmp(a->pszName, b->pszName) < 0; });
+    for (const Var* pVar : apPersistent)
+        sText += Format("set %s %s p\r\n", pVar->pszName, pVar->pszValue);
+
+    sText += "\r\n";
+
+    for (int nKey = 0; nKey < KEY_COUNT; ++nKey)
+    {
+        const Binding* pBinding = m_apBindings[nKey];
+        const char* pszKey = CInputDevice::StaticGetKeyName(static_cast<unsigned int>(nKey));
+        if (pBinding == nullptr || pszKey == nullptr || !IsWritableWord(pBinding->pszDown))
+            continue;
+        sText += Format("bind %s %s ", pszKey, pBinding->pszDown);
+        if (IsWritableWord(pBinding->pszUp))
+            sText += Format("%s ", pBinding->pszUp);
+        sText += "\r\n";
+    }
+
+    unsigned int nWritten =
+        pFileSys->WriteFile(pFile, sText.data(), static_cast<unsigned int>(sText.size()));
+    pFileSys->CloseFile(pFile);
+    return nWritten == sText.size() ? 1 : 0;
 }
 
 int CConfig::Execute(const char* pszLine, CTextOutDevice* pOut, CTList<const char*>* plCompletion)

@@ -1,10 +1,18 @@
 #include "engine/command/Script.h"
 
+#include "engine/files/FileSystem.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace
 {
+// Scripts come from the archives only, plain or encrypted: a loose file on the
+// disk or in a zip archive is never read.
+const unsigned int kScriptFlags =
+    CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT | CFileSystem::OPEN_ARCHIVES;
+
 // Parentheses are pure punctuation, so "a(b)c" is three words.
 int IsSeparator(char c)
 {
@@ -17,6 +25,36 @@ CScript::CScript() : m_pText(nullptr), m_nLength(0), m_eFormat(FORMAT_TEXT) {}
 CScript::~CScript()
 {
     Exit();
+}
+
+int CScript::Init(CFileSystem* pFileSys, const char* pszFileName, FORMAT eFormat)
+{
+    Exit();
+    m_eFormat = eFormat;
+    if (pFileSys == nullptr || eFormat != FORMAT_TEXT)
+        return 0;
+    CFileSystem::FILEHANDLE* pFile =
+        pFileSys->OpenFile(pszFileName, CFileSystem::ACCESS_READ, kScriptFlags);
+    if (pFile == nullptr)
+        return 0;
+    int64_t nSize = pFileSys->GetFileSize(pFile);
+    if (nSize < 0 || nSize > 0x7FFFFFFF)
+    {
+        pFileSys->CloseFile(pFile);
+        return 0;
+    }
+    m_pText = static_cast<char*>(malloc(static_cast<size_t>(nSize) + 1));
+    if (m_pText == nullptr)
+    {
+        pFileSys->CloseFile(pFile);
+        return 0;
+    }
+    unsigned int nRead =
+        nSize > 0 ? pFileSys->ReadFile(pFile, m_pText, static_cast<unsigned int>(nSize)) : 0;
+    pFileSys->CloseFile(pFile);
+    m_nLength = nRead;
+    m_pText[m_nLength] = '\0';
+    return 1;
 }
 
 int CScript::InitFromText(const char* pszText, unsigned int nLength)
