@@ -1,3 +1,4 @@
+#include "engine/core/Class.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/input/InputDeviceDX6.h"
 #include "engine/platform/InputDevices.h"
@@ -350,4 +351,23 @@ TEST_F(InputDeviceTest, CharactersFollowTheLayoutAndShift)
             << "scan code " << c.eScancode;
         nTime += 20 * MS;
     }
+}
+
+// The game frame finds the device by the class name of its configuration.
+TEST(InputDeviceClass, ConstructedByName)
+{
+    CClass* pClass = CClass::StaticFindClass("CInputDeviceDX6");
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_TRUE(pClass->IsA(CInputDevice::StaticGetClass())) << "derives from the interface";
+    EXPECT_TRUE(CInputDevice::StaticGetClass()->IsA(CObject::StaticGetClass()));
+    CInputDevice* pDevice = static_cast<CInputDevice*>(CObject::StaticConstructObject(pClass));
+    ASSERT_NE(pDevice, nullptr);
+    EXPECT_EQ(pDevice->Init(nullptr), 1);
+    pDevice->Update(1000000);
+    EXPECT_TRUE(pDevice->BeginEvents().IsEnd());
+    CTextOutCapture out;
+    pDevice->OnCmdInputinfo(nullptr, &out);
+    EXPECT_EQ(out.m_sText.rfind("Input device: CInputDeviceDX6\n", 0), 0u) << out.m_sText;
+    pDevice->Exit();
+    delete pDevice;
 }
