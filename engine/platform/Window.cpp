@@ -123,6 +123,31 @@ int HandleFullScreenKey(const SDL_KeyboardEvent& e)
     return 1;
 }
 
+int FloorHalf(int n)
+{
+    return n >= 0 ? n / 2 : -((1 - n) / 2);
+}
+
+// Centred by the size asked for: the window system may report a new size
+// only later. Halves are rounded downwards, also when the window is larger
+// than the screen.
+void Centre(PLAT_WINDOW* pWindow)
+{
+    SDL_Rect bounds;
+    int nDisplay = SDL_GetWindowDisplayIndex(pWindow->pSdlWindow);
+    if (SDL_GetDisplayBounds(nDisplay < 0 ? 0 : nDisplay, &bounds) != 0)
+        return;
+    int nX = bounds.x + FloorHalf(bounds.w - pWindow->nPictureWidth);
+    int nY = bounds.y + FloorHalf(bounds.h - pWindow->nPictureHeight);
+    // SDL sends nothing for the position it believes the window has, which
+    // is not always where the window system put it.
+    int nOldX, nOldY;
+    SDL_GetWindowPosition(pWindow->pSdlWindow, &nOldX, &nOldY);
+    if (nOldX == nX && nOldY == nY)
+        SDL_SetWindowPosition(pWindow->pSdlWindow, nX + 1, nY);
+    SDL_SetWindowPosition(pWindow->pSdlWindow, nX, nY);
+}
+
 int IsLive(const PLAT_WINDOW* pWindow)
 {
     return std::find(g_apWindows.begin(), g_apWindows.end(), pWindow) != g_apWindows.end();
@@ -291,7 +316,13 @@ void Plat_ShowWindow(PLAT_WINDOW* pWindow, int bShow)
     if (pWindow->pSdlWindow)
     {
         if (bShow)
+        {
             SDL_ShowWindow(pWindow->pSdlWindow);
+            // Some window systems place a window only once it is mapped.
+            SDL_PumpEvents();
+            if (!pWindow->bFullScreen)
+                Centre(pWindow);
+        }
         else
             SDL_HideWindow(pWindow->pSdlWindow);
     }
@@ -349,7 +380,7 @@ void Plat_SetWindowPictureSize(PLAT_WINDOW* pWindow, int nWidth, int nHeight)
     if (!pWindow->bFullScreen)
     {
         SDL_SetWindowSize(pWindow->pSdlWindow, nWidth, nHeight);
-        SDL_SetWindowPosition(pWindow->pSdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        Centre(pWindow);
     }
 }
 
