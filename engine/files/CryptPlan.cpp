@@ -80,9 +80,42 @@ unsigned char ScalarShape(int nShape, const unsigned char* x, int m, int j)
         return x[j];
     }
 }
+// The sixteen-byte pass over [j, nEnd); Constants(j) yields the constants
+// of bytes j to j + 15, in order. Returns where it stopped.
+template <class FN>
+int RunShape(int nShape, const unsigned char* x, unsigned char* pDest, int m, int j, int nEnd,
+             FN Constants)
+{
+    switch (nShape)
+    {
+    case SHAPE_NONE:
+        for (; j + 16 <= nEnd; j += 16)
+            Store(pDest + j, Load(x + j) + Constants(j));
+        break;
+    case SHAPE_DELTA:
+        for (; j + 16 <= nEnd; j += 16)
+            Store(pDest + j, Load(x + j) - Load(x + j - 1) + Constants(j));
+        break;
+    case SHAPE_REVERSE:
+        for (; j + 16 <= nEnd; j += 16)
+            Store(pDest + j, Flip(Load(x + m - 16 - j)) + Constants(j));
+        break;
+    case SHAPE_DELTA_REVERSE:
+        for (; j + 16 <= nEnd; j += 16)
+            Store(pDest + j, Flip(Load(x + m - 16 - j) - Load(x + m - 17 - j)) + Constants(j));
+        break;
+    case SHAPE_REVERSE_DELTA:
+        for (; j + 16 <= nEnd; j += 16)
+            Store(pDest + j, Flip(Load(x + m - 16 - j) - Load(x + m - 15 - j)) + Constants(j));
+        break;
+    }
+    return j;
+}
 } // namespace
 
-CCryptPlan::CCryptPlan() : m_nFinal(0), m_nBlockSize(0), m_nShape(-1), m_pConstants(nullptr)
+CCryptPlan::CCryptPlan()
+    : m_nRefs(1), m_nFinal(0), m_nBlockSize(0), m_nShape(-1), m_pConstants(nullptr),
+      m_bLinearConstants(0), m_nConstantBase(0), m_nConstantStep(0)
 {
     m_szKey[0] = 0;
 }
@@ -90,6 +123,17 @@ CCryptPlan::CCryptPlan() : m_nFinal(0), m_nBlockSize(0), m_nShape(-1), m_pConsta
 CCryptPlan::~CCryptPlan()
 {
     free(m_pConstants);
+}
+
+int CCryptPlan::Matches(const char* pszKey, signed char nFinal) const
+{
+    return nFinal == m_nFinal && strcmp(pszKey, m_szKey) == 0 ? 1 : 0;
+}
+
+void CCryptPlan::Release()
+{
+    if (--m_nRefs == 0)
+        delete this;
 }
 
 void CCryptPlan::Init(const char* pszKey, signed char nFinal, unsigned int nBlockSize)
@@ -137,6 +181,18 @@ void CCryptPlan::Init(const char* pszKey, signed char nFinal, unsigned int nBloc
     if (m_pConstants == nullptr)
         abort();
     CFileSystem::StaticUnscrambleBlock(m_pConstants, nBlockSize, m_szKey, m_nFinal);
+
+    m_bLinearConstants = 0;
+    if (nBlockSize >= 64)
+    {
+        unsigned char nStep = static_cast<unsigned char>(m_pConstants[17] - m_pConstants[16]);
+        unsigned char nBase = static_cast<unsigned char>(m_pConstants[16] - 16 * nStep);
+        m_bLinearConstants = 1;
+        for (unsigned int j = 16; j + 16 < nBlockSize && m_bLinearConstants; ++j)
+            m_bLinearConstants = m_pConstants[j] == static_cast<unsigned char>(nBase + j * nStep);
+        m_nConstantBase = nBase;
+        m_nConstantStep = nStep;
+    }
 }
 
 void CCryptPlan::Unscramble(const unsigned char* pSource, unsigned char* pDest,
@@ -157,28 +213,23 @@ void CCryptPlan::Unscramble(const unsigned char* pSource, unsigned char* pDest,
     for (; j < 16 && j < m; ++j)
         pDest[j] = static_cast<unsigned char>(ScalarShape(m_nShape, x, m, j) + c[j]);
     int nEnd = m - 16;
-    switch (m_nShape)
+    if (m_bLinearConstants)
     {
-    case SHAPE_NONE:
-        for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Load(x + j) + Load(c + j));
-        break;
-    case SHAPE_DELTA:
-        for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Load(x + j) - Load(x + j - 1) + Load(c + j));
-        break;
-    case SHAPE_REVERSE:
-        for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Flip(Load(x + m - 16 - j)) + Load(c + j));
-        break;
-    case SHAPE_DELTA_REVERSE:
-        for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Flip(Load(x + m - 16 - j) - Load(x + m - 17 - j)) + Load(c + j));
-        break;
-    case SHAPE_REVERSE_DELTA:
-        for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Flip(Load(x + m - 16 - j) - Load(x + m - 15 - j)) + Load(c + j));
-        break;
+        const V16 ramp = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        V16 cv = ramp * m_nConstantStep +
+                 static_cast<unsigned char>(m_nConstantBase + j * m_nConstantStep);
+        V16 step = V16{} + static_cast<unsigned char>(16 * m_nConstantStep);
+        j = RunShape(m_nShape, x, pDest, m, j, nEnd,
+                     [&](int)
+                     {
+                         V16 v = cv;
+                         cv += step;
+                         return v;
+                     });
+    }
+    else
+    {
+        j = RunShape(m_nShape, x, pDest, m, j, nEnd, [&](int k) { return Load(c + k); });
     }
     for (; j < m; ++j)
         pDest[j] = static_cast<unsigned char>(ScalarShape(m_nShape, x, m, j) + c[j]);

@@ -163,6 +163,21 @@ int64_t SourceSize(CFileSystem::FILEHANDLE* pHandle)
     return 0;
 }
 
+const unsigned int RAW_BUFFER_SHIFT = 2048;
+
+// Whole blocks of files big enough to have one go through the prepared
+// plan; short blocks are unscrambled step by step.
+void Unscramble(CFileSystem::FILEHANDLE* pHandle, unsigned char* pDest, unsigned int nBytes)
+{
+    if (pHandle->pPlan)
+    {
+        pHandle->pPlan->Unscramble(pHandle->pRaw, pDest, nBytes);
+        return;
+    }
+    memcpy(pDest, pHandle->pRaw, nBytes);
+    CFileSystem::StaticUnscrambleBlock(pDest, nBytes, pHandle->szKey, pHandle->nCryptFinal);
+}
+
 int CompareDescending(const void* a, const void* b)
 {
     return strcmp(*static_cast<char* const*>(b), *static_cast<char* const*>(a));
@@ -171,7 +186,7 @@ int CompareDescending(const void* a, const void* b)
 
 CFileSystem::CFileSystem()
     : m_pTextOut(nullptr), m_lArchives(1), m_lOpenFiles(1), m_pszBaseDir(nullptr),
-      m_nCryptFinal(DEFAULT_CRYPT_FINAL)
+      m_nCryptFinal(DEFAULT_CRYPT_FINAL), m_pCryptPlan(nullptr)
 {
     memset(m_szCryptKey, 0, sizeof(m_szCryptKey));
     SetCryptKey(DEFAULT_CRYPT_KEY);
@@ -181,6 +196,8 @@ CFileSystem::~CFileSystem()
 {
     Exit();
     free(m_pszBaseDir);
+    if (m_pCryptPlan)
+        m_pCryptPlan->Release();
 }
 
 int CFileSystem::Init(const char* pszBaseDir, CTextOutDevice* pTextOut)
@@ -255,8 +272,8 @@ void CFileSystem::DestroyHandle(FILEHANDLE* pHandle, int bCommit)
         unzClose(pHandle->hZip);
     }
     free(pHandle->pBlock);
-    free(pHandle->pRaw);
-    delete pHandle->pPlan;
+    if (pHandle->pPlan)
+        pHandle->pPlan->Release();
     free(pHandle->pszName);
     delete pHandle;
 }
@@ -388,12 +405,27 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
                 DestroyHandle(pHandle, 0);
                 return nullptr;
             }
-            pHandle->pBlock = static_cast<unsigned char*>(malloc(CRYPT_BLOCK_SIZE));
-            pHandle->pRaw = static_cast<unsigned char*>(malloc(CRYPT_BLOCK_SIZE));
-            if (pHandle->pBlock == nullptr || pHandle->pRaw == nullptr)
+            // One allocation for both buffers, the raw one half a page off
+            // the plain one: the unscrambling pass reads one while it writes
+            // the other, and addresses that agree in their low twelve bits
+            // make the processor stall loads behind unrelated stores.
+            pHandle->pBlock =
+                static_cast<unsigned char*>(malloc(2 * CRYPT_BLOCK_SIZE + RAW_BUFFER_SHIFT));
+            if (pHandle->pBlock == nullptr)
                 abort();
-            pHandle->pPlan = new CCryptPlan;
-            pHandle->pPlan->Init(pHandle->szKey, pHandle->nCryptFinal, CRYPT_BLOCK_SIZE);
+            pHandle->pRaw = pHandle->pBlock + CRYPT_BLOCK_SIZE + RAW_BUFFER_SHIFT;
+            if (SourceSize(pHandle) >= pHandle->nHeaderSize + CRYPT_BLOCK_SIZE)
+            {
+                if (m_pCryptPlan == nullptr || !m_pCryptPlan->Matches(m_szCryptKey, m_nCryptFinal))
+                {
+                    if (m_pCryptPlan)
+                        m_pCryptPlan->Release();
+                    m_pCryptPlan = new CCryptPlan;
+                    m_pCryptPlan->Init(m_szCryptKey, m_nCryptFinal, CRYPT_BLOCK_SIZE);
+                }
+                m_pCryptPlan->AddRef();
+                pHandle->pPlan = m_pCryptPlan;
+            }
             pHandle->m_bCrypt = 1;
             pHandle->nPosition = 0;
             pHandle->nSourcePosition = pHandle->nHeaderSize;
@@ -477,16 +509,14 @@ unsigned int CFileSystem::ReadFile(FILEHANDLE* pHandle, void* pDest, unsigned in
         {
             // A whole block wanted: unscramble it straight into the caller's
             // buffer and save the copy.
-            pHandle->pPlan->Unscramble(pHandle->pRaw, pOut + nCopied,
-                                       static_cast<unsigned int>(nRead));
+            Unscramble(pHandle, pOut + nCopied, static_cast<unsigned int>(nRead));
             nCopied += static_cast<unsigned int>(nRead);
             if (nRead < CRYPT_BLOCK_SIZE)
                 break;
             ++nBlock;
             continue;
         }
-        pHandle->pPlan->Unscramble(pHandle->pRaw, pHandle->pBlock,
-                                   static_cast<unsigned int>(nRead));
+        Unscramble(pHandle, pHandle->pBlock, static_cast<unsigned int>(nRead));
         pHandle->nBlockIndex = nBlock;
         pHandle->nBlockBytes = static_cast<unsigned int>(nRead);
     }

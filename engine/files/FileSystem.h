@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+class CCryptPlan;
 class CFarc;
 class CTextOutDevice;
 
@@ -97,4 +98,5 @@ private:
     char* m_pszBaseDir;
     char m_szCryptKey[65];
     signed char m_nCryptFinal;
+    CCryptPlan* m_pCryptPlan; // the prepared unscrambling for the current key, shared
 };

@@ -257,8 +257,8 @@ TEST_F(FileSystemTest, EveryKindOfKeyReadsBack)
     // some that take the step-by-step path.
     Init();
     Bytes data = MakeData(3 * 32768 + 100, 6);
-    for (const char* pszKey : {"GuKdRn", "Xc", "Ae", "Ad", "AeXc", "XcAe", "XcXc", "AeAe",
-                               "XcAeXc", "AdAeAdXcAd", "Yz"})
+    for (const char* pszKey :
+         {"GuKdRn", "Xc", "Ae", "Ad", "AeXc", "XcAe", "XcXc", "AeAe", "XcAeXc", "AdAeAdXcAd", "Yz"})
     {
         ASSERT_EQ(m_fs.SetCryptKey(pszKey), 1);
         WriteBytes(m_dir / "k.bin", Encrypt(data, pszKey, -7));
@@ -269,9 +269,27 @@ TEST_F(FileSystemTest, EveryKindOfKeyReadsBack)
         m_fs.SetFilePointer(pHandle, 5, 0);
         Bytes piece(70000);
         ASSERT_EQ(m_fs.ReadFile(pHandle, piece.data(), 70000), 70000u);
-        EXPECT_EQ(memcmp(piece.data(), data.data() + 5, 70000), 0) << "key " << pszKey << ", cached";
+        EXPECT_EQ(memcmp(piece.data(), data.data() + 5, 70000), 0)
+            << "key " << pszKey << ", cached";
         m_fs.CloseFile(pHandle);
     }
+}
+
+TEST_F(FileSystemTest, OpenHandleKeepsItsKey)
+{
+    Init();
+    Bytes first = MakeData(100000, 1), second = MakeData(100000, 2);
+    WriteBytes(m_dir / "first.bin", Encrypt(first));
+    WriteBytes(m_dir / "second.bin", Encrypt(second, "XcAeAd", 0x5D));
+    CFileSystem::FILEHANDLE* pFirst = m_fs.OpenFile("first.bin", READ, 6);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_EQ(m_fs.SetCryptKey("XcAeAd"), 1);
+    CFileSystem::FILEHANDLE* pSecond = m_fs.OpenFile("second.bin", READ, 6);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_TRUE(ReadAll(pSecond) == second);
+    m_fs.CloseFile(pSecond);
+    EXPECT_TRUE(ReadAll(pFirst) == first) << "read with the key it was opened with";
+    m_fs.CloseFile(pFirst);
 }
 
 TEST_F(FileSystemTest, NamesResolveWithoutRegardToCase)
