@@ -1,7 +1,9 @@
 #pragma once
 
-// The rectangle and point of every screen position: pixels of the back
+// The rectangle of every screen position (the point is the input layer's): pixels of the back
 // buffer, origin at the top left, right and bottom exclusive.
+
+#include "engine/input/Point.h"
 
 #include <cstdint>
 
@@ -11,10 +13,4 @@ struct RECT
     int32_t top;
     int32_t right;
     int32_t bottom;
-};
-
-struct POINT
-{
-    int32_t x;
-    int32_t y;
 };

@@ -3,6 +3,7 @@
 #include "engine/platform/Cp1252.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/DisplayInternal.h"
+#include "engine/platform/InputEvents.h"
 #include "engine/platform/WindowInternal.h"
 #include "engine/platform/WindowMessages.h"
 
@@ -114,9 +115,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
 // The key goes no further, so the game never sees a stray Return.
 int HandleFullScreenKey(const SDL_KeyboardEvent& e)
 {
-    if (e.type != SDL_KEYDOWN || (e.keysym.sym != SDLK_RETURN && e.keysym.sym != SDLK_KP_ENTER) ||
+    if ((e.keysym.sym != SDLK_RETURN && e.keysym.sym != SDLK_KP_ENTER) ||
         !(e.keysym.mod & KMOD_ALT))
         return 0;
+    if (e.type != SDL_KEYDOWN)
+        return 1;
     PLAT_WINDOW* pWindow = FindWindow(e.windowID);
     if (pWindow && !e.repeat)
         Plat_SetWindowFullScreen(pWindow, !pWindow->bFullScreen);
@@ -153,6 +156,14 @@ int IsLive(const PLAT_WINDOW* pWindow)
     return std::find(g_apWindows.begin(), g_apWindows.end(), pWindow) != g_apWindows.end();
 }
 
+// Mouse positions reach the input layer in picture coordinates, through the
+// letterbox of the game's window (the first one; the game has only one).
+void MapToPicture(int nWindowX, int nWindowY, int* pnPictureX, int* pnPictureY)
+{
+    Plat_WindowToPicture(g_apWindows.empty() ? nullptr : g_apWindows.front(), nWindowX, nWindowY,
+                         pnPictureX, pnPictureY);
+}
+
 void DispatchQueued(void* pWindow, unsigned int nMessage, uintptr_t wParam, intptr_t lParam)
 {
     PLAT_WINDOW* p = static_cast<PLAT_WINDOW*>(pWindow);
@@ -177,10 +188,19 @@ void DrainWindowSystem()
             break;
         case SDL_WINDOWEVENT:
             TranslateWindowEvent(e.window);
+            Plat_InputFeedSdlEvent(&e); // focus changes
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            HandleFullScreenKey(e.key);
+            if (!HandleFullScreenKey(e.key))
+                Plat_InputFeedSdlEvent(&e);
+            break;
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            Plat_InputFeedSdlEvent(&e);
             break;
         default:
             break;
@@ -263,6 +283,7 @@ PLAT_WINDOW* Plat_CreateWindow(const char* pszClassName, const char* pszCaption,
     g_apWindows.push_back(pWindow);
     Plat_SetMessageDispatcher(&DispatchQueued);
     Plat_SetMessagePump(&Plat_PumpWindowEvents);
+    Plat_SetPictureMapper(&MapToPicture);
     Send(pWindow, PLAT_WM_CREATE, 0, reinterpret_cast<intptr_t>(pCreateParam));
     return pWindow;
 }
