@@ -10,6 +10,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
+    // Pictures without pixel data may be up to 64 MiB by design; clearing and
+    // converting them only slows the search down.
+    if (nSize >= 18)
+    {
+        unsigned int nBase = pData[2] & ~8u;
+        uint64_t nPixels = static_cast<uint64_t>(pData[12] | (pData[13] << 8)) *
+                           static_cast<uint64_t>(pData[14] | (pData[15] << 8));
+        if ((nBase < 1 || nBase > 3) && nPixels > (1u << 20))
+            return 0;
+    }
     for (CBitmap::FORMAT eFormat :
          {CBitmap::FORMAT_NONE, CBitmap::FORMAT_A8R8G8B8, CBitmap::FORMAT_R5G6B5})
     {
