@@ -34,7 +34,7 @@ extern char** environ;
 
 namespace
 {
-const int kScreenW = 1024, kScreenH = 768;
+const int kScreenW = 1280, kScreenH = 800;
 const uint32_t kMarker = 0xFF12FE34;
 
 class CXvfb
@@ -276,6 +276,31 @@ TEST(XvfbScene, PresentedFrameReachesTheScreen)
         EXPECT_EQ(std::make_pair(px, py), std::make_pair(400, 300))
             << "the mouse maps into the picture through the bar";
     }
+
+    // Desktop full screen (Alt+Return): the picture is scaled up with its
+    // aspect kept, bars at the sides of the 16:10 screen. Only a window
+    // manager makes the window cover the screen; on a bare Xvfb the window
+    // keeps its size and this part has nothing to check.
+    Plat_SetWindowClientSize(pWindow, 800, 600);
+    ASSERT_TRUE(Plat_SetWindowFullScreen(pWindow, 1));
+    PresentFor(pDevice, scene, 15);
+    Plat_GetWindowClientSize(pWindow, &nClientW, &nClientH);
+    if (nClientW == kScreenW && nClientH == kScreenH)
+    {
+        aScreen = GrabScreen(xvfb.Name(), TROTTERS_BINARY_DIR);
+        ASSERT_FALSE(aScreen.empty());
+        // 800 x 600 scaled by 4/3 is 1067 x 800, bars of 106 on each side.
+        EXPECT_EQ(ScreenPixel(aScreen, 50, 400), 0xFF000000u) << "black bar on the left";
+        EXPECT_EQ(ScreenPixel(aScreen, kScreenW - 50, 400), 0xFF000000u) << "and on the right";
+        EXPECT_EQ(ScreenPixel(aScreen, 640, 20), BackPixel(pDevice, 400, 15) | 0xFF000000u)
+            << "the sky of the picture at the top in the middle";
+        int px, py;
+        Plat_WindowToPicture(pWindow, 640, 400, &px, &py);
+        EXPECT_EQ(std::make_pair(px, py), std::make_pair(400, 300));
+        Plat_WindowToPicture(pWindow, 10, 400, &px, &py);
+        EXPECT_EQ(px, 0) << "over the bar the mouse clamps to the picture's edge";
+    }
+    EXPECT_TRUE(Plat_SetWindowFullScreen(pWindow, 0));
 
     pDevice->Exit();
     delete pDevice;
