@@ -1,9 +1,8 @@
 #pragma once
 
-// The rectangle of every screen position (the point is the input layer's): pixels of the back
-// buffer, origin at the top left, right and bottom exclusive.
-
-#include "engine/input/Point.h"
+// The rectangle and point of every screen position: pixels of the back
+// buffer (the 800 x 600 picture), origin at the top left, right and bottom
+// exclusive.
 
 #include <cstdint>
 
@@ -13,4 +12,10 @@ struct RECT
     int32_t top;
     int32_t right;
     int32_t bottom;
+};
+
+struct POINT
+{
+    int32_t x;
+    int32_t y;
 };
