@@ -44,6 +44,18 @@ struct IMAGE
             for (int x = x0; x < x1; ++x)
                 Set(x, y, v);
     }
+    // 24 bits: every pixel decodes to alpha 0, as the game's images do.
+    std::vector<uint8_t> Tga24() const
+    {
+        TgaBuilder tga(2, static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight), 24);
+        for (int y = nHeight - 1; y >= 0; --y)
+            for (int x = 0; x < nWidth; ++x)
+            {
+                uint32_t v = a[static_cast<size_t>(y) * nWidth + x];
+                tga.Bytes({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF});
+            }
+        return tga.aBytes;
+    }
     std::vector<uint8_t> Tga() const
     {
         TgaBuilder tga(2, static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight), 32);
@@ -165,7 +177,7 @@ inline void WriteFont(CTestData& data, const std::string& sName, int nScale, uin
 // "plain.fnt", "bold.fnt".
 inline void WriteScene(CTestData& data)
 {
-    data.Write("tiles.tga", Tiles().Tga());
+    data.Write("tiles.tga", Tiles().Tga24());
     data.Write("tiles.spr", "sprite tiles 0 { surface tiles.tga { 0 0 136 68 0 0  136 0 136 68 "
                             "0 0 } }");
     std::string sMap = "tilemap track 8 4 { idlist {";
@@ -173,7 +185,7 @@ inline void WriteScene(CTestData& data)
         for (int c = 0; c < 8; ++c)
             sMap += " id x " + std::to_string(r == 1 || r == 2 ? 1 : 0);
     data.Write("track.tlm", sMap + " } }");
-    data.Write("pig.tga", Pig().Tga());
+    data.Write("pig.tga", Pig().Tga24());
     data.Write("pig.spr", "sprite pig 8 { surface pig.tga { 0 0 120 100 60 92  120 0 120 100 60 "
                           "92 } }");
     WriteFont(data, "plain", 2, 0xFFFFFFFF, 0);
