@@ -247,8 +247,13 @@ uint32_t Plat_Present(PLAT_DISPLAY* pDisplay)
     Plat_GetLetterbox(nOutW, nOutH, static_cast<int>(pBack->nWidth),
                       static_cast<int>(pBack->nHeight), anRect);
     SDL_Rect dest = {anRect[0], anRect[1], anRect[2] - anRect[0], anRect[3] - anRect[1]};
-    SDL_SetRenderDrawColor(pDisplay->pRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(pDisplay->pRenderer);
+    // The bars are cleared only where there are bars: a full-window picture
+    // covers everything, and clearing would cost a frame's worth of stores.
+    if (dest.x != 0 || dest.y != 0 || dest.w != nOutW || dest.h != nOutH)
+    {
+        SDL_SetRenderDrawColor(pDisplay->pRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(pDisplay->pRenderer);
+    }
     SDL_RenderCopy(pDisplay->pRenderer, pDisplay->pTexture, nullptr, &dest);
     SDL_RenderPresent(pDisplay->pRenderer);
     if (!pDisplay->bVSync && g_bPresentPacing)
