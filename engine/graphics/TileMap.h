@@ -22,7 +22,7 @@ class ENGINE_API CTileMap : public CResource
 public:
     enum : uint32_t
     {
-        MAX_CELLS = 1u << 24,
+        MAX_CELLS = 1u << 20, // 4 MiB of ids; a running track is a few hundred cells
     };
 
     CTileMap();
