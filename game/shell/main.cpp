@@ -1,23 +1,26 @@
 // The program entry: the kids flag from the command line, the one game object
-// from the class registry, one run, and the run's code as the exit code.
+// through the class registry, one run, and the run's code as the exit code.
 
 #include "engine/core/Class.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/platform/MessageBox.h"
 #include "game/shell/Entry.h"
+#include "game/shell/Hogathlon.h"
+
+#include <new>
 
 int main(int argc, char** argv)
 {
     int bKids = HasKidsOption(argc, argv);
-    (void)bKids;
-
-    // NOTE: the loop never runs without a game object to drive it.
-    CClass* pClass = CClass::StaticFindClass("CHogathlon");
-    if (pClass == nullptr)
+    CObject* pMemory = CObject::StaticAllocObject(CHogathlon::StaticGetClass());
+    if (pMemory == nullptr)
     {
-        Plat_MessageBox("The game class CHogathlon is not part of this build.", "Trotters",
-                        PLAT_ICON_STOP);
+        // NOTE: the loop never runs without a game object to drive it.
+        Plat_MessageBox("Not enough memory to start the game.", "Trotters", PLAT_ICON_STOP);
         return 1;
     }
-    return 1;
+    CHogathlon* pGame = ::new (pMemory) CHogathlon(bKids);
+    int nCode = RunGame(pGame, pGame->GetLog());
+    delete pGame;
+    return nCode;
 }
