@@ -1,3 +1,4 @@
+#include "engine/command/Config.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
 #include "engine/platform/InputDevices.h"
@@ -365,5 +366,32 @@ TEST_F(GameFlowTest, EndScreenQuitsAfterItsDelay)
     const std::string sEnd = "**** Trotters terminated with code 0 ****\n";
     ASSERT_GE(sLog.size(), sEnd.size());
     EXPECT_EQ(sEnd, sLog.substr(sLog.size() - sEnd.size())) << "and its last the end line";
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameFlowTest, KidsModeHasItsOwnTuningAndHighscoreFile)
+{
+    float fFinish = 0.0f;
+    Play(
+        {
+            Wait(3),
+            Do(
+                [&](CScriptedGame& game)
+                {
+                    EXPECT_TRUE(game.IsKids());
+                    fFinish = game.GetConfig()->GetVarFloat("g_SP_FinishDistance");
+                    game.GetHighscores()->InsertSportScore("Kid", SPORT_SPRINT, 123456);
+                }),
+        },
+        1);
+    std::string sNormal = ReadArchived("data/customize.cfg");
+    EXPECT_NE(std::string::npos, sNormal.find("g_SP_FinishDistance 1495"))
+        << "the normal tuning's finish, which the kids file overrides";
+    EXPECT_FLOAT_EQ(1155.0f, fFinish) << "the kids tuning is read over the normal one";
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Trotters-K.hsc"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "Trotters.hsc"))
+        << "the normal highscore file is not written in kids mode";
 }
 } // namespace
