@@ -1,0 +1,68 @@
+// The generated data tree holds every file the game loads by name, and the
+// generator writes the same bytes on every run.
+#include "DataTree.h"
+
+// The generator's own table of the names the game loads.
+#include "tools/assets/Manifest.cpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+
+namespace
+{
+bool Exists(const std::string& strPath)
+{
+    struct stat st;
+    return stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
+TEST(Manifest, HoldsTheNamesOnce)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < g_nManifestCount; ++i)
+        EXPECT_TRUE(names.insert(g_apszManifest[i]).second) << g_apszManifest[i];
+    EXPECT_EQ(g_nManifestCount, 204);
+}
+
+TEST(DataTree, HasEveryNameTheGameLoads)
+{
+    for (int i = 0; i < g_nManifestCount; ++i)
+        EXPECT_TRUE(Exists(DataTreeDir() + "/" + g_apszManifest[i])) << g_apszManifest[i];
+}
+
+TEST(DataTree, HasTheDefaultConfigurationAndTheLinkedDocuments)
+{
+    for (const char* pszName : {"Trotters.cfg", "Manual.html", "Licence.txt"})
+        EXPECT_TRUE(Exists(DataTreeDir() + "/" + pszName)) << pszName;
+}
+
+TEST(Generator, WritesTheSameBytesEveryRunAndQuickly)
+{
+    char szTemplate[] = "/tmp/trotters-assets-XXXXXX";
+    ASSERT_NE(mkdtemp(szTemplate), nullptr);
+    std::string strOut = std::string(szTemplate) + "/tree";
+    std::string strCommand = std::string(TROTTERS_BINARY_DIR) + "/bin/assets --source " +
+                             TROTTERS_SOURCE_DIR + "/data " + strOut;
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(system(strCommand.c_str()), 0);
+    double fSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(fSeconds, 30.0);
+    std::vector<std::string> ours = ListFiles(DataTreeDir());
+    std::vector<std::string> fresh = ListFiles(strOut);
+    EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()),
+              std::set<std::string>(fresh.begin(), fresh.end()));
+    for (const std::string& strName : fresh)
+    {
+        std::string a, b;
+        ASSERT_TRUE(ReadWholeFile(strOut + "/" + strName, &a));
+        ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/" + strName, &b)) << strName;
+        EXPECT_TRUE(a == b) << strName << " differs between two runs";
+    }
+    std::string strClean = "rm -rf " + std::string(szTemplate);
+    EXPECT_EQ(system(strClean.c_str()), 0);
+}

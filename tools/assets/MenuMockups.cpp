@@ -1,0 +1,5 @@
+#include "Preview.h"
+int WriteMenuMockups(const std::string&)
+{
+    return 1;
+}
