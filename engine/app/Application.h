@@ -63,4 +63,7 @@ protected:
     CConfig* m_pConfig;
     int m_bQuit;
     float m_fFPS;
+
+private:
+    void DestroyMembers();
 };

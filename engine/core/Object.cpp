@@ -66,7 +66,12 @@ CObject* CObject::StaticAllocObject(CClass* pClass)
     return StaticAllocObject(pClass, 0);
 }
 
-CObject* CObject::StaticAllocObject(CClass* pClass, size_t nRequested)
+// The registry fields are written into memory that holds no object yet; the
+// constructor runs afterwards and leaves them alone. The vptr sanitizer would
+// flag that by design, so it is off for these two functions.
+#define REGISTRY_RAW_MEMORY __attribute__((no_sanitize("vptr")))
+
+REGISTRY_RAW_MEMORY CObject* CObject::StaticAllocObject(CClass* pClass, size_t nRequested)
 {
     if (pClass == nullptr)
         return nullptr;
@@ -101,7 +106,7 @@ int CObject::StaticGetObjectCount()
     return ms_apObjects.GetCount();
 }
 
-void CObject::AddToObjectArray(CObject* pObject)
+REGISTRY_RAW_MEMORY void CObject::AddToObjectArray(CObject* pObject)
 {
     if (ms_lnObjIndices.GetCount() > 0)
     {

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+struct PlatformFile;
+
 class ENGINE_API CFarc
 {
 public:
@@ -38,8 +40,10 @@ public:
     int GetFileCount() const;
     const char* GetFilePath(int nIndex) const;
     uint32_t GetFileSize(int nIndex) const;
+    // The directories in record order.
+    int GetDirCount() const;
+    const char* GetDirPath(int nIndex) const;
 
-    // Implementation details are in Farc.cpp.
     struct ENTRY
     {
         uint32_t nOffset;
@@ -47,12 +51,65 @@ public:
         uint32_t nCompressedSize;
     };
 
+    // Paths longer than this make Open fail; real archives stay far below it,
+    // and it bounds what a forged chain of directories can make Open build.
+    static const int MAX_PATH_LENGTH = 1024;
+
 private:
     int FindFile(const char* pszPath) const;
+    static int FindPath(const CTArray<char*>& aPaths, const char* pszPath);
 
-    struct PlatformFile* m_hFile;
+    PlatformFile* m_hFile;
     char* m_pszFileName;
     CTArray<ENTRY> m_aEntries;
     CTArray<char*> m_aFilePaths;
     CTArray<char*> m_aDirPaths;
+};
+
+// One open entry: a zlib stream over the entry's bytes of the archive file.
+// Every read moves the shared archive handle to where this entry left off, so
+// entries of one archive may be read alternately. Seeking forwards reads on;
+// seeking backwards starts the stream again from the entry's beginning.
+class ENGINE_API CFarc::CFarcFile
+{
+public:
+    ~CFarcFile();
+    CFarcFile(const CFarcFile&) = delete;
+    CFarcFile& operator=(const CFarcFile&) = delete;
+
+    // Inflates up to nBytes straight into pDest; fewer at the end of the
+    // entry, 0 once the stream has ended or failed.
+    unsigned int Read(void* pDest, unsigned int nBytes);
+    // nMethod 0 from the start, 1 from the current position, 2 from the end.
+    // The target is limited to the entry's size; returns the new position,
+    // -1 when the target is negative or the method unknown (the position
+    // stays), 0 when the data could not be read up to the target.
+    int64_t Seek(int64_t nDistance, int nMethod);
+    uint32_t GetSize() const { return m_nSize; }
+    uint32_t GetPosition() const { return m_nPosition; }
+    // 1 once the stream met broken data or a read error.
+    int HasFailed() const;
+
+private:
+    friend class CFarc;
+    CFarcFile(PlatformFile* hFile, const ENTRY& entry);
+    int Start();
+    void Rewind();
+
+    enum
+    {
+        BUFFER_SIZE = 65536
+    };
+
+    PlatformFile* m_hFile;
+    uint32_t m_nOffset;
+    uint32_t m_nPosition;
+    unsigned char* m_pInput;
+    unsigned char* m_pScratch;
+    uint32_t m_nFetched; // compressed bytes read from the archive so far
+    uint32_t m_nSize;
+    uint32_t m_nCompressedSize;
+    int m_nStatus;
+    int m_bInputDone;
+    struct z_stream_s* m_pStream;
 };

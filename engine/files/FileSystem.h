@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+class CCryptPlan;
 class CFarc;
 class CTextOutDevice;
 
@@ -77,8 +78,19 @@ public:
     // Block scrambling of the content layer, exposed for tools and tests.
     void ScrambleBlock(unsigned char* pBlock, unsigned int nBytes) const;
     void UnscrambleBlock(unsigned char* pBlock, unsigned int nBytes) const;
+    static void StaticScrambleBlock(unsigned char* pBlock, unsigned int nBytes, const char* pszKey,
+                                    signed char nFinal);
+    static void StaticUnscrambleBlock(unsigned char* pBlock, unsigned int nBytes,
+                                      const char* pszKey, signed char nFinal);
+
+    // The tag that starts every encrypted file, and the size of its blocks.
+    static const unsigned char CRYPT_TAG[4];
+    static const unsigned int CRYPT_BLOCK_SIZE = 32768;
 
 private:
+    FILEHANDLE* OpenSource(const char* pszName, unsigned int nAccess, unsigned int nFlags);
+    void DestroyHandle(FILEHANDLE* pHandle, int bCommit);
+
     CTextOutDevice* m_pTextOut;
     CTArray<char*> m_aArchiveNames;
     CTList<CFarc*> m_lArchives;
@@ -86,4 +98,5 @@ private:
     char* m_pszBaseDir;
     char m_szCryptKey[65];
     signed char m_nCryptFinal;
+    CCryptPlan* m_pCryptPlan; // the prepared unscrambling for the current key, shared
 };

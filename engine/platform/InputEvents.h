@@ -4,6 +4,9 @@
 // the window system's queue each pass of the run loop) to the input device,
 // which turns them into its buffered items. Plain records, no window-system
 // types: only the platform layer sees those.
+//
+// The pump and the input device both run on the main thread; the queue is not
+// meant to be fed from anywhere else.
 
 #include "engine/core/Export.h"
 
@@ -15,11 +18,11 @@ struct PLAT_INPUTEVENT
     {
         KEY_DOWN,     // nCode: key code (scan-code numbering of the key names table)
         KEY_UP,       // nCode: key code
-        CHARACTER,    // nCode: one Windows-1252 byte
-        MOUSE_MOVE,   // nX, nY: position in the 800 x 600 picture
-        MOUSE_DOWN,   // nCode: button 0 left, 1 right, 2 middle; nX, nY
+        CHARACTER,    // nCode: one Windows-1252 byte; follows the KEY_DOWN that typed it
+        MOUSE_MOVE,   // nX, nY: position in the 800 x 600 picture; nDeltaX, nDeltaY: movement
+        MOUSE_DOWN,   // nCode: button 0 left, 1 right, 2 middle, 3 the first side button; nX, nY
         MOUSE_UP,     // likewise
-        MOUSE_WHEEL,  // nCode: signed steps, positive away from the user
+        MOUSE_WHEEL,  // nCode: signed movement, 120 per notch, positive away from the user
         FOCUS_GAINED, // the window became the active one
         FOCUS_LOST,   // it stopped being the active one
     };
@@ -27,7 +30,15 @@ struct PLAT_INPUTEVENT
     int nCode;
     int nX;
     int nY;
-    uint32_t nTimeMs; // the platform's millisecond tick count at the event
+    uint32_t nTimeMs; // the window system's millisecond stamp of the event
+    int nDeltaX;      // MOUSE_MOVE only: movement in window pixels, right is positive
+    int nDeltaY;      // MOUSE_MOVE only: down is positive
+};
+
+// Events kept at most; when full, the oldest is dropped to make room.
+enum
+{
+    PLAT_INPUTQUEUE_SIZE = 256
 };
 
 // The pump appends; the input device takes them in order. The queue holds a
@@ -39,11 +50,18 @@ ENGINE_API void Plat_ClearInputEvents();
 
 // Called by the message pump for every keyboard, mouse, text-input and focus
 // event of the window system (pSdlEvent points to an SDL_Event); the input
-// layer translates it into PLAT_INPUTEVENT records and pushes them.
+// layer translates it into PLAT_INPUTEVENT records and pushes them. Other
+// events are ignored. The window system's own key repeats are dropped, with
+// the text they type: the input device makes its repeats itself.
 ENGINE_API void Plat_InputFeedSdlEvent(const void* pSdlEvent);
 
 // The display registers how window coordinates map into the 800 x 600 picture
 // (letterboxing, scaling); positions over the black bars clamp to the edge.
-// Until one is registered, coordinates pass through unchanged.
+// Until one is registered, coordinates pass through unchanged (and are still
+// clamped to the picture). A null mapper removes it.
 typedef void (*PLAT_PICTUREMAPPER)(int nWindowX, int nWindowY, int* pnPictureX, int* pnPictureY);
 ENGINE_API void Plat_SetPictureMapper(PLAT_PICTUREMAPPER pfnMapper);
+
+// The key code of a window-system scan code (an SDL_Scancode value), 0 for a
+// key that has no code.
+ENGINE_API int Plat_InputKeyCodeFromScancode(int nScancode);

@@ -17,6 +17,10 @@ ENGINE_API int Plat_HasPerformanceCounter();
 ENGINE_API uint64_t Plat_GetPerformanceCounter();
 ENGINE_API uint64_t Plat_GetPerformanceFrequency();
 ENGINE_API uint32_t Plat_GetTickCount();
+// The performance counter of the machine's own clock, even while the fake
+// clock is on: for measuring hardware against real time (a busy wait on the
+// fake counter would never end). Same frequency as the performance counter.
+ENGINE_API uint64_t Plat_GetMonotonicCounter();
 // The system clock's time increment in 100-nanosecond units, 0 when unknown.
 ENGINE_API uint32_t Plat_GetClockIncrement();
 

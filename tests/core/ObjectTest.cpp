@@ -40,8 +40,31 @@ class CTestDerivedThing : public CTestThing
 IMPLEMENT_CLASS_ORDERED(CTestThing, CObject, CLASS_ORDER_PROGRAM);
 IMPLEMENT_CLASS_ORDERED(CTestDerivedThing, CTestThing, CLASS_ORDER_PROGRAM + 1);
 
+namespace
+{
+// Earlier tests in the same process may have left freed slots behind; takes
+// them all so that the next object is appended. Release the result at the end.
+std::vector<CObject*> TakeFreedSlots()
+{
+    std::vector<CObject*> apTaken;
+    for (;;)
+    {
+        CObject* pObject = new CTestThing;
+        apTaken.push_back(pObject);
+        if (pObject->GetIndex() == CObject::StaticGetObjectCount() - 1)
+            return apTaken;
+    }
+}
+void ReleaseAll(const std::vector<CObject*>& apObjects)
+{
+    for (CObject* pObject : apObjects)
+        pObject->Release();
+}
+} // namespace
+
 TEST(ObjectRegistry, FreedIndexIsReusedAndCountStays)
 {
+    std::vector<CObject*> apTaken = TakeFreedSlots();
     CObject* a = new CTestThing;
     CObject* b = new CTestThing;
     CObject* c = new CTestThing;
@@ -55,10 +78,12 @@ TEST(ObjectRegistry, FreedIndexIsReusedAndCountStays)
     a->Release();
     c->Release();
     d->Release();
+    ReleaseAll(apTaken);
 }
 
 TEST(ObjectRegistry, FreedSlotsAreReusedOldestFirst)
 {
+    std::vector<CObject*> apTaken = TakeFreedSlots();
     CObject* a = new CTestThing;
     CObject* b = new CTestThing;
     int nA = a->GetIndex(), nB = b->GetIndex();
@@ -70,6 +95,7 @@ TEST(ObjectRegistry, FreedSlotsAreReusedOldestFirst)
     EXPECT_EQ(d->GetIndex(), nA);
     c->Release();
     d->Release();
+    ReleaseAll(apTaken);
 }
 
 TEST(ObjectRegistry, ConstructByNameRunsTheConstructor)

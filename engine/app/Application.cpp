@@ -1,0 +1,191 @@
+#include "engine/app/Application.h"
+
+#include "engine/command/Config.h"
+#include "engine/core/SystemReport.h"
+#include "engine/core/TextOutDevice.h"
+#include "engine/core/Timer.h"
+#include "engine/files/FileSystem.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/WindowMessages.h"
+
+IMPLEMENT_ABSTRACT_CLASS(CApplication, CObject);
+
+namespace
+{
+enum APPCOMMAND
+{
+    CMD_CALL,
+    CMD_CLASSLIST,
+    CMD_OBJECTLIST,
+    CMD_QUIT,
+    CMD_SYSINFO,
+    CMD_COUNT
+};
+
+const CCommandExec::COMMAND kCommands[CMD_COUNT] = {
+    {"call", 2, "USAGE: call <filename>\n"},  {"classlist", 1, "USAGE: classlist\n"},
+    {"objectlist", 1, "USAGE: objectlist\n"}, {"quit", 1, "USAGE: quit\n"},
+    {"sysinfo", 1, "USAGE: sysinfo\n"},
+};
+
+// The frame-rate measurement spans the whole process, like the tick
+// accumulator of the game frame: a second Run continues the same window.
+int64_t s_nFPSStart = 0;
+int s_bFPSStarted = 0;
+int s_nFPSFrames = 0;
+} // namespace
+
+CApplication::CApplication()
+    : m_pTimer(nullptr), m_pTextOut(nullptr), m_pFileSys(nullptr), m_pConfig(nullptr), m_bQuit(0),
+      m_fFPS(0.0f)
+{
+}
+
+CApplication::~CApplication() {}
+
+int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile)
+{
+    m_pTextOut = pTextOut;
+    LogSystemReport(m_pTextOut);
+
+    m_pTimer = new CTimer;
+    m_pTimer->Init();
+
+    m_pFileSys = new CFileSystem;
+    if (!m_pFileSys->Init(pszBaseDir, m_pTextOut))
+    {
+        // The file system has logged why; there is nothing to run on.
+        DestroyMembers();
+        return 1;
+    }
+
+    m_pConfig = new CConfig;
+    if (m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO, "Reading configuration from \"%s\"...\n",
+                         pszConfigFile);
+    m_pConfig->Import(m_pFileSys, pszConfigFile, m_pTextOut);
+
+    if (!Init())
+    {
+        Exit();
+        int nResult = Plat_MessageBox("Application could not be initialized.", "", PLAT_ICON_STOP);
+        // The configuration is not written back: a failed start must not
+        // overwrite what the player had.
+        DestroyMembers();
+        return nResult;
+    }
+
+    int64_t nPrevious = m_pTimer->GetTime();
+    while (!m_bQuit)
+    {
+        int64_t nNow = m_pTimer->GetTime();
+
+        if (!s_bFPSStarted)
+        {
+            s_nFPSStart = nNow;
+            s_bFPSStarted = 1;
+        }
+        ++s_nFPSFrames;
+        if (nNow - s_nFPSStart > 1000000)
+        {
+            m_fFPS = static_cast<float>(s_nFPSFrames) * 1000000.0f /
+                     static_cast<float>(nNow - s_nFPSStart);
+            s_nFPSStart = nNow;
+            s_nFPSFrames = 0;
+        }
+
+        Frame frame;
+        frame.nTime = nNow;
+        frame.fElapsed = static_cast<float>(nNow - nPrevious) * 0.000001f;
+        FrameFunc(frame);
+        nPrevious = nNow;
+
+        // At most one window message per pass: a frame runs on every pass
+        // whether or not one was waiting.
+        if (Plat_DispatchWindowMessage() == PLAT_MESSAGE_QUIT)
+            m_bQuit = 1;
+    }
+
+    Exit();
+
+    if (!m_pConfig->Export(m_pFileSys, pszConfigFile) && m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_DEFAULT, "Could not write configuration \"%s\".\n",
+                         pszConfigFile);
+
+    DestroyMembers();
+    return 0;
+}
+
+void CApplication::DestroyMembers()
+{
+    delete m_pConfig;
+    m_pConfig = nullptr;
+    // Closes the archives.
+    delete m_pFileSys;
+    m_pFileSys = nullptr;
+    delete m_pTimer;
+    m_pTimer = nullptr;
+}
+
+int CApplication::Execute(const char* pszLine, CTextOutDevice* pOut,
+                          CTList<const char*>* plCompletion)
+{
+    Tokenizer tok(pszLine);
+    if (!plCompletion && tok.GetArgumentCount() == 0)
+        return 0;
+    int nCommand = MatchCommand(kCommands, CMD_COUNT, tok, plCompletion);
+    if (nCommand >= 0)
+    {
+        if (CheckUsage(kCommands[nCommand], tok, pOut))
+        {
+            switch (nCommand)
+            {
+            case CMD_CALL:
+                OnCmdCall(tok, pOut);
+                break;
+            case CMD_CLASSLIST:
+                OnCmdClasslist(tok, pOut);
+                break;
+            case CMD_OBJECTLIST:
+                OnCmdObjectlist(tok, pOut);
+                break;
+            case CMD_QUIT:
+                OnCmdQuit(tok, pOut);
+                break;
+            case CMD_SYSINFO:
+                OnCmdSysinfo(tok, pOut);
+                break;
+            }
+        }
+        return 1;
+    }
+    return m_pConfig ? m_pConfig->Execute(pszLine, pOut, plCompletion) : 0;
+}
+
+void CApplication::OnCmdCall(const Tokenizer& tok, CTextOutDevice* pOut)
+{
+    if (m_pConfig && m_pFileSys)
+        m_pConfig->Import(m_pFileSys, tok.GetArgument(1), pOut);
+    else if (pOut)
+        pOut->Logf("File \"%s\" not found.\n", tok.GetArgument(1));
+}
+
+void CApplication::OnCmdClasslist(const Tokenizer&, CTextOutDevice* pOut)
+{
+    CClass::StaticDumpClasses(pOut);
+}
+
+void CApplication::OnCmdObjectlist(const Tokenizer&, CTextOutDevice* pOut)
+{
+    CObject::StaticDumpObjects(pOut);
+}
+
+void CApplication::OnCmdQuit(const Tokenizer&, CTextOutDevice*)
+{
+    m_bQuit = 1;
+}
+
+void CApplication::OnCmdSysinfo(const Tokenizer&, CTextOutDevice* pOut)
+{
+    LogSystemReport(pOut);
+}

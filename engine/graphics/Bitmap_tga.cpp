@@ -1,0 +1,187 @@
+#include "engine/graphics/Bitmap.h"
+
+#include <cstring>
+
+// The TGA reader. Every read is checked against the end of the data: the
+// header's promises (colour map, pixels) are compared with what the file
+// holds before anything is allocated, and a run-length stream that ends early
+// stops there, leaving the rest of the picture zero.
+
+namespace
+{
+enum
+{
+    TGA_HEADER_SIZE = 18,
+    TGA_COLORMAPPED = 1,
+    TGA_TRUECOLOR = 2,
+    TGA_GREY = 3,
+    TGA_RLE = 8, // added to the three types above
+};
+
+unsigned int ReadWord(const uint8_t* p)
+{
+    return static_cast<unsigned int>(p[0] | (p[1] << 8));
+}
+
+int HasPixelReader(unsigned int nType)
+{
+    unsigned int nBase = nType & ~static_cast<unsigned int>(TGA_RLE);
+    return nBase >= TGA_COLORMAPPED && nBase <= TGA_GREY;
+}
+
+void ReadColorMap(const uint8_t* p, unsigned int nLength, unsigned int nEntryBits,
+                  CBitmap::Palette* pPalette)
+{
+    unsigned int nEntryBytes = (nEntryBits + 7) / 8;
+    for (unsigned int i = 0; i < nLength && i < 256; ++i, p += nEntryBytes)
+    {
+        CBitmap::PaletteEntry& e = pPalette->aEntries[i];
+        if (nEntryBits == 24)
+            e = CBitmap::PaletteEntry{p[2], p[1], p[0], 255};
+        else if (nEntryBits == 32)
+            e = CBitmap::PaletteEntry{p[2], p[1], p[0], p[3]};
+        else if (nEntryBits == 16)
+        {
+            unsigned int v = ReadWord(p);
+            e = CBitmap::PaletteEntry{static_cast<uint8_t>(((v >> 10) & 31) << 3),
+                                      static_cast<uint8_t>(((v >> 5) & 31) << 3),
+                                      static_cast<uint8_t>((v & 31) << 3),
+                                      static_cast<uint8_t>((v & 0x8000) ? 255 : 0)};
+        }
+    }
+}
+
+// Packets into the picture from the start of its last row, upwards. Returns
+// when the top row is full or the data ends.
+void ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsigned int nWidth,
+                   unsigned int nHeight, unsigned int nBytesPerPixel)
+{
+    size_t nRowBytes = static_cast<size_t>(nWidth) * nBytesPerPixel;
+    unsigned int nRow = nHeight, nColumn = 0;
+    uint8_t* pOut = nullptr;
+    auto NextPixel = [&]() -> uint8_t*
+    {
+        if (nColumn == 0)
+        {
+            if (nRow == 0)
+                return nullptr;
+            --nRow;
+            pOut = pPixels + nRow * nRowBytes;
+        }
+        uint8_t* pPixel = pOut + static_cast<size_t>(nColumn) * nBytesPerPixel;
+        if (++nColumn == nWidth)
+            nColumn = 0;
+        return pPixel;
+    };
+    if (nWidth == 0 || nHeight == 0)
+        return;
+    while (p < pEnd)
+    {
+        unsigned int nHead = *p++;
+        unsigned int nCount = (nHead & 127) + 1;
+        if (nHead & 128)
+        {
+            if (static_cast<size_t>(pEnd - p) < nBytesPerPixel)
+                return;
+            for (unsigned int i = 0; i < nCount; ++i)
+            {
+                uint8_t* pPixel = NextPixel();
+                if (pPixel == nullptr)
+                    return;
+                memcpy(pPixel, p, nBytesPerPixel);
+            }
+            p += nBytesPerPixel;
+        }
+        else
+        {
+            for (unsigned int i = 0; i < nCount; ++i)
+            {
+                if (static_cast<size_t>(pEnd - p) < nBytesPerPixel)
+                    return;
+                uint8_t* pPixel = NextPixel();
+                if (pPixel == nullptr)
+                    return;
+                memcpy(pPixel, p, nBytesPerPixel);
+                p += nBytesPerPixel;
+            }
+        }
+    }
+}
+} // namespace
+
+CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT eFormat)
+{
+    const uint8_t* pFile = static_cast<const uint8_t*>(pData);
+    if (pFile == nullptr || nSize < TGA_HEADER_SIZE)
+        return FORMAT_NONE;
+    unsigned int nIdLength = pFile[0];
+    unsigned int nColorMapType = pFile[1];
+    unsigned int nImageType = pFile[2];
+    unsigned int nColorMapLength = ReadWord(pFile + 5);
+    unsigned int nColorMapBits = pFile[7];
+    unsigned int nWidth = ReadWord(pFile + 12);
+    unsigned int nHeight = ReadWord(pFile + 14);
+    unsigned int nDepth = pFile[16];
+
+    int bAccepted = nDepth == 8 || (nColorMapType <= 1 && HasPixelReader(nImageType) &&
+                                    (nDepth == 16 || nDepth == 24 || nDepth == 32));
+    if (!bAccepted)
+        return FORMAT_NONE;
+    FORMAT eOwn = nDepth == 8    ? (nColorMapLength ? FORMAT_P8 : FORMAT_A8)
+                  : nDepth == 16 ? FORMAT_A1R5G5B5
+                  : nDepth == 24 ? FORMAT_R8G8B8
+                                 : FORMAT_A8R8G8B8;
+    if (eFormat == FORMAT_NONE)
+        eFormat = eOwn;
+
+    // Entries of any size are skipped whole, so that the pixels are found
+    // where they are even behind a colour map of an unusual entry size or of
+    // more than 256 entries.
+    uint64_t nColorMapBytes = static_cast<uint64_t>(nColorMapLength) * ((nColorMapBits + 7) / 8);
+    uint64_t nPixelStart = TGA_HEADER_SIZE + nIdLength + nColorMapBytes;
+    if (nPixelStart > nSize)
+        return FORMAT_NONE;
+    uint64_t nAvailable = nSize - nPixelStart;
+    unsigned int nBytesPerPixel = nDepth / 8;
+    uint64_t nPixels = static_cast<uint64_t>(nWidth) * nHeight;
+    if (HasPixelReader(nImageType))
+    {
+        // The least a file can spend on its pixels: one packet of 128 per
+        // header byte and pixel value when run-length encoded.
+        uint64_t nLeast = (nImageType & TGA_RLE) ? (nPixels + 127) / 128 * (1 + nBytesPerPixel)
+                                                 : nPixels * nBytesPerPixel;
+        if (nLeast > nAvailable)
+            return FORMAT_NONE;
+    }
+
+    CBitmap temporary;
+    CBitmap* pTarget = eFormat == eOwn ? this : &temporary;
+    if (pTarget->Init(nWidth, nHeight, eOwn) == FORMAT_NONE)
+        return FORMAT_NONE;
+    memset(pTarget->m_pPixels, 0, static_cast<size_t>(nPixels) * nBytesPerPixel);
+    ReadColorMap(pFile + TGA_HEADER_SIZE + nIdLength, nColorMapLength, nColorMapBits, &m_Palette);
+
+    const uint8_t* pPixelData = pFile + nPixelStart;
+    size_t nRowBytes = static_cast<size_t>(nWidth) * nBytesPerPixel;
+    if (HasPixelReader(nImageType) && !(nImageType & TGA_RLE))
+    {
+        for (unsigned int y = 0; y < nHeight; ++y)
+            memcpy(pTarget->m_pPixels + (nHeight - 1 - y) * nRowBytes, pPixelData + y * nRowBytes,
+                   nRowBytes);
+    }
+    else if (HasPixelReader(nImageType))
+        ReadRunLength(pPixelData, pFile + nSize, pTarget->m_pPixels, nWidth, nHeight,
+                      nBytesPerPixel);
+
+    if (pTarget == &temporary)
+    {
+        if (Init(nWidth, nHeight, eFormat) == FORMAT_NONE ||
+            !StaticConvert(m_pPixels, 0, eFormat, temporary.m_pPixels, &m_Palette, 0, eOwn, nWidth,
+                           nHeight, 0))
+        {
+            Exit();
+            return FORMAT_NONE;
+        }
+    }
+    return m_Format;
+}

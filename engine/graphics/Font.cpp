@@ -1,0 +1,142 @@
+#include "engine/graphics/Font.h"
+
+#include "engine/command/Script.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/ScriptNumbers.h"
+#include "engine/graphics/Surface.h"
+
+#include <cstring>
+#include <strings.h>
+
+IMPLEMENT_CLASS(CFont, CResource);
+
+namespace
+{
+const unsigned int kWordSize = 512;
+} // namespace
+
+CFont::CFont() : m_nHeight(0)
+{
+    memset(m_apGlyphs, 0, sizeof(m_apGlyphs));
+}
+
+CFont::~CFont()
+{
+    // Exit has normally run; this frees what a failed load left.
+    for (Glyph*& pHead : m_apGlyphs)
+    {
+        while (pHead)
+        {
+            Glyph* pNext = pHead->pNext;
+            delete pHead;
+            pHead = pNext;
+        }
+    }
+}
+
+int CFont::FindCharacter(unsigned int nCode, FindChar* pOut) const
+{
+    for (const Glyph* p = m_apGlyphs[nCode & (GLYPH_BUCKETS - 1)]; p; p = p->pNext)
+    {
+        if (p->nCode != nCode)
+            continue;
+        if (p->nSurface >= m_Surfaces.GetCount())
+            return 0;
+        if (pOut)
+        {
+            pOut->pSurface = m_Surfaces[p->nSurface];
+            pOut->rcSource =
+                RECT{p->x, p->y, p->x + p->nWidth, p->y + static_cast<int32_t>(m_nHeight)};
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void CFont::SetColorKey(unsigned long nKey)
+{
+    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
+        m_Surfaces[i]->SetColorKey(nKey);
+}
+
+void CFont::PreCache(CRenderDevice* pDevice)
+{
+    if (pDevice == nullptr)
+        return;
+    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
+        pDevice->PreCacheSurface(m_Surfaces[i]);
+}
+
+int CFont::Init(CFileSystem* pFileSys, const char* pszFileName, void*)
+{
+    CScript script;
+    if (!script.Init(pFileSys, pszFileName, CScript::FORMAT_TEXT))
+        return 0;
+    char szWord[kWordSize];
+    CScript::Block cursor;
+    script.GetInitialBlock(cursor);
+    const char* pszWord = script.GetNextToken(szWord, sizeof(szWord), cursor);
+    if (pszWord == nullptr || strcasecmp(pszWord, "font") != 0)
+        return 0;
+    if (script.GetNextToken(szWord, sizeof(szWord), cursor) == nullptr ||
+        script.GetNextToken(szWord, sizeof(szWord), cursor) == nullptr)
+        return 0;
+    m_nHeight = static_cast<unsigned int>(Gfx_ParseInt(szWord));
+
+    CScript::Block fontBlock;
+    if (!script.GetNextBlock(fontBlock, cursor))
+        return 0;
+    int bSurfaceSeen = 0;
+    while (script.GetNextToken(szWord, sizeof(szWord), fontBlock))
+    {
+        if (strcasecmp(szWord, "surface") != 0)
+            continue;
+        if (script.GetNextToken(szWord, sizeof(szWord), fontBlock) == nullptr)
+            return 0;
+        CSurface* pSurface = static_cast<CSurface*>(CResource::StaticConstructResource(
+            CSurface::StaticGetClass(), pFileSys, szWord, nullptr));
+        if (pSurface == nullptr)
+            return 0;
+        int nSurface = m_Surfaces.Add(pSurface);
+        bSurfaceSeen = 1;
+        CScript::Block glyphBlock;
+        if (!script.GetNextBlock(glyphBlock, fontBlock))
+            return 0;
+        while (script.GetNextToken(szWord, sizeof(szWord), glyphBlock))
+        {
+            Glyph* pGlyph = new Glyph;
+            pGlyph->nCode = Gfx_ParseHex(szWord);
+            pGlyph->nSurface = static_cast<uint16_t>(nSurface);
+            Glyph*& pHead = m_apGlyphs[pGlyph->nCode & (GLYPH_BUCKETS - 1)];
+            pGlyph->pNext = pHead;
+            pHead = pGlyph;
+            int an[3];
+            for (int& n : an)
+            {
+                if (script.GetNextToken(szWord, sizeof(szWord), glyphBlock) == nullptr)
+                    return 0;
+                n = Gfx_ParseInt(szWord);
+            }
+            pGlyph->x = static_cast<uint16_t>(an[0]);
+            pGlyph->y = static_cast<uint16_t>(an[1]);
+            pGlyph->nWidth = static_cast<uint16_t>(an[2]);
+        }
+    }
+    return bSurfaceSeen;
+}
+
+void CFont::Exit()
+{
+    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
+        m_Surfaces[i]->Release();
+    m_Surfaces.RemoveAll();
+    for (Glyph*& pHead : m_apGlyphs)
+    {
+        while (pHead)
+        {
+            Glyph* pNext = pHead->pNext;
+            delete pHead;
+            pHead = pNext;
+        }
+    }
+}

@@ -1,0 +1,323 @@
+#include "engine/platform/Blit.h"
+
+#include "engine/platform/DisplayInternal.h"
+
+#include <cstring>
+
+namespace
+{
+PLAT_RECT WholeOf(const PLAT_SURFACE* pSurface)
+{
+    return PLAT_RECT{0, 0, static_cast<int32_t>(pSurface->nWidth),
+                     static_cast<int32_t>(pSurface->nHeight)};
+}
+
+// Non-empty and inside the surface.
+int IsValidRect(const PLAT_RECT& r, const PLAT_SURFACE* pSurface)
+{
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
+           r.right <= static_cast<int32_t>(pSurface->nWidth) &&
+           r.bottom <= static_cast<int32_t>(pSurface->nHeight);
+}
+
+uint32_t CheckPair(const PLAT_SURFACE* pDest, const PLAT_SURFACE* pSrc)
+{
+    if (pDest == nullptr || pSrc == nullptr || pDest->nBytesPerPixel != pSrc->nBytesPerPixel)
+        return PLAT_DISPLAY_INVALIDPARAMS;
+    if (pDest->bLost || pSrc->bLost)
+        return PLAT_DISPLAY_SURFACELOST;
+    return PLAT_DISPLAY_OK;
+}
+
+// Runs are mostly short (glyph strokes, the edges of round shapes): small
+// ones are moved with a pair of overlapping word copies instead of a call.
+inline void CopyRun(uint8_t* pDest, const uint8_t* pSource, size_t nBytes)
+{
+    if (nBytes > 16)
+    {
+        memcpy(pDest, pSource, nBytes);
+        return;
+    }
+    if (nBytes >= 8)
+    {
+        uint64_t a, b;
+        memcpy(&a, pSource, 8);
+        memcpy(&b, pSource + nBytes - 8, 8);
+        memcpy(pDest, &a, 8);
+        memcpy(pDest + nBytes - 8, &b, 8);
+    }
+    else if (nBytes >= 4)
+    {
+        uint32_t a, b;
+        memcpy(&a, pSource, 4);
+        memcpy(&b, pSource + nBytes - 4, 4);
+        memcpy(pDest, &a, 4);
+        memcpy(pDest + nBytes - 4, &b, 4);
+    }
+    else
+    {
+        for (size_t i = 0; i < nBytes; ++i)
+            pDest[i] = pSource[i];
+    }
+}
+
+uint32_t KeyMask(unsigned int nBytes)
+{
+    return nBytes >= 4 ? 0xFFFFFFFFu : (1u << (nBytes * 8)) - 1;
+}
+
+// Records the runs of non-key pixels of every row, once per content and key.
+void PrepareRuns(PLAT_SURFACE* pSurface)
+{
+    uint32_t nKey = pSurface->nColorKey & KeyMask(pSurface->nBytesPerPixel);
+    if (pSurface->bRunsValid && pSurface->nRunsKey == nKey)
+        return;
+    pSurface->aRuns.clear();
+    pSurface->aPacked.clear();
+    pSurface->anRowRuns.assign(pSurface->nHeight + 1, 0);
+    unsigned int nBytes = pSurface->nBytesPerPixel;
+    for (unsigned int y = 0; y < pSurface->nHeight; ++y)
+    {
+        pSurface->anRowRuns[y] = static_cast<uint32_t>(pSurface->aRuns.size());
+        const uint8_t* pRow = pSurface->pPixels + static_cast<size_t>(y) * pSurface->nPitch;
+        unsigned int x = 0;
+        while (x < pSurface->nWidth)
+        {
+            while (x < pSurface->nWidth && Plat_ReadPixel(pRow + x * nBytes, nBytes) == nKey)
+                ++x;
+            unsigned int nStart = x;
+            while (x < pSurface->nWidth && Plat_ReadPixel(pRow + x * nBytes, nBytes) != nKey)
+                ++x;
+            if (x > nStart)
+            {
+                pSurface->aRuns.push_back(PLAT_SURFACE::RUN{
+                    static_cast<uint16_t>(nStart), static_cast<uint16_t>(x - nStart),
+                    static_cast<uint32_t>(pSurface->aPacked.size())});
+                pSurface->aPacked.insert(pSurface->aPacked.end(), pRow + nStart * nBytes,
+                                         pRow + x * nBytes);
+            }
+        }
+    }
+    pSurface->anRowRuns[pSurface->nHeight] = static_cast<uint32_t>(pSurface->aRuns.size());
+    pSurface->nRunsKey = nKey;
+    pSurface->bRunsValid = 1;
+}
+
+template <class T>
+void FillRows(uint8_t* pFirst, unsigned int nPitch, int nWidth, int nHeight, T value)
+{
+    for (int y = 0; y < nHeight; ++y)
+    {
+        T* p = reinterpret_cast<T*>(pFirst + static_cast<size_t>(y) * nPitch);
+        for (int x = 0; x < nWidth; ++x)
+            p[x] = value;
+    }
+}
+
+// Nearest-pixel stretch; source columns and rows are stepped in 16.16 fixed
+// point from the centre of each destination pixel.
+template <class T>
+void StretchRows(PLAT_SURFACE* pDest, const PLAT_RECT& d, const PLAT_SURFACE* pSrc,
+                 const PLAT_RECT& s, int bKey)
+{
+    int nDestW = d.right - d.left, nDestH = d.bottom - d.top;
+    int64_t nStepX = (static_cast<int64_t>(s.right - s.left) << 16) / nDestW;
+    int64_t nStepY = (static_cast<int64_t>(s.bottom - s.top) << 16) / nDestH;
+    T key = static_cast<T>(pSrc->nColorKey);
+    int64_t fy = nStepY / 2;
+    for (int y = 0; y < nDestH; ++y, fy += nStepY)
+    {
+        const T* pSrcRow =
+            reinterpret_cast<const T*>(pSrc->pPixels +
+                                       static_cast<size_t>(s.top + (fy >> 16)) * pSrc->nPitch) +
+            s.left;
+        T* pDestRow =
+            reinterpret_cast<T*>(pDest->pPixels + static_cast<size_t>(d.top + y) * pDest->nPitch) +
+            d.left;
+        int64_t fx = nStepX / 2;
+        for (int x = 0; x < nDestW; ++x, fx += nStepX)
+        {
+            T value = pSrcRow[fx >> 16];
+            if (!bKey || value != key)
+                pDestRow[x] = value;
+        }
+    }
+}
+
+// Three-byte pixels have no integer type; they go byte by byte.
+void StretchRows24(PLAT_SURFACE* pDest, const PLAT_RECT& d, const PLAT_SURFACE* pSrc,
+                   const PLAT_RECT& s, int bKey)
+{
+    int nDestW = d.right - d.left, nDestH = d.bottom - d.top;
+    int64_t nStepX = (static_cast<int64_t>(s.right - s.left) << 16) / nDestW;
+    int64_t nStepY = (static_cast<int64_t>(s.bottom - s.top) << 16) / nDestH;
+    uint32_t nKey = pSrc->nColorKey & 0xFFFFFFu;
+    int64_t fy = nStepY / 2;
+    for (int y = 0; y < nDestH; ++y, fy += nStepY)
+    {
+        const uint8_t* pSrcRow =
+            pSrc->pPixels + static_cast<size_t>(s.top + (fy >> 16)) * pSrc->nPitch + s.left * 3;
+        uint8_t* pDestRow =
+            pDest->pPixels + static_cast<size_t>(d.top + y) * pDest->nPitch + d.left * 3;
+        int64_t fx = nStepX / 2;
+        for (int x = 0; x < nDestW; ++x, fx += nStepX)
+        {
+            const uint8_t* p = pSrcRow + (fx >> 16) * 3;
+            if (!bKey || Plat_ReadPixel(p, 3) != nKey)
+                memcpy(pDestRow + x * 3, p, 3);
+        }
+    }
+}
+} // namespace
+
+uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
+                      const PLAT_RECT* pSrcRect, int bSrcColorKey)
+{
+    uint32_t nResult = CheckPair(pDest, pSrc);
+    if (nResult != PLAT_DISPLAY_OK)
+        return nResult;
+    PLAT_RECT s = pSrcRect ? *pSrcRect : WholeOf(pSrc);
+    PLAT_RECT d = {nX, nY, nX + (s.right - s.left), nY + (s.bottom - s.top)};
+    if (!IsValidRect(s, pSrc) || !IsValidRect(d, pDest))
+        return PLAT_DISPLAY_INVALIDRECT;
+    pDest->bRunsValid = 0;
+
+    unsigned int nBytes = pSrc->nBytesPerPixel;
+    size_t nRowBytes = static_cast<size_t>(s.right - s.left) * nBytes;
+    const uint8_t* pSrcRow = pSrc->pPixels + static_cast<size_t>(s.top) * pSrc->nPitch +
+                             static_cast<size_t>(s.left) * nBytes;
+    uint8_t* pDestRow =
+        pDest->pPixels + static_cast<size_t>(nY) * pDest->nPitch + static_cast<size_t>(nX) * nBytes;
+    int nRows = s.bottom - s.top;
+    if (!bSrcColorKey)
+    {
+        // Whole rows of equal pitch on both sides are one block.
+        if (nRowBytes == pSrc->nPitch && nRowBytes == pDest->nPitch)
+        {
+            memcpy(pDestRow, pSrcRow, nRowBytes * static_cast<size_t>(nRows));
+            return PLAT_DISPLAY_OK;
+        }
+        for (int y = 0; y < nRows; ++y)
+        {
+            memcpy(pDestRow, pSrcRow, nRowBytes);
+            pSrcRow += pSrc->nPitch;
+            pDestRow += pDest->nPitch;
+        }
+        return PLAT_DISPLAY_OK;
+    }
+
+    PrepareRuns(pSrc);
+    const PLAT_SURFACE::RUN* pRuns = pSrc->aRuns.data();
+    const uint8_t* pPacked = pSrc->aPacked.data();
+    if (s.left == 0 && s.right == static_cast<int32_t>(pSrc->nWidth))
+    {
+        // The whole width: no run needs cutting.
+        for (int y = 0; y < nRows; ++y)
+        {
+            uint32_t nEnd = pSrc->anRowRuns[s.top + y + 1];
+            for (uint32_t i = pSrc->anRowRuns[s.top + y]; i < nEnd; ++i)
+                CopyRun(pDestRow + static_cast<size_t>(pRuns[i].nStart) * nBytes,
+                        pPacked + pRuns[i].nPacked, static_cast<size_t>(pRuns[i].nLength) * nBytes);
+            pSrcRow += pSrc->nPitch;
+            pDestRow += pDest->nPitch;
+        }
+        return PLAT_DISPLAY_OK;
+    }
+    for (int y = 0; y < nRows; ++y)
+    {
+        uint32_t nFirst = pSrc->anRowRuns[s.top + y];
+        uint32_t nEnd = pSrc->anRowRuns[s.top + y + 1];
+        for (uint32_t i = nFirst; i < nEnd; ++i)
+        {
+            int nStart = pRuns[i].nStart;
+            int nStop = nStart + pRuns[i].nLength;
+            if (nStop <= s.left)
+                continue;
+            if (nStart >= s.right)
+                break;
+            if (nStart < s.left)
+                nStart = s.left;
+            if (nStop > s.right)
+                nStop = s.right;
+            CopyRun(pDestRow + static_cast<size_t>(nStart - s.left) * nBytes,
+                    pPacked + pRuns[i].nPacked +
+                        static_cast<size_t>(nStart - pRuns[i].nStart) * nBytes,
+                    static_cast<size_t>(nStop - nStart) * nBytes);
+        }
+        pSrcRow += pSrc->nPitch;
+        pDestRow += pDest->nPitch;
+    }
+    return PLAT_DISPLAY_OK;
+}
+
+uint32_t Plat_Blt(PLAT_SURFACE* pDest, const PLAT_RECT* pDestRect, PLAT_SURFACE* pSrc,
+                  const PLAT_RECT* pSrcRect, int bSrcColorKey)
+{
+    uint32_t nResult = CheckPair(pDest, pSrc);
+    if (nResult != PLAT_DISPLAY_OK)
+        return nResult;
+    PLAT_RECT s = pSrcRect ? *pSrcRect : WholeOf(pSrc);
+    PLAT_RECT d = pDestRect ? *pDestRect : WholeOf(pDest);
+    if (!IsValidRect(s, pSrc) || !IsValidRect(d, pDest))
+        return PLAT_DISPLAY_INVALIDRECT;
+    if (s.right - s.left == d.right - d.left && s.bottom - s.top == d.bottom - d.top)
+        return Plat_BltFast(pDest, d.left, d.top, pSrc, &s, bSrcColorKey);
+    pDest->bRunsValid = 0;
+    switch (pSrc->nBytesPerPixel)
+    {
+    case 1:
+        StretchRows<uint8_t>(pDest, d, pSrc, s, bSrcColorKey);
+        break;
+    case 2:
+        StretchRows<uint16_t>(pDest, d, pSrc, s, bSrcColorKey);
+        break;
+    case 3:
+        StretchRows24(pDest, d, pSrc, s, bSrcColorKey);
+        break;
+    default:
+        StretchRows<uint32_t>(pDest, d, pSrc, s, bSrcColorKey);
+        break;
+    }
+    return PLAT_DISPLAY_OK;
+}
+
+uint32_t Plat_ColorFill(PLAT_SURFACE* pDest, const PLAT_RECT* pRect, uint32_t nColor)
+{
+    if (pDest == nullptr)
+        return PLAT_DISPLAY_INVALIDPARAMS;
+    if (pDest->bLost)
+        return PLAT_DISPLAY_SURFACELOST;
+    PLAT_RECT r = pRect ? *pRect : WholeOf(pDest);
+    if (!IsValidRect(r, pDest))
+        return PLAT_DISPLAY_INVALIDRECT;
+    pDest->bRunsValid = 0;
+    unsigned int nBytes = pDest->nBytesPerPixel;
+    uint8_t* pFirst = pDest->pPixels + static_cast<size_t>(r.top) * pDest->nPitch +
+                      static_cast<size_t>(r.left) * nBytes;
+    int nWidth = r.right - r.left, nHeight = r.bottom - r.top;
+    switch (nBytes)
+    {
+    case 1:
+        FillRows<uint8_t>(pFirst, pDest->nPitch, nWidth, nHeight, static_cast<uint8_t>(nColor));
+        break;
+    case 2:
+        FillRows<uint16_t>(pFirst, pDest->nPitch, nWidth, nHeight, static_cast<uint16_t>(nColor));
+        break;
+    case 3:
+        for (int y = 0; y < nHeight; ++y)
+        {
+            uint8_t* p = pFirst + static_cast<size_t>(y) * pDest->nPitch;
+            for (int x = 0; x < nWidth; ++x, p += 3)
+            {
+                p[0] = static_cast<uint8_t>(nColor);
+                p[1] = static_cast<uint8_t>(nColor >> 8);
+                p[2] = static_cast<uint8_t>(nColor >> 16);
+            }
+        }
+        break;
+    default:
+        FillRows<uint32_t>(pFirst, pDest->nPitch, nWidth, nHeight, nColor);
+        break;
+    }
+    return PLAT_DISPLAY_OK;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// The records behind the display's opaque handles, shared by the files of the
+// software display only.
+
+#include "engine/platform/Display.h"
+#include "engine/platform/Surface.h"
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+struct PLAT_SURFACE
+{
+    PLAT_DISPLAY* pDisplay;
+    unsigned int nWidth;
+    unsigned int nHeight;
+    unsigned int nBytesPerPixel;
+    unsigned int nPitch;
+    uint8_t* pPixels;
+    uint64_t nBudgetBytes; // what it took from the video-memory budget
+    uint32_t nColorKey;
+    int bLost;
+    int bLocked;
+
+    // The runs of pixels that are not the key: row r's runs are
+    // aRuns[anRowRuns[r]] up to aRuns[anRowRuns[r + 1]], each a start column
+    // and a length, with where its pixels lie in aPacked. Valid while bRunsValid and the key is
+    // nRunsKey.
+    struct RUN
+    {
+        uint16_t nStart;
+        uint16_t nLength;
+        uint32_t nPacked; // byte offset of the run's pixels in aPacked
+    };
+    std::vector<RUN> aRuns;
+    // The pixels of all runs one after the other, so that a keyed copy reads
+    // its source front to back and never touches a key pixel.
+    std::vector<uint8_t> aPacked;
+    std::vector<uint32_t> anRowRuns;
+    uint32_t nRunsKey;
+    int bRunsValid;
+};
+
+struct PLAT_DISPLAY
+{
+    PLAT_WINDOW* pWindow;
+    PLAT_PIXELFORMAT format;
+    PLAT_SURFACE* pBackBuffer;
+    uint64_t nTotalVideoMemory;
+    uint64_t nUsedVideoMemory;
+    std::vector<PLAT_SURFACE*> apSurfaces; // every surface made on it, back buffer first
+    int bFullScreen;
+
+    SDL_Renderer* pRenderer;
+    SDL_Texture* pTexture;
+    int bVSync;
+    uint64_t nLastPresentNs;
+    uint64_t nRefreshNs;
+};
+
+// The pixel value at p for a surface of nBytes bytes per pixel.
+inline uint32_t Plat_ReadPixel(const uint8_t* p, unsigned int nBytes)
+{
+    switch (nBytes)
+    {
+    case 1:
+        return p[0];
+    case 2:
+        return static_cast<uint32_t>(p[0] | (p[1] << 8));
+    case 3:
+        return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+    default:
+        return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) |
+               (static_cast<uint32_t>(p[3]) << 24);
+    }
+}
+
+// The window a display presents into is going away with its renderer: the
+// display drops what it made with it and presents nothing from then on.
+void Plat_DetachDisplay(PLAT_DISPLAY* pDisplay);

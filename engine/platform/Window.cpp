@@ -1,0 +1,482 @@
+#include "engine/platform/Window.h"
+
+#include "engine/platform/Cp1252.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/DisplayInternal.h"
+#include "engine/platform/WindowInternal.h"
+#include "engine/platform/WindowMessages.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum
+{
+    ERROR_NONE = 0,
+    ERROR_CLASS_EXISTS = 1410, // the numbers of the codes players may see in a log
+    ERROR_CLASS_UNKNOWN = 1411,
+    ERROR_WINDOW_SYSTEM = 1412,
+};
+
+struct WINDOWCLASS
+{
+    std::string sName;
+    PLAT_WNDPROC pfnWindowProc;
+};
+
+std::vector<WINDOWCLASS> g_aClasses;
+std::vector<PLAT_WINDOW*> g_apWindows;
+std::vector<PLAT_WINDOW*> g_apDestroyed;
+int g_nLastError = ERROR_NONE;
+int g_bVideoTried = 0;
+int g_bVideo = 0;
+SDL_Cursor* g_pHandCursor = nullptr;
+
+// Video is started with the first window; where it cannot start (no display)
+// windows exist as records only.
+int HasVideo()
+{
+    if (!g_bVideoTried)
+    {
+        g_bVideoTried = 1;
+        g_bVideo = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    return g_bVideo;
+}
+
+PLAT_WINDOW* FindWindow(uint32_t nSdlWindowID)
+{
+    for (PLAT_WINDOW* p : g_apWindows)
+    {
+        if (p->pSdlWindow && SDL_GetWindowID(p->pSdlWindow) == nSdlWindowID)
+            return p;
+    }
+    return nullptr;
+}
+
+intptr_t Send(PLAT_WINDOW* pWindow, unsigned int nMessage, uintptr_t wParam, intptr_t lParam)
+{
+    if (pWindow->pfnWindowProc)
+        return pWindow->pfnWindowProc(pWindow, nMessage, wParam, lParam);
+    return Plat_DefWindowProc(pWindow, nMessage, wParam, lParam);
+}
+
+intptr_t PackSize(int nWidth, int nHeight)
+{
+    return static_cast<intptr_t>((static_cast<uint32_t>(nWidth) & 0xFFFF) |
+                                 ((static_cast<uint32_t>(nHeight) & 0xFFFF) << 16));
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& e)
+{
+    PLAT_WINDOW* pWindow = FindWindow(e.windowID);
+    if (pWindow == nullptr)
+        return;
+    switch (e.event)
+    {
+    case SDL_WINDOWEVENT_CLOSE:
+        Plat_PostMessage(pWindow, PLAT_WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        Plat_PostMessage(pWindow, PLAT_WM_SIZE, 0, PackSize(e.data1, e.data2));
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        Plat_PostMessage(pWindow, PLAT_WM_MOVE, 0, PackSize(e.data1, e.data2));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Plat_PostMessage(pWindow, PLAT_WM_ACTIVATE, 1, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Plat_PostMessage(pWindow, PLAT_WM_ACTIVATE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        Plat_PostMessage(pWindow, PLAT_WM_PAINT, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        Plat_PostMessage(pWindow, PLAT_WM_SHOWWINDOW, 1, 0);
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        Plat_PostMessage(pWindow, PLAT_WM_SHOWWINDOW, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+// Alt+Return toggles desktop full screen, as players expect of a game here.
+// The key goes no further, so the game never sees a stray Return.
+int HandleFullScreenKey(const SDL_KeyboardEvent& e)
+{
+    if (e.type != SDL_KEYDOWN || (e.keysym.sym != SDLK_RETURN && e.keysym.sym != SDLK_KP_ENTER) ||
+        !(e.keysym.mod & KMOD_ALT))
+        return 0;
+    PLAT_WINDOW* pWindow = FindWindow(e.windowID);
+    if (pWindow && !e.repeat)
+        Plat_SetWindowFullScreen(pWindow, !pWindow->bFullScreen);
+    return 1;
+}
+
+int IsLive(const PLAT_WINDOW* pWindow)
+{
+    return std::find(g_apWindows.begin(), g_apWindows.end(), pWindow) != g_apWindows.end();
+}
+
+void DispatchQueued(void* pWindow, unsigned int nMessage, uintptr_t wParam, intptr_t lParam)
+{
+    PLAT_WINDOW* p = static_cast<PLAT_WINDOW*>(pWindow);
+    if (IsLive(p))
+        Send(p, nMessage, wParam, lParam);
+}
+
+void DrainWindowSystem()
+{
+    if (!g_bVideo)
+        return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+    {
+        switch (e.type)
+        {
+        case SDL_QUIT:
+            // A signal or the session ending: every window is asked to close,
+            // as a click on its close box would.
+            for (PLAT_WINDOW* p : g_apWindows)
+                Plat_PostMessage(p, PLAT_WM_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleFullScreenKey(e.key);
+            break;
+        default:
+            break;
+        }
+    }
+}
+} // namespace
+
+int Plat_IsWindowClassRegistered(const char* pszClassName)
+{
+    for (const WINDOWCLASS& c : g_aClasses)
+    {
+        if (pszClassName && c.sName == pszClassName)
+            return 1;
+    }
+    return 0;
+}
+
+int Plat_RegisterWindowClass(const char* pszClassName, PLAT_WNDPROC pfnWindowProc)
+{
+    if (pszClassName == nullptr || *pszClassName == '\0' ||
+        Plat_IsWindowClassRegistered(pszClassName))
+    {
+        g_nLastError = ERROR_CLASS_EXISTS;
+        return 0;
+    }
+    g_aClasses.push_back(WINDOWCLASS{pszClassName, pfnWindowProc});
+    return 1;
+}
+
+void Plat_UnregisterWindowClass(const char* pszClassName)
+{
+    g_aClasses.erase(std::remove_if(g_aClasses.begin(), g_aClasses.end(),
+                                    [&](const WINDOWCLASS& c)
+                                    { return pszClassName && c.sName == pszClassName; }),
+                     g_aClasses.end());
+}
+
+int Plat_GetLastError()
+{
+    return g_nLastError;
+}
+
+PLAT_WINDOW* Plat_CreateWindow(const char* pszClassName, const char* pszCaption, int nWidth,
+                               int nHeight, void* pCreateParam)
+{
+    const WINDOWCLASS* pClass = nullptr;
+    for (const WINDOWCLASS& c : g_aClasses)
+    {
+        if (pszClassName && c.sName == pszClassName)
+            pClass = &c;
+    }
+    if (pClass == nullptr)
+    {
+        g_nLastError = ERROR_CLASS_UNKNOWN;
+        return nullptr;
+    }
+    PLAT_WINDOW* pWindow = new PLAT_WINDOW();
+    pWindow->pfnWindowProc = pClass->pfnWindowProc;
+    pWindow->pszCaption = strdup(pszCaption ? pszCaption : "");
+    pWindow->nClientWidth = nWidth;
+    pWindow->nClientHeight = nHeight;
+    pWindow->nPictureWidth = nWidth;
+    pWindow->nPictureHeight = nHeight;
+    if (HasVideo())
+    {
+        char szCaption[1024];
+        Plat_Cp1252ToUtf8(pWindow->pszCaption, szCaption, sizeof(szCaption));
+        pWindow->pSdlWindow = SDL_CreateWindow(
+            szCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(nWidth, 1),
+            std::max(nHeight, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        if (pWindow->pSdlWindow == nullptr)
+        {
+            free(pWindow->pszCaption);
+            delete pWindow;
+            g_nLastError = ERROR_WINDOW_SYSTEM;
+            return nullptr;
+        }
+    }
+    g_apWindows.push_back(pWindow);
+    Plat_SetMessageDispatcher(&DispatchQueued);
+    Plat_SetMessagePump(&Plat_PumpWindowEvents);
+    Send(pWindow, PLAT_WM_CREATE, 0, reinterpret_cast<intptr_t>(pCreateParam));
+    return pWindow;
+}
+
+void Plat_DestroyWindow(PLAT_WINDOW* pWindow)
+{
+    if (pWindow == nullptr || !IsLive(pWindow))
+        return;
+    Send(pWindow, PLAT_WM_DESTROY, 0, 0);
+    g_apWindows.erase(std::remove(g_apWindows.begin(), g_apWindows.end(), pWindow),
+                      g_apWindows.end());
+    if (pWindow->pDisplay)
+        Plat_DetachDisplay(pWindow->pDisplay);
+    if (pWindow->pSdlWindow)
+    {
+        if (SDL_Renderer* pRenderer = SDL_GetRenderer(pWindow->pSdlWindow))
+            SDL_DestroyRenderer(pRenderer);
+        SDL_DestroyWindow(pWindow->pSdlWindow);
+    }
+    free(pWindow->pszCaption);
+    pWindow->pszCaption = nullptr;
+    pWindow->pSdlWindow = nullptr;
+    // Messages for it may still wait in the queue. The record is kept, so
+    // that no later window takes its address and receives them.
+    g_apDestroyed.push_back(pWindow);
+}
+
+intptr_t Plat_DefWindowProc(PLAT_WINDOW* pWindow, unsigned int nMessage, uintptr_t, intptr_t)
+{
+    if (nMessage == PLAT_WM_CLOSE)
+        Plat_DestroyWindow(pWindow);
+    return 0;
+}
+
+void Plat_SetWindowUserData(PLAT_WINDOW* pWindow, void* pData)
+{
+    if (pWindow)
+        pWindow->pUserData = pData;
+}
+
+void* Plat_GetWindowUserData(const PLAT_WINDOW* pWindow)
+{
+    return pWindow ? pWindow->pUserData : nullptr;
+}
+
+void Plat_ShowWindow(PLAT_WINDOW* pWindow, int bShow)
+{
+    if (pWindow == nullptr)
+        return;
+    pWindow->bShown = bShow ? 1 : 0;
+    if (pWindow->pSdlWindow)
+    {
+        if (bShow)
+            SDL_ShowWindow(pWindow->pSdlWindow);
+        else
+            SDL_HideWindow(pWindow->pSdlWindow);
+    }
+}
+
+void Plat_SetWindowCaption(PLAT_WINDOW* pWindow, const char* pszCaption)
+{
+    if (pWindow == nullptr)
+        return;
+    free(pWindow->pszCaption);
+    pWindow->pszCaption = strdup(pszCaption ? pszCaption : "");
+    if (pWindow->pSdlWindow)
+    {
+        char szCaption[1024];
+        Plat_Cp1252ToUtf8(pWindow->pszCaption, szCaption, sizeof(szCaption));
+        SDL_SetWindowTitle(pWindow->pSdlWindow, szCaption);
+    }
+}
+
+const char* Plat_GetWindowCaption(const PLAT_WINDOW* pWindow)
+{
+    return pWindow ? pWindow->pszCaption : nullptr;
+}
+
+int Plat_SetWindowIcon(PLAT_WINDOW* pWindow, const uint32_t* pPixels, int nWidth, int nHeight)
+{
+    if (pWindow == nullptr || pPixels == nullptr || nWidth <= 0 || nHeight <= 0)
+        return 0;
+    if (pWindow->pSdlWindow == nullptr)
+        return 1;
+    SDL_Surface* pIcon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pPixels), nWidth, nHeight, 32, nWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (pIcon == nullptr)
+        return 0;
+    SDL_SetWindowIcon(pWindow->pSdlWindow, pIcon);
+    SDL_FreeSurface(pIcon);
+    return 1;
+}
+
+void Plat_SetWindowPictureSize(PLAT_WINDOW* pWindow, int nWidth, int nHeight)
+{
+    if (pWindow == nullptr || nWidth <= 0 || nHeight <= 0)
+        return;
+    pWindow->nPictureWidth = nWidth;
+    pWindow->nPictureHeight = nHeight;
+    if (pWindow->pSdlWindow == nullptr)
+    {
+        if (!pWindow->bFullScreen)
+        {
+            pWindow->nClientWidth = nWidth;
+            pWindow->nClientHeight = nHeight;
+        }
+        return;
+    }
+    if (!pWindow->bFullScreen)
+    {
+        SDL_SetWindowSize(pWindow->pSdlWindow, nWidth, nHeight);
+        SDL_SetWindowPosition(pWindow->pSdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+void Plat_SetWindowClientSize(PLAT_WINDOW* pWindow, int nWidth, int nHeight)
+{
+    if (pWindow == nullptr || nWidth <= 0 || nHeight <= 0)
+        return;
+    if (pWindow->pSdlWindow)
+        SDL_SetWindowSize(pWindow->pSdlWindow, nWidth, nHeight);
+    pWindow->nClientWidth = nWidth;
+    pWindow->nClientHeight = nHeight;
+}
+
+void Plat_GetWindowClientSize(const PLAT_WINDOW* pWindow, int* pnWidth, int* pnHeight)
+{
+    int nWidth = 0, nHeight = 0;
+    if (pWindow && pWindow->pSdlWindow)
+        SDL_GetWindowSize(pWindow->pSdlWindow, &nWidth, &nHeight);
+    else if (pWindow)
+    {
+        nWidth = pWindow->nClientWidth;
+        nHeight = pWindow->nClientHeight;
+    }
+    if (pnWidth)
+        *pnWidth = nWidth;
+    if (pnHeight)
+        *pnHeight = nHeight;
+}
+
+int Plat_SetWindowFullScreen(PLAT_WINDOW* pWindow, int bFullScreen)
+{
+    if (pWindow == nullptr)
+        return 0;
+    bFullScreen = bFullScreen ? 1 : 0;
+    if (pWindow->pSdlWindow &&
+        SDL_SetWindowFullscreen(pWindow->pSdlWindow,
+                                bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return 0;
+    pWindow->bFullScreen = bFullScreen;
+    return 1;
+}
+
+int Plat_IsWindowFullScreen(const PLAT_WINDOW* pWindow)
+{
+    return pWindow ? pWindow->bFullScreen : 0;
+}
+
+void Plat_WindowToPicture(const PLAT_WINDOW* pWindow, int nWindowX, int nWindowY, int* pnPictureX,
+                          int* pnPictureY)
+{
+    int nX = nWindowX, nY = nWindowY;
+    if (pWindow && pWindow->nPictureWidth > 0 && pWindow->nPictureHeight > 0)
+    {
+        int nClientW, nClientH;
+        Plat_GetWindowClientSize(pWindow, &nClientW, &nClientH);
+        int a[4];
+        Plat_GetLetterbox(nClientW, nClientH, pWindow->nPictureWidth, pWindow->nPictureHeight, a);
+        if (a[2] > a[0] && a[3] > a[1])
+        {
+            nX = static_cast<int>(static_cast<int64_t>(nWindowX - a[0]) * pWindow->nPictureWidth /
+                                  (a[2] - a[0]));
+            nY = static_cast<int>(static_cast<int64_t>(nWindowY - a[1]) * pWindow->nPictureHeight /
+                                  (a[3] - a[1]));
+        }
+        nX = std::clamp(nX, 0, pWindow->nPictureWidth - 1);
+        nY = std::clamp(nY, 0, pWindow->nPictureHeight - 1);
+    }
+    if (pnPictureX)
+        *pnPictureX = nX;
+    if (pnPictureY)
+        *pnPictureY = nY;
+}
+
+void Plat_ShowCursor(int bShow)
+{
+    if (g_bVideo)
+        SDL_ShowCursor(bShow ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Plat_SetHandCursor(int bHand)
+{
+    if (!g_bVideo)
+        return;
+    if (bHand)
+    {
+        if (g_pHandCursor == nullptr)
+            g_pHandCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        if (g_pHandCursor)
+            SDL_SetCursor(g_pHandCursor);
+    }
+    else
+        SDL_SetCursor(SDL_GetDefaultCursor());
+}
+
+void Plat_PumpWindowEvents()
+{
+    DrainWindowSystem();
+}
+
+void Plat_PostMessage(PLAT_WINDOW* pWindow, unsigned int nMessage, uintptr_t wParam,
+                      intptr_t lParam)
+{
+    Plat_PostWindowMessage(pWindow, nMessage, wParam, lParam);
+}
+
+void Plat_GetWindowSystemCaption(const PLAT_WINDOW* pWindow, char* pszDest, unsigned int nSize)
+{
+    if (pszDest == nullptr || nSize == 0)
+        return;
+    const char* pszTitle =
+        pWindow && pWindow->pSdlWindow ? SDL_GetWindowTitle(pWindow->pSdlWindow) : "";
+    snprintf(pszDest, nSize, "%s", pszTitle ? pszTitle : "");
+}
+
+void Plat_RequestWindowClose(PLAT_WINDOW* pWindow)
+{
+    if (pWindow == nullptr)
+        return;
+    if (pWindow->pSdlWindow == nullptr)
+    {
+        Plat_PostMessage(pWindow, PLAT_WM_CLOSE, 0, 0);
+        return;
+    }
+    SDL_Event e;
+    memset(&e, 0, sizeof(e));
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(pWindow->pSdlWindow);
+    SDL_PushEvent(&e);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The record behind a window handle, shared by the platform files that talk
+// to the window system about it.
+
+#include "engine/platform/Window.h"
+
+struct PLAT_DISPLAY;
+struct SDL_Window;
+
+struct PLAT_WINDOW
+{
+    SDL_Window* pSdlWindow; // null where there is no window system
+    PLAT_WNDPROC pfnWindowProc;
+    void* pUserData;
+    char* pszCaption;
+    int nPictureWidth;
+    int nPictureHeight;
+    int nClientWidth; // used where there is no window system
+    int nClientHeight;
+    int bFullScreen;
+    int bShown;
+    PLAT_DISPLAY* pDisplay; // the display presenting into it, if any
+};

@@ -1,0 +1,327 @@
+#include "engine/sound/SoundDeviceDX6.h"
+
+#include "engine/core/TextOutDevice.h"
+#include "engine/platform/Time.h"
+#include "engine/sound/Sound.h"
+
+#include <cstring>
+
+IMPLEMENT_CLASS(CSoundDeviceDX6, CSoundDevice);
+
+namespace
+{
+PLAT_AUDIOFORMAT FormatOf(const tWAVEFORMATEX& wfx)
+{
+    PLAT_AUDIOFORMAT format = {wfx.nChannels, static_cast<int>(wfx.nSamplesPerSec),
+                               wfx.wBitsPerSample};
+    return format;
+}
+} // namespace
+
+CSoundDeviceDX6::CSoundDeviceDX6()
+    : m_bOpen(0), m_Format(), m_Caps(), m_Channels(nullptr), m_nMaxChannels(0), m_nLastChannel(-1)
+{
+}
+
+CSoundDeviceDX6::~CSoundDeviceDX6() {}
+
+int CSoundDeviceDX6::Init(void*, unsigned int nSampleRate, unsigned int nChannels)
+{
+    m_Format.wFormatTag = 1;
+    m_Format.nChannels = 2;
+    m_Format.nSamplesPerSec = nSampleRate;
+    m_Format.wBitsPerSample = 16;
+    m_Format.nBlockAlign = 4;
+    m_Format.nAvgBytesPerSec = nSampleRate * 4;
+    m_Format.cbSize = 0;
+    if (!Plat_AudioOpen(static_cast<int>(nSampleRate)))
+        return Release("open", 0);
+    m_bOpen = 1;
+    Plat_AudioGetCaps(&m_Caps);
+    int nCount = m_Caps.nHardwareVoices + static_cast<int>(nChannels);
+    if (nCount <= 0 || nChannels > 4096)
+        return Release("channels", 0);
+    m_Channels = new Channel[nCount];
+    memset(static_cast<void*>(m_Channels), 0, sizeof(Channel) * nCount);
+    for (int i = 0; i < nCount; ++i)
+        m_Channels[i].m_nFilledHalf = -1;
+    m_nMaxChannels = nCount;
+    m_nLastChannel = -1;
+    return 1;
+}
+
+void CSoundDeviceDX6::Exit()
+{
+    Release(nullptr, 0);
+}
+
+int CSoundDeviceDX6::Release(const char*, long)
+{
+    for (int i = 0; i < m_nMaxChannels; ++i)
+    {
+        Channel& channel = m_Channels[i];
+        EmptyChannel(channel);
+        // The channel's reference to a stream's sound goes with it.
+        if (channel.m_pStream && channel.m_pStream->m_pSound)
+            channel.m_pStream->m_pSound->Release();
+        channel.m_pStream = nullptr;
+    }
+    delete[] m_Channels;
+    m_Channels = nullptr;
+    m_nMaxChannels = 0;
+    m_nLastChannel = -1;
+    if (m_bOpen)
+        Plat_AudioClose();
+    m_bOpen = 0;
+    return 0;
+}
+
+int CSoundDeviceDX6::IsIdle(const Channel& channel) const
+{
+    return !Plat_SoundBufferIsPlaying(channel.m_pBuffer);
+}
+
+void CSoundDeviceDX6::EmptyChannel(Channel& channel)
+{
+    EndStreamThread(channel);
+    for (PLAT_AUDIOEVENT*& pEvent : channel.m_hEvents)
+    {
+        Plat_AudioEventDestroy(pEvent);
+        pEvent = nullptr;
+    }
+    channel.m_bNotify = 0;
+    Plat_SoundBufferDestroy(channel.m_pBuffer);
+    channel.m_pBuffer = nullptr;
+}
+
+int CSoundDeviceDX6::UploadSound(Channel& channel, CSound* pSound)
+{
+    CWaveform* pWaveform = pSound->GetWaveform();
+    CWaveform::FORMAT eFormat = pSound->GetFormat();
+    if (pWaveform == nullptr)
+        return 0;
+    tWAVEFORMATEX* pWfx = pWaveform->GetWaveFormat();
+    unsigned int nBytes =
+        CWaveform::StaticGetPCMSize(pWaveform->GetData(), eFormat, pWfx, pWaveform->GetDataSize());
+    channel.m_pBuffer = Plat_SoundBufferCreate(FormatOf(*pWfx), nBytes);
+    if (channel.m_pBuffer == nullptr)
+        return 0;
+    void* pData = nullptr;
+    uint32_t nLocked = 0;
+    if (!Plat_SoundBufferLock(channel.m_pBuffer, 0, 0, &pData, &nLocked))
+        return 0;
+    void* hDecoder = nullptr;
+    int bOk = CWaveform::StaticConvertOpen(pWaveform->GetData(), eFormat, pWfx,
+                                           pWaveform->GetDataSize(), &hDecoder);
+    if (bOk)
+        bOk = CWaveform::StaticConvertRead(pData, eFormat, pWfx, nLocked, eFormat, hDecoder,
+                                           CWaveform::CONVERT_PLAIN) > 0;
+    if (!CWaveform::StaticConvertClose(eFormat, &hDecoder))
+        bOk = 0;
+    Plat_SoundBufferUnlock(channel.m_pBuffer, pData);
+    return bOk;
+}
+
+int CSoundDeviceDX6::GetFreeChannel(CSound* pSound, Stream* pStream, int bForStream)
+{
+    if (m_Channels == nullptr)
+        return -1;
+    uint32_t nNow = Plat_GetTickCount();
+    CSound* pWanted = bForStream ? (pStream ? pStream->m_pSound : nullptr) : pSound;
+    if (pWanted == nullptr)
+        return -1;
+    int64_t nID = pWanted->GetCacheID();
+
+    // A stream goes back to its own channel only: another stream of the same
+    // sound has its own decoder, which the channel would not be reading.
+    auto bHolds = [&](const Channel& c)
+    {
+        return c.m_pBuffer && c.m_nSoundCacheID == nID && c.m_bStream == bForStream &&
+               (!bForStream || c.m_pStream == pStream);
+    };
+    if (m_nLastChannel >= 0 && bHolds(m_Channels[m_nLastChannel]) &&
+        IsIdle(m_Channels[m_nLastChannel]))
+        return m_nLastChannel;
+
+    int nOldest = -1;
+    uint32_t nOldestAge = 0;
+    for (int i = 0; i < m_nMaxChannels; ++i)
+    {
+        Channel& channel = m_Channels[i];
+        if (!IsIdle(channel))
+            continue;
+        if (bHolds(channel))
+        {
+            if (bForStream)
+            {
+                EndStreamThread(channel);
+                channel.m_nFilledHalf = -1;
+            }
+            m_nLastChannel = i;
+            return i;
+        }
+        if (!bForStream && channel.m_bStream)
+            continue;
+        uint32_t nAge = nNow - channel.m_nLastUse;
+        if (nAge > 0 && nAge > nOldestAge)
+        {
+            nOldest = i;
+            nOldestAge = nAge;
+        }
+    }
+    if (nOldest < 0)
+        return -1;
+
+    Channel& channel = m_Channels[nOldest];
+    EmptyChannel(channel);
+    channel.m_nSoundCacheID = nID;
+    channel.m_bStream = bForStream;
+    channel.m_nFilledHalf = -1;
+    if (!bForStream)
+    {
+        if (channel.m_pStream && channel.m_pStream->m_pSound)
+            channel.m_pStream->m_pSound->Release();
+        channel.m_pStream = nullptr;
+        if (!UploadSound(channel, pSound))
+        {
+            // Nothing half-made stays behind to be taken for the sound later.
+            EmptyChannel(channel);
+            channel.m_nSoundCacheID = 0;
+            return -1;
+        }
+    }
+    else if (!SetUpStream(channel, pStream))
+    {
+        EmptyChannel(channel);
+        channel.m_nSoundCacheID = 0;
+        return -1;
+    }
+    m_nLastChannel = nOldest;
+    return nOldest;
+}
+
+int CSoundDeviceDX6::PreCacheSound(int nChannel, CSound* pSound)
+{
+    if (pSound == nullptr)
+        return -1;
+    if (IsValidChannel(nChannel))
+    {
+        Channel& channel = m_Channels[nChannel];
+        if (channel.m_pBuffer && IsIdle(channel) && !channel.m_bStream &&
+            channel.m_nSoundCacheID == pSound->GetCacheID())
+        {
+            channel.m_nLastUse = Plat_GetTickCount();
+            return nChannel;
+        }
+    }
+    int nPrepared = GetFreeChannel(pSound, nullptr, 0);
+    if (nPrepared >= 0)
+        m_Channels[nPrepared].m_nLastUse = Plat_GetTickCount();
+    return -1;
+}
+
+int CSoundDeviceDX6::PlaySoundA(int nChannel, CSound* pSound, unsigned int nFlags)
+{
+    uint32_t nNow = Plat_GetTickCount();
+    int bLooping = (nFlags & PLAY_LOOPING) ? 1 : 0;
+    if (nChannel == CHANNEL_ALL)
+    {
+        for (int i = 0; i < m_nMaxChannels; ++i)
+        {
+            if (m_Channels[i].m_pBuffer)
+            {
+                Plat_SoundBufferPlay(m_Channels[i].m_pBuffer, bLooping);
+                m_Channels[i].m_nLastUse = nNow;
+            }
+        }
+        return CHANNEL_ALL;
+    }
+    if (pSound == nullptr)
+        return -1;
+    if (nChannel == CHANNEL_ANY)
+    {
+        nChannel = GetFreeChannel(pSound, nullptr, 0);
+        if (nChannel < 0)
+            return -1;
+    }
+    else if (nChannel != m_nLastChannel || !IsValidChannel(nChannel) ||
+             m_Channels[nChannel].m_bStream ||
+             m_Channels[nChannel].m_nSoundCacheID != pSound->GetCacheID())
+        return nChannel;
+    Channel& channel = m_Channels[nChannel];
+    Plat_SoundBufferPlay(channel.m_pBuffer, bLooping);
+    channel.m_nLastUse = nNow;
+    return nChannel;
+}
+
+int CSoundDeviceDX6::StopSound(int nChannel, int)
+{
+    if (nChannel == CHANNEL_ALL)
+    {
+        for (int i = 0; i < m_nMaxChannels; ++i)
+        {
+            if (m_Channels[i].m_pBuffer && !m_Channels[i].m_bStream)
+                Plat_SoundBufferStop(m_Channels[i].m_pBuffer);
+        }
+        return 0;
+    }
+    if (!IsValidChannel(nChannel) || m_Channels[nChannel].m_pBuffer == nullptr)
+        return 0;
+    return Plat_SoundBufferStop(m_Channels[nChannel].m_pBuffer);
+}
+
+int CSoundDeviceDX6::SetFrequency(int nChannel, int nFrequency)
+{
+    if (!IsValidChannel(nChannel) || m_Channels[nChannel].m_pBuffer == nullptr)
+        return 0;
+    return Plat_SoundBufferSetFrequency(m_Channels[nChannel].m_pBuffer, nFrequency);
+}
+
+int CSoundDeviceDX6::SetPan(int nChannel, int nPan)
+{
+    if (!IsValidChannel(nChannel) || m_Channels[nChannel].m_pBuffer == nullptr)
+        return 0;
+    return Plat_SoundBufferSetPan(m_Channels[nChannel].m_pBuffer, nPan);
+}
+
+int CSoundDeviceDX6::SetVolume(int nChannel, int nVolume)
+{
+    if (!IsValidChannel(nChannel) || m_Channels[nChannel].m_pBuffer == nullptr)
+        return 0;
+    return Plat_SoundBufferSetVolume(m_Channels[nChannel].m_pBuffer, nVolume);
+}
+
+int CSoundDeviceDX6::IsPlaying(int nChannel)
+{
+    if (!IsValidChannel(nChannel))
+        return 0;
+    return Plat_SoundBufferIsPlaying(m_Channels[nChannel].m_pBuffer) ? 1 : 0;
+}
+
+int CSoundDeviceDX6::IsPlaying(CSound* pSound)
+{
+    if (pSound == nullptr)
+        return 0;
+    for (int i = 0; i < m_nMaxChannels; ++i)
+    {
+        if (m_Channels[i].m_pBuffer && m_Channels[i].m_nSoundCacheID == pSound->GetCacheID() &&
+            Plat_SoundBufferIsPlaying(m_Channels[i].m_pBuffer))
+            return 1;
+    }
+    return 0;
+}
+
+// The capabilities are read again for each report, so that the memory
+// figures are those of the moment.
+void CSoundDeviceDX6::OnCmdSoundinfo(Tokenizer*, CTextOutDevice* pOut)
+{
+    if (pOut == nullptr)
+        return;
+    Plat_AudioGetCaps(&m_Caps);
+    pOut->Logf("Sound device:           %s\n", GetClass()->GetName());
+    pOut->Logf("Min Sampling Rate:      %i Hz\n", m_Caps.nMinRate);
+    pOut->Logf("Max Sampling Rate:      %i Hz\n", m_Caps.nMaxRate);
+    pOut->Logf("Total SoundMemory used: %i Bytes\n", static_cast<int>(m_Caps.nMemoryUsed));
+    pOut->Logf("Free SoundMemory:       %i Bytes\n", static_cast<int>(m_Caps.nMemoryFree));
+    pOut->Logf("Max Channels:           %i\n", m_nMaxChannels);
+}

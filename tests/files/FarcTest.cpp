@@ -1,0 +1,255 @@
+#include "engine/files/Farc.h"
+
+#include "tests/files/FilesTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace filestest;
+
+namespace
+{
+class FarcTest : public ::testing::Test
+{
+protected:
+    // Writes the archive and opens it; the result of Open.
+    int OpenBuilt(const CArchiveBuilder& builder) { return OpenBytes(builder.Build()); }
+    int OpenBytes(const Bytes& data)
+    {
+        WriteBytes(m_sArchive, data);
+        return m_farc.Open(m_sArchive.c_str());
+    }
+    std::string ReadAll(CFarc::CFarcFile* pFile)
+    {
+        std::string s(pFile->GetSize() + 16, '\0');
+        unsigned int n = pFile->Read(&s[0], static_cast<unsigned int>(s.size()));
+        s.resize(n);
+        return s;
+    }
+
+    CTempDir m_dir;
+    std::string m_sArchive = m_dir / "test.arc";
+    CFarc m_farc;
+};
+
+// Data/Scripts/main.lng, Data/readme.txt and top.cfg, with the child
+// directory listed before its parent.
+CArchiveBuilder SampleArchive()
+{
+    CArchiveBuilder builder;
+    builder.AddDir("Scripts", 1);
+    builder.AddDir("Data", -1);
+    builder.AddFile("main.lng", 0, "language");
+    builder.AddFile("readme.txt", 1, "readme");
+    builder.AddFile("top.cfg", -1, "set a 1\r\n");
+    return builder;
+}
+} // namespace
+
+TEST_F(FarcTest, EmptyArchiveOpensAndHoldsNothing)
+{
+    CArchiveBuilder builder;
+    ASSERT_EQ(OpenBuilt(builder), 1) << "D = 0 and F = 0 is a valid archive";
+    EXPECT_EQ(m_farc.GetFileCount(), 0);
+    EXPECT_EQ(m_farc.ContainsFile(""), 0);
+    EXPECT_EQ(m_farc.ContainsFile("a"), 0);
+    EXPECT_EQ(m_farc.OpenFile("a"), nullptr);
+}
+
+TEST_F(FarcTest, LookupNormalisesSeparatorsAndCase)
+{
+    ASSERT_EQ(OpenBuilt(SampleArchive()), 1);
+    struct
+    {
+        const char* pszAsked;
+        const char* pszContent; // null: not found
+    } aCases[] = {
+        {"top.cfg", "set a 1\r\n"},
+        {"/top.cfg", "set a 1\r\n"},
+        {"TOP.CFG", "set a 1\r\n"},
+        {"Data/Scripts/main.lng", "language"},
+        {"data/scripts/MAIN.LNG", "language"},
+        {"Data\\Scripts\\main.lng", "language"},
+        {"\\Data\\readme.txt", "readme"},
+        {"//Data/readme.txt//", "readme"},
+        {"Scripts/main.lng", nullptr},
+        {"main.lng", nullptr},
+        {"Data/", nullptr},
+        {"Data/Scripts/main.lng2", nullptr},
+    };
+    for (const auto& c : aCases)
+    {
+        CFarc::CFarcFile* pFile = m_farc.OpenFile(c.pszAsked);
+        EXPECT_EQ(m_farc.ContainsFile(c.pszAsked), c.pszContent ? 1 : 0) << c.pszAsked;
+        if (c.pszContent == nullptr)
+        {
+            EXPECT_EQ(pFile, nullptr) << c.pszAsked << " must not be found";
+            continue;
+        }
+        ASSERT_NE(pFile, nullptr) << c.pszAsked << " must be found";
+        EXPECT_EQ(ReadAll(pFile), c.pszContent) << c.pszAsked;
+        delete pFile;
+    }
+    EXPECT_EQ(m_farc.ContainsDir("data\\SCRIPTS\\"), 1);
+    EXPECT_EQ(m_farc.ContainsDir("Data"), 1);
+    EXPECT_EQ(m_farc.ContainsDir("Scripts"), 0) << "a directory's path includes its parents";
+    EXPECT_EQ(m_farc.ContainsDir("top.cfg"), 0);
+}
+
+TEST_F(FarcTest, LetterFoldingIsAsciiOnly)
+{
+    CArchiveBuilder builder;
+    builder.AddFile("\xC4rger.txt", -1, "x"); // a capital A umlaut in Windows-1252
+    ASSERT_EQ(OpenBuilt(builder), 1);
+    EXPECT_EQ(m_farc.ContainsFile("\xC4RGER.TXT"), 1);
+    EXPECT_EQ(m_farc.ContainsFile("\xE4rger.txt"), 0) << "only A-Z fold";
+}
+
+TEST_F(FarcTest, BrokenTablesMakeOpenFail)
+{
+    struct
+    {
+        const char* pszWhat;
+        CArchiveBuilder builder;
+    } aCases[8];
+    aCases[0].pszWhat = "parent index beyond the table";
+    aCases[0].builder.AddDir("a", 1);
+    aCases[1].pszWhat = "parent index below -1";
+    aCases[1].builder.AddDir("a", -2);
+    aCases[2].pszWhat = "directory that is its own parent";
+    aCases[2].builder.AddDir("a", 0);
+    aCases[3].pszWhat = "cycle of parents";
+    aCases[3].builder.AddDir("a", -1);
+    aCases[3].builder.AddDir("b", 2);
+    aCases[3].builder.AddDir("c", 1);
+    aCases[4].pszWhat = "file's directory index beyond the table";
+    aCases[4].builder.AddDir("a", -1);
+    aCases[4].builder.AddFile("f", 1, "x");
+    aCases[5].pszWhat = "data offset beyond the file";
+    aCases[5].builder.AddFile("f", -1, "x").nOffset = 0x7FFFFFF0;
+    aCases[6].pszWhat = "compressed size beyond the file";
+    aCases[6].builder.AddFile("f", -1, "x").nCompressedSize = 0xFFFFFFF0;
+    aCases[7].pszWhat = "more records claimed than the file holds";
+    aCases[7].builder.AddFile("f", -1, "x");
+    aCases[7].builder.m_nFileCount = 0x7FFFFFF;
+    for (const auto& c : aCases)
+        EXPECT_EQ(OpenBuilt(c.builder), 0) << c.pszWhat;
+}
+
+TEST_F(FarcTest, ForgedLengthsAreRefused)
+{
+    Bytes data = {'F', 'A', 'R', 'C'};
+    CArchiveBuilder::PutU32(&data, 1);
+    CArchiveBuilder::PutU32(&data, 0);
+    CArchiveBuilder::PutU32(&data, 0xFFFFFFF0u); // a name longer than the file
+    data.resize(data.size() + 8, 'x');
+    EXPECT_EQ(OpenBytes(data), 0);
+
+    Bytes counts = {'F', 'A', 'R', 'C'};
+    CArchiveBuilder::PutU32(&counts, 0xFFFFFFFFu);
+    CArchiveBuilder::PutU32(&counts, 0xFFFFFFFFu);
+    EXPECT_EQ(OpenBytes(counts), 0) << "counts far beyond the file";
+
+    Bytes magic = SampleArchive().Build();
+    magic[0] = 'f';
+    EXPECT_EQ(OpenBytes(magic), 0) << "wrong magic";
+    EXPECT_EQ(m_farc.Open((m_dir / "missing.arc").c_str()), 0);
+}
+
+TEST_F(FarcTest, EveryTruncationFails)
+{
+    Bytes full = SampleArchive().Build();
+    ASSERT_EQ(OpenBytes(full), 1);
+    for (size_t n = 0; n < full.size(); ++n)
+        EXPECT_EQ(OpenBytes(Bytes(full.begin(), full.begin() + n)), 0)
+            << "an archive cut to " << n << " of " << full.size() << " bytes";
+}
+
+TEST_F(FarcTest, SeekLimitsAndRereads)
+{
+    CArchiveBuilder builder;
+    Bytes data = MakeData(200000);
+    builder.AddFile("big.bin", -1, data);
+    ASSERT_EQ(OpenBuilt(builder), 1);
+    CFarc::CFarcFile* pFile = m_farc.OpenFile("big.bin");
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_EQ(pFile->Seek(500000, 0), 200000) << "a target beyond the size yields the size";
+    char c;
+    EXPECT_EQ(pFile->Read(&c, 1), 0u);
+    EXPECT_EQ(pFile->Seek(-10, 2), 199990);
+    EXPECT_EQ(pFile->Seek(-200000, 1), -1) << "a negative target is refused";
+    EXPECT_EQ(pFile->GetPosition(), 199990u) << "and leaves the position alone";
+    EXPECT_EQ(pFile->Seek(0, 7), -1);
+
+    struct
+    {
+        int64_t nDistance;
+        int nMethod;
+        int64_t nTarget;
+    } aSeeks[] = {
+        {150000, 0, 150000}, {-100100, 1, 50000}, {69900, 1, 120000}, {-5, 2, 199995}, {0, 0, 0}};
+    for (const auto& s : aSeeks)
+    {
+        ASSERT_EQ(pFile->Seek(s.nDistance, s.nMethod), s.nTarget);
+        unsigned char aBuffer[100];
+        unsigned int nWant = static_cast<unsigned int>(std::min<int64_t>(100, 200000 - s.nTarget));
+        ASSERT_EQ(pFile->Read(aBuffer, 100), nWant);
+        EXPECT_EQ(memcmp(aBuffer, data.data() + s.nTarget, nWant), 0)
+            << "after seek to " << s.nTarget;
+    }
+    delete pFile;
+}
+
+TEST_F(FarcTest, TwoEntriesReadAlternately)
+{
+    CArchiveBuilder builder;
+    Bytes a = MakeData(300000, 1), b = MakeData(300000, 2);
+    builder.AddFile("a", -1, a);
+    builder.AddFile("b", -1, b);
+    ASSERT_EQ(OpenBuilt(builder), 1);
+    CFarc::CFarcFile* pA = m_farc.OpenFile("a");
+    CFarc::CFarcFile* pB = m_farc.OpenFile("b");
+    ASSERT_TRUE(pA && pB);
+    Bytes gotA, gotB;
+    unsigned char aBuffer[7777];
+    for (;;)
+    {
+        unsigned int nA = pA->Read(aBuffer, sizeof(aBuffer));
+        gotA.insert(gotA.end(), aBuffer, aBuffer + nA);
+        unsigned int nB = pB->Read(aBuffer, 3333);
+        gotB.insert(gotB.end(), aBuffer, aBuffer + nB);
+        if (nA == 0 && nB == 0)
+            break;
+    }
+    EXPECT_TRUE(gotA == a) << "entry a intact when reads alternate";
+    EXPECT_TRUE(gotB == b) << "entry b intact when reads alternate";
+    delete pA;
+    delete pB;
+}
+
+TEST_F(FarcTest, BrokenDataEndsTheRead)
+{
+    CArchiveBuilder builder;
+    Bytes data = MakeData(100000);
+    CArchiveBuilder::FILEREC& garbage = builder.AddFile("garbage", -1, data);
+    garbage.compressed = Bytes(500, 0x55);
+    builder.AddFile("short", -1, data).nCompressedSize = 100; // cut stream
+    builder.AddFile("liar", -1, "tiny").nSize = 1000000;      // claims more than it holds
+    ASSERT_EQ(OpenBuilt(builder), 1);
+    Bytes buffer(2000000);
+    for (const char* pszName : {"garbage", "short"})
+    {
+        CFarc::CFarcFile* pFile = m_farc.OpenFile(pszName);
+        ASSERT_NE(pFile, nullptr);
+        EXPECT_LT(pFile->Read(buffer.data(), 100000), 100000u) << pszName;
+        EXPECT_EQ(pFile->HasFailed(), 1) << pszName;
+        EXPECT_EQ(pFile->Read(buffer.data(), 100000), 0u)
+            << pszName << ": a failed stream stays dry";
+        delete pFile;
+    }
+    CFarc::CFarcFile* pLiar = m_farc.OpenFile("liar");
+    ASSERT_NE(pLiar, nullptr);
+    EXPECT_EQ(pLiar->Read(buffer.data(), 2000000), 4u);
+    delete pLiar;
+}

@@ -1,0 +1,313 @@
+#include "engine/core/TextOutDevice.h"
+#include "engine/input/InputDeviceDX6.h"
+#include "engine/platform/InputDevices.h"
+#include "engine/platform/InputEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The device is driven with raw events pushed the way the message pump pushes
+// them, and with chosen tick times, so every case runs the same everywhere.
+namespace
+{
+const int64_t MS = 1000;
+
+class CTextOutCapture : public CTextOutDevice
+{
+public:
+    void Serialize(FORMAT, const char* pszText) override { m_sText += pszText; }
+    std::string m_sText;
+};
+
+struct EV
+{
+    int nType;
+    int nCode;
+    int nRepeat;
+    bool operator==(const EV& o) const
+    {
+        return nType == o.nType && nCode == o.nCode && nRepeat == o.nRepeat;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const EV& ev)
+{
+    return os << "{type " << ev.nType << ", code " << ev.nCode << ", repeat " << ev.nRepeat << "}";
+}
+
+const int KD = CInputDevice::EVENT_KEYDOWN;
+const int KU = CInputDevice::EVENT_KEYUP;
+const int CH = CInputDevice::EVENT_CHAR;
+const int MD = CInputDevice::EVENT_MOUSEDOWN;
+const int MU = CInputDevice::EVENT_MOUSEUP;
+const int DC = CInputDevice::EVENT_DBLCLICK;
+const int MX = CInputDevice::EVENT_MOUSEMOVEX;
+const int MY = CInputDevice::EVENT_MOUSEMOVEY;
+const int MW = CInputDevice::EVENT_MOUSEWHEEL;
+
+class InputDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Open(1); }
+    void TearDown() override
+    {
+        Close();
+        Plat_OverrideInputDevices(nullptr);
+    }
+
+    void Open(int bMouse)
+    {
+        PLAT_INPUTDEVICES devices = {1, 105, bMouse, 5, 3, bMouse};
+        Plat_OverrideInputDevices(&devices);
+        Plat_ClearInputEvents();
+        m_pDevice = new CInputDeviceDX6;
+        ASSERT_EQ(m_pDevice->Init(nullptr), 1) << "Init succeeds";
+    }
+    void Close()
+    {
+        if (m_pDevice == nullptr)
+            return;
+        m_pDevice->Exit();
+        delete m_pDevice;
+        m_pDevice = nullptr;
+    }
+
+    static void Push(PLAT_INPUTEVENT::TYPE eType, int nCode, int nX = 0, int nY = 0, int nDX = 0,
+                     int nDY = 0)
+    {
+        PLAT_INPUTEVENT event = {eType, nCode, nX, nY, 0, nDX, nDY};
+        Plat_PushInputEvent(event);
+    }
+    static void KeyDown(int nKey, int nChar = 0)
+    {
+        Push(PLAT_INPUTEVENT::KEY_DOWN, nKey);
+        if (nChar)
+            Push(PLAT_INPUTEVENT::CHARACTER, nChar);
+    }
+    static void KeyUp(int nKey) { Push(PLAT_INPUTEVENT::KEY_UP, nKey); }
+    static void Button(int nButton, int bDown, int nX = 10, int nY = 20)
+    {
+        Push(bDown ? PLAT_INPUTEVENT::MOUSE_DOWN : PLAT_INPUTEVENT::MOUSE_UP, nButton, nX, nY);
+    }
+
+    std::vector<EV> Tick(int64_t nTime)
+    {
+        m_pDevice->Update(nTime);
+        std::vector<EV> events;
+        for (CTList<CInputDevice::Event>::Iterator it = m_pDevice->BeginEvents(); !it.IsEnd(); ++it)
+            events.push_back({it->nType, it->nCode, it->nRepeat});
+        return events;
+    }
+
+    CInputDeviceDX6* m_pDevice = nullptr;
+};
+} // namespace
+
+TEST_F(InputDeviceTest, TickWithoutInputHasNoEvents)
+{
+    m_pDevice->Update(1000 * MS);
+    EXPECT_TRUE(m_pDevice->BeginEvents().IsEnd()) << "no input, so BeginEvents is the end";
+}
+
+// A key held for 0.6 s, ticks every 10 ms: the press, the first repeat at the
+// first tick more than 0.5 s later, then one more than 33 ms after each.
+TEST_F(InputDeviceTest, HeldKeyRepeatsOnTheDeviceClock)
+{
+    const int64_t nStart = 2000 * MS;
+    KeyDown(30, 'a');
+    std::vector<int64_t> anRepeatAt;
+    std::vector<int> anRepeat;
+    for (int64_t t = 0; t <= 600 * MS; t += 10 * MS)
+    {
+        for (const EV& ev : Tick(nStart + t))
+        {
+            if (ev.nType == KD)
+            {
+                anRepeatAt.push_back(t / MS);
+                anRepeat.push_back(ev.nRepeat);
+            }
+        }
+    }
+    EXPECT_EQ(anRepeatAt, (std::vector<int64_t>{0, 510, 550, 590}))
+        << "press and repeat times (ms)";
+    EXPECT_EQ(anRepeat, (std::vector<int>{0, 1, 2, 3})) << "repeat numbers";
+}
+
+TEST_F(InputDeviceTest, RepeatCarriesItsCharacterAndStopsOnRelease)
+{
+    KeyDown(30, 'A');
+    EXPECT_EQ(Tick(1000 * MS), (std::vector<EV>{{KD, 30, 0}, {CH, 65, 0}}))
+        << "the press, directly followed by its character";
+    EXPECT_EQ(Tick(1501 * MS), (std::vector<EV>{{KD, 30, 1}, {CH, 65, 1}}))
+        << "the first repeat pair";
+    KeyUp(30);
+    EXPECT_EQ(Tick(1600 * MS), (std::vector<EV>{{KU, 30, 0}})) << "release, no more repeats";
+    EXPECT_EQ(Tick(2200 * MS), (std::vector<EV>{})) << "nothing repeats after the release";
+}
+
+TEST_F(InputDeviceTest, NewestPressTakesOverTheRepeat)
+{
+    KeyDown(48, 'b');
+    Tick(1000 * MS);
+    KeyDown(30, 'a');
+    Tick(1100 * MS);
+    std::vector<EV> events = Tick(1700 * MS);
+    EXPECT_EQ(events, (std::vector<EV>{{KD, 30, 1}, {CH, 'a', 1}})) << "only A repeats";
+    EXPECT_TRUE(m_pDevice->IsKeyPressed(48)) << "B is still down";
+    EXPECT_EQ(Tick(1800 * MS), (std::vector<EV>{{KD, 30, 2}, {CH, 'a', 2}}));
+}
+
+TEST_F(InputDeviceTest, StateFollowsTheKeys)
+{
+    KeyDown(57);
+    Tick(1000 * MS);
+    EXPECT_NE(m_pDevice->IsKeyPressed(57), 0) << "space is down";
+    EXPECT_EQ(m_pDevice->IsKeyPressed(30), 0) << "A is up";
+    EXPECT_EQ(m_pDevice->IsKeyPressed(300), 0) << "codes beyond the table read as up";
+    KeyUp(57);
+    Tick(1020 * MS);
+    EXPECT_EQ(m_pDevice->IsKeyPressed(57), 0) << "space was released";
+}
+
+// Eight items a tick, as the buffered device reads them; the rest come later
+// instead of being lost.
+TEST_F(InputDeviceTest, ReadsEightKeyItemsPerTick)
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        KeyDown(16 + i);
+        KeyUp(16 + i);
+    }
+    EXPECT_EQ(Tick(1000 * MS).size(), 8u) << "eight items in the first tick";
+    EXPECT_EQ(Tick(1020 * MS), (std::vector<EV>{{KD, 20, 0}, {KU, 20, 0}})) << "the rest next";
+}
+
+TEST_F(InputDeviceTest, MotionBurstNeverPushesOutAPress)
+{
+    for (int i = 0; i < 50; ++i)
+        Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, i, i, 1, 2);
+    Button(0, 1, 50, 60);
+    for (int i = 0; i < 50; ++i)
+        Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, 100, 100, -1, 0);
+    Push(PLAT_INPUTEVENT::MOUSE_WHEEL, 120);
+    EXPECT_EQ(Tick(1000 * MS),
+              (std::vector<EV>{{MX, 50, 0}, {MY, 100, 0}, {MD, 0, 0}, {MX, -50, 0}, {MW, 120, 0}}))
+        << "motion summed per axis around the press";
+    POINT point = m_pDevice->GetMousePosition();
+    EXPECT_EQ(point.x, 100);
+    EXPECT_EQ(point.y, 100);
+    EXPECT_EQ(m_pDevice->IsMouseButtonPressed(0), 1) << "the button is held";
+}
+
+TEST_F(InputDeviceTest, DoubleClicksWithinTheirTime)
+{
+    struct CASE
+    {
+        int64_t nGapMs;
+        bool bDouble;
+    };
+    const CASE aCases[] = {{200, true}, {333, true}, {334, false}, {400, false}};
+    for (const CASE& c : aCases)
+    {
+        Close();
+        Open(1);
+        Button(0, 1);
+        Button(0, 0);
+        Tick(1000 * MS);
+        Button(0, 1);
+        std::vector<EV> expected = {{MD, 0, 0}};
+        if (c.bDouble)
+            expected.push_back({DC, 0, 0});
+        EXPECT_EQ(Tick((1000 + c.nGapMs) * MS), expected)
+            << "second press " << c.nGapMs << " ms later";
+    }
+}
+
+TEST_F(InputDeviceTest, ClicksInOneTickAndAThirdPress)
+{
+    Button(0, 1);
+    Button(0, 0);
+    Tick(1000 * MS);
+    Button(0, 1);
+    Button(0, 0);
+    Button(1, 1);
+    EXPECT_EQ(Tick(1200 * MS), (std::vector<EV>{{MD, 0, 0}, {DC, 0, 0}, {MU, 0, 0}, {MD, 1, 0}}))
+        << "the double click follows its press; another button is no double click";
+    Button(0, 1);
+    EXPECT_EQ(Tick(1400 * MS), (std::vector<EV>{{MD, 0, 0}, {DC, 0, 0}}))
+        << "a third press soon after a double click is another one";
+}
+
+TEST_F(InputDeviceTest, InactiveWindowSeesNothing)
+{
+    KeyDown(30);
+    Button(0, 1, 300, 200);
+    Tick(1000 * MS);
+    ASSERT_NE(m_pDevice->IsKeyPressed(30), 0);
+
+    Push(PLAT_INPUTEVENT::FOCUS_LOST, 0);
+    KeyDown(31, 's');
+    Button(1, 1, 400, 300);
+    EXPECT_EQ(Tick(1020 * MS), (std::vector<EV>{})) << "no events while inactive";
+    for (unsigned int nKey = 0; nKey < 256; ++nKey)
+        EXPECT_EQ(m_pDevice->IsKeyPressed(nKey), 0) << "key " << nKey << " reads as up";
+    EXPECT_EQ(m_pDevice->IsMouseButtonPressed(0), 0);
+    POINT point = m_pDevice->GetMousePosition();
+    EXPECT_EQ(point.x, 0);
+    EXPECT_EQ(point.y, 0);
+
+    Push(PLAT_INPUTEVENT::FOCUS_GAINED, 0);
+    EXPECT_EQ(Tick(1040 * MS), (std::vector<EV>{})) << "presses made while inactive are never seen";
+    EXPECT_EQ(m_pDevice->IsKeyPressed(31), 0);
+    KeyDown(32, 'd');
+    EXPECT_EQ(Tick(1060 * MS), (std::vector<EV>{{KD, 32, 0}, {CH, 'd', 0}}));
+}
+
+TEST_F(InputDeviceTest, WithoutMouseOnlyTheKeyboardWorks)
+{
+    Close();
+    Open(0);
+    EXPECT_EQ(m_pDevice->IsMousePresent(), 0);
+    EXPECT_EQ(m_pDevice->IsKeyboardPresent(), 1);
+    Button(0, 1, 100, 100);
+    Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, 200, 200, 5, 5);
+    KeyDown(57);
+    EXPECT_EQ(Tick(1000 * MS), (std::vector<EV>{{KD, 57, 0}}));
+    POINT point = m_pDevice->GetMousePosition();
+    EXPECT_EQ(point.x, 0) << "the position stays at the origin";
+    EXPECT_EQ(point.y, 0);
+    EXPECT_EQ(m_pDevice->GetMouseButtonCount(), 0u);
+}
+
+TEST_F(InputDeviceTest, CharacterWithoutKeyStandsAlone)
+{
+    Push(PLAT_INPUTEVENT::CHARACTER, 0xE9);
+    KeyUp(18);
+    Push(PLAT_INPUTEVENT::CHARACTER, 0xE4);
+    EXPECT_EQ(Tick(1000 * MS), (std::vector<EV>{{CH, 0xE9, 0}, {KU, 18, 0}, {CH, 0xE4, 0}}));
+}
+
+TEST_F(InputDeviceTest, InputinfoCommand)
+{
+    CTextOutCapture out;
+    EXPECT_EQ(m_pDevice->Execute("INPUTINFO", &out, nullptr), 1) << "capitals run the command";
+    EXPECT_EQ(out.m_sText, "Input device: CInputDeviceDX6\n"
+                           "Keyboard:     105 keys\n"
+                           "Mouse:        5 buttons, 3 axes\n");
+    EXPECT_EQ(m_pDevice->Execute("renderinfo", &out, nullptr), 0) << "other commands pass on";
+
+    CTList<const char*> lCompletion;
+    EXPECT_EQ(m_pDevice->Execute("inp", &out, &lCompletion), 0);
+    ASSERT_EQ(lCompletion.GetCount(), 1);
+    EXPECT_STREQ(*lCompletion.Begin(), "inputinfo");
+
+    Close();
+    Open(0);
+    out.m_sText.clear();
+    m_pDevice->Execute("inputinfo", &out, nullptr);
+    EXPECT_EQ(out.m_sText, "Input device: CInputDeviceDX6\n"
+                           "Keyboard:     105 keys\n"
+                           "Mouse:        not connected\n");
+}

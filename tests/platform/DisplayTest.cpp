@@ -1,0 +1,300 @@
+#include "engine/platform/Display.h"
+#include "engine/platform/Blit.h"
+#include "engine/platform/Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// A display without a window, made fresh for every test; the budget and the
+// format override are given back afterwards.
+class DisplayTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (PLAT_SURFACE* p : m_apSurfaces)
+            Plat_ReleaseSurface(p);
+        Plat_DestroyDisplay(m_pDisplay);
+        Plat_SetVideoMemoryBudget(0);
+        Plat_SetDisplayFormatOverride(nullptr);
+    }
+    PLAT_DISPLAY* Make(unsigned w, unsigned h, unsigned depth = 32, int bFull = 0)
+    {
+        uint32_t nResult = 1;
+        m_pDisplay = Plat_CreateDisplay(nullptr, w, h, depth, bFull, &nResult);
+        EXPECT_NE(m_pDisplay, nullptr) << "a display of " << w << " x " << h;
+        EXPECT_EQ(nResult, PLAT_DISPLAY_OK);
+        return m_pDisplay;
+    }
+    PLAT_SURFACE* Surface(unsigned w, unsigned h, PLAT_MEMORY eMemory = PLAT_MEMORY_VIDEO_LOCAL)
+    {
+        PLAT_SURFACE* p = Plat_CreateSurface(m_pDisplay, w, h, eMemory, nullptr);
+        if (p)
+            m_apSurfaces.push_back(p);
+        return p;
+    }
+    // Fills a 32-bit surface from a picture given as one value per pixel.
+    static void Fill32(PLAT_SURFACE* p, const std::vector<uint32_t>& a)
+    {
+        PLAT_LOCK lock;
+        ASSERT_EQ(Plat_LockSurface(p, &lock), PLAT_DISPLAY_OK);
+        for (unsigned y = 0; y < lock.nHeight; ++y)
+            memcpy(static_cast<uint8_t*>(lock.pPixels) + y * lock.nPitch, &a[y * lock.nWidth],
+                   lock.nWidth * 4);
+        Plat_UnlockSurface(p);
+    }
+    static uint32_t Pixel32(PLAT_SURFACE* p, unsigned x, unsigned y)
+    {
+        PLAT_LOCK lock;
+        EXPECT_EQ(Plat_LockSurface(p, &lock), PLAT_DISPLAY_OK);
+        uint32_t v;
+        memcpy(&v, static_cast<uint8_t*>(lock.pPixels) + y * lock.nPitch + x * 4, 4);
+        Plat_UnlockSurface(p);
+        return v;
+    }
+    static std::vector<uint32_t> Row32(PLAT_SURFACE* p, unsigned y)
+    {
+        std::vector<uint32_t> a;
+        for (unsigned x = 0; x < Plat_GetSurfaceWidth(p); ++x)
+            a.push_back(Pixel32(p, x, y));
+        return a;
+    }
+
+    PLAT_DISPLAY* m_pDisplay = nullptr;
+    std::vector<PLAT_SURFACE*> m_apSurfaces;
+};
+
+const uint32_t K = 0x0000FF00; // the key
+} // namespace
+
+TEST_F(DisplayTest, BackBufferFormatFollowsModeAndDepth)
+{
+    struct
+    {
+        unsigned nDepth;
+        int bFull;
+        unsigned nBits;
+        uint32_t nRed;
+    } aCases[] = {
+        {16, 0, 32, 0xFF0000}, {32, 0, 32, 0xFF0000}, {16, 1, 16, 0xF800}, {32, 1, 32, 0xFF0000}};
+    for (auto& c : aCases)
+    {
+        PLAT_DISPLAY* p = Plat_CreateDisplay(nullptr, 8, 8, c.nDepth, c.bFull, nullptr);
+        ASSERT_NE(p, nullptr);
+        PLAT_PIXELFORMAT f;
+        Plat_GetDisplayFormat(p, &f);
+        EXPECT_EQ(f.nBitCount, c.nBits) << "depth " << c.nDepth << " full screen " << c.bFull;
+        EXPECT_EQ(f.nRedMask, c.nRed);
+        Plat_DestroyDisplay(p);
+    }
+}
+
+TEST_F(DisplayTest, FullScreenRefusesDepthsWithoutAMode)
+{
+    for (unsigned nDepth : {0u, 8u, 12u, 24u})
+    {
+        uint32_t nResult = 0;
+        EXPECT_EQ(Plat_CreateDisplay(nullptr, 800, 600, nDepth, 1, &nResult), nullptr)
+            << "depth " << nDepth;
+        EXPECT_EQ(nResult, PLAT_DISPLAY_NOMODE);
+    }
+}
+
+TEST_F(DisplayTest, SurfacesHaveAlignedPitchAndLockReportsIt)
+{
+    Make(64, 64);
+    PLAT_SURFACE* p = Surface(3, 2);
+    ASSERT_NE(p, nullptr);
+    PLAT_LOCK lock;
+    ASSERT_EQ(Plat_LockSurface(p, &lock), PLAT_DISPLAY_OK);
+    EXPECT_EQ(lock.nWidth, 3u);
+    EXPECT_EQ(lock.nHeight, 2u);
+    EXPECT_GE(lock.nPitch, 12u);
+    EXPECT_EQ(lock.nPitch % 16, 0u) << "rows start aligned";
+    EXPECT_EQ(Plat_UnlockSurface(p), PLAT_DISPLAY_OK);
+    EXPECT_EQ(Plat_UnlockSurface(p), PLAT_DISPLAY_NOTLOCKED);
+}
+
+TEST_F(DisplayTest, VideoMemoryBudgetIsTakenAndGivenBack)
+{
+    Plat_SetVideoMemoryBudget(64 * 1024);
+    Make(16, 16);
+    PLAT_DISPLAYCAPS caps;
+    ASSERT_EQ(Plat_GetDisplayCaps(m_pDisplay, &caps), PLAT_DISPLAY_OK);
+    EXPECT_EQ(caps.nTotalVideoMemory, 64u * 1024);
+    EXPECT_EQ(caps.nFreeVideoMemory, 64u * 1024) << "the back buffer is not in the budget";
+
+    PLAT_SURFACE* a = Plat_CreateSurface(m_pDisplay, 64, 128, PLAT_MEMORY_VIDEO_LOCAL, nullptr);
+    ASSERT_NE(a, nullptr);
+    Plat_GetDisplayCaps(m_pDisplay, &caps);
+    EXPECT_EQ(caps.nFreeVideoMemory, 32u * 1024);
+
+    uint32_t nResult = 0;
+    EXPECT_EQ(Plat_CreateSurface(m_pDisplay, 64, 129, PLAT_MEMORY_VIDEO_LOCAL, &nResult), nullptr)
+        << "more than is free";
+    EXPECT_EQ(nResult, PLAT_DISPLAY_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(Plat_CreateSurface(m_pDisplay, 4, 4, PLAT_MEMORY_VIDEO_NONLOCAL, &nResult), nullptr);
+    PLAT_SURFACE* s = Surface(64, 129, PLAT_MEMORY_SYSTEM);
+    EXPECT_NE(s, nullptr) << "system memory is not counted";
+
+    Plat_ReleaseSurface(a);
+    Plat_GetDisplayCaps(m_pDisplay, &caps);
+    EXPECT_EQ(caps.nFreeVideoMemory, 64u * 1024);
+}
+
+TEST_F(DisplayTest, OpaqueAndKeyedFastCopy)
+{
+    Make(6, 2);
+    PLAT_SURFACE* pSrc = Surface(4, 1);
+    Fill32(pSrc, {1, K, K, 4});
+    Plat_SetSurfaceColorKey(pSrc, K);
+    PLAT_SURFACE* pBack = Plat_GetBackBuffer(m_pDisplay);
+    Plat_ColorFill(pBack, nullptr, 9);
+
+    EXPECT_EQ(Plat_BltFast(pBack, 1, 0, pSrc, nullptr, 0), PLAT_DISPLAY_OK);
+    EXPECT_EQ(Row32(pBack, 0), (std::vector<uint32_t>{9, 1, K, K, 4, 9}));
+    EXPECT_EQ(Plat_BltFast(pBack, 2, 1, pSrc, nullptr, 1), PLAT_DISPLAY_OK);
+    EXPECT_EQ(Row32(pBack, 1), (std::vector<uint32_t>{9, 9, 1, 9, 9, 4}));
+
+    // A part of the source that starts and ends inside runs.
+    PLAT_RECT r = {1, 0, 4, 1};
+    Plat_ColorFill(pBack, nullptr, 9);
+    EXPECT_EQ(Plat_BltFast(pBack, 0, 0, pSrc, &r, 1), PLAT_DISPLAY_OK);
+    EXPECT_EQ(Row32(pBack, 0), (std::vector<uint32_t>{9, 9, 4, 9, 9, 9}));
+}
+
+TEST_F(DisplayTest, KeyedCopyFollowsNewContentAndNewKey)
+{
+    Make(3, 1);
+    PLAT_SURFACE* pSrc = Surface(3, 1);
+    Fill32(pSrc, {1, 2, 3});
+    Plat_SetSurfaceColorKey(pSrc, 2);
+    PLAT_SURFACE* pBack = Plat_GetBackBuffer(m_pDisplay);
+    Plat_ColorFill(pBack, nullptr, 0);
+    Plat_BltFast(pBack, 0, 0, pSrc, nullptr, 1);
+    EXPECT_EQ(Row32(pBack, 0), (std::vector<uint32_t>{1, 0, 3}));
+
+    Plat_SetSurfaceColorKey(pSrc, 3);
+    Plat_ColorFill(pBack, nullptr, 0);
+    Plat_BltFast(pBack, 0, 0, pSrc, nullptr, 1);
+    EXPECT_EQ(Row32(pBack, 0), (std::vector<uint32_t>{1, 2, 0})) << "runs remade for the key";
+
+    Fill32(pSrc, {3, 5, 6});
+    Plat_ColorFill(pBack, nullptr, 0);
+    Plat_BltFast(pBack, 0, 0, pSrc, nullptr, 1);
+    EXPECT_EQ(Row32(pBack, 0), (std::vector<uint32_t>{0, 5, 6})) << "runs remade after a lock";
+}
+
+TEST_F(DisplayTest, FastCopyRefusesEmptyInvertedAndOutsideRects)
+{
+    Make(4, 4);
+    PLAT_SURFACE* pSrc = Surface(2, 2);
+    Fill32(pSrc, {1, 1, 1, 1});
+    PLAT_SURFACE* pBack = Plat_GetBackBuffer(m_pDisplay);
+    Plat_ColorFill(pBack, nullptr, 0);
+    struct
+    {
+        int x, y;
+        PLAT_RECT r;
+        const char* pszWhat;
+    } aCases[] = {
+        {0, 0, {1, 0, 1, 2}, "empty"},         {0, 0, {2, 0, 1, 2}, "inverted"},
+        {0, 0, {0, 0, 3, 2}, "beyond source"}, {0, 0, {-1, 0, 1, 2}, "before source"},
+        {3, 0, {0, 0, 2, 2}, "beyond right"},  {0, -1, {0, 0, 2, 2}, "above top"},
+        {0, 3, {0, 0, 2, 2}, "below bottom"},
+    };
+    for (auto& c : aCases)
+    {
+        EXPECT_EQ(Plat_BltFast(pBack, c.x, c.y, pSrc, &c.r, 0), PLAT_DISPLAY_INVALIDRECT)
+            << c.pszWhat;
+        EXPECT_EQ(Plat_Blt(pBack, nullptr, pSrc, &c.r, 0),
+                  c.r.left < c.r.right && c.r.left >= 0 && c.r.right <= 2
+                      ? PLAT_DISPLAY_OK
+                      : PLAT_DISPLAY_INVALIDRECT)
+            << c.pszWhat;
+        Plat_ColorFill(pBack, nullptr, 0);
+    }
+    for (unsigned y = 0; y < 4; ++y)
+        EXPECT_EQ(Row32(pBack, y), (std::vector<uint32_t>{0, 0, 0, 0})) << "nothing drawn";
+}
+
+TEST_F(DisplayTest, StretchedCopyScalesWithAndWithoutKey)
+{
+    Make(4, 2);
+    PLAT_SURFACE* pSrc = Surface(2, 1);
+    Fill32(pSrc, {7, K});
+    Plat_SetSurfaceColorKey(pSrc, K);
+    PLAT_SURFACE* pBack = Plat_GetBackBuffer(m_pDisplay);
+    Plat_ColorFill(pBack, nullptr, 0);
+    EXPECT_EQ(Plat_Blt(pBack, nullptr, pSrc, nullptr, 0), PLAT_DISPLAY_OK);
+    EXPECT_EQ(Row32(pBack, 0), (std::vector<uint32_t>{7, 7, K, K}));
+    EXPECT_EQ(Row32(pBack, 1), (std::vector<uint32_t>{7, 7, K, K}));
+    Plat_ColorFill(pBack, nullptr, 0);
+    PLAT_RECT d = {1, 1, 4, 2};
+    EXPECT_EQ(Plat_Blt(pBack, &d, pSrc, nullptr, 1), PLAT_DISPLAY_OK);
+    EXPECT_EQ(Row32(pBack, 0), (std::vector<uint32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Row32(pBack, 1), (std::vector<uint32_t>{0, 7, 7, 0})) << "key left out";
+}
+
+TEST_F(DisplayTest, ColorFillOfARectangleIn16Bits)
+{
+    Make(4, 2, 16, 1);
+    PLAT_SURFACE* pBack = Plat_GetBackBuffer(m_pDisplay);
+    Plat_ColorFill(pBack, nullptr, 0x1111);
+    PLAT_RECT r = {1, 1, 3, 2};
+    EXPECT_EQ(Plat_ColorFill(pBack, &r, 0xABCDEF07), PLAT_DISPLAY_OK);
+    PLAT_LOCK lock;
+    Plat_LockSurface(pBack, &lock);
+    const uint16_t* pRow1 =
+        reinterpret_cast<const uint16_t*>(static_cast<uint8_t*>(lock.pPixels) + lock.nPitch);
+    EXPECT_EQ(pRow1[0], 0x1111);
+    EXPECT_EQ(pRow1[1], 0xEF07) << "the low 16 bits of the value";
+    EXPECT_EQ(pRow1[2], 0xEF07);
+    EXPECT_EQ(pRow1[3], 0x1111);
+    Plat_UnlockSurface(pBack);
+}
+
+TEST_F(DisplayTest, LostSurfacesRefuseCopiesUntilRestored)
+{
+    Make(2, 1);
+    PLAT_SURFACE* pSrc = Surface(1, 1);
+    Fill32(pSrc, {5});
+    PLAT_SURFACE* pBack = Plat_GetBackBuffer(m_pDisplay);
+    Plat_LoseSurfaces(m_pDisplay);
+    EXPECT_TRUE(Plat_IsSurfaceLost(pSrc));
+    EXPECT_TRUE(Plat_IsSurfaceLost(pBack));
+    PLAT_LOCK lock;
+    EXPECT_EQ(Plat_LockSurface(pSrc, &lock), PLAT_DISPLAY_SURFACELOST);
+    EXPECT_EQ(Plat_BltFast(pBack, 0, 0, pSrc, nullptr, 0), PLAT_DISPLAY_SURFACELOST);
+    EXPECT_EQ(Plat_Present(m_pDisplay), PLAT_DISPLAY_SURFACELOST);
+    Plat_RestoreSurface(pSrc);
+    Plat_RestoreSurface(pBack);
+    EXPECT_EQ(Plat_BltFast(pBack, 1, 0, pSrc, nullptr, 0), PLAT_DISPLAY_OK);
+    EXPECT_EQ(Plat_Present(m_pDisplay), PLAT_DISPLAY_OK) << "no window: nothing to show";
+}
+
+TEST(Letterbox, KeepsTheAspectWithBars)
+{
+    struct
+    {
+        int w, h;
+        int a[4];
+    } aCases[] = {
+        {800, 600, {0, 0, 800, 600}},
+        {1600, 1200, {0, 0, 1600, 1200}},
+        {1920, 1080, {240, 0, 1680, 1080}},
+        {800, 1000, {0, 200, 800, 800}},
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (auto& c : aCases)
+    {
+        int a[4];
+        Plat_GetLetterbox(c.w, c.h, 800, 600, a);
+        EXPECT_EQ(std::vector<int>(a, a + 4), std::vector<int>(c.a, c.a + 4))
+            << c.w << " x " << c.h;
+    }
+}
