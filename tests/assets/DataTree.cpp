@@ -5,9 +5,14 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-std::string DataTreeDir()
+std::string TreeRootDir()
 {
     return std::string(TROTTERS_BINARY_DIR) + "/data-tree";
+}
+
+std::string DataTreeDir()
+{
+    return TreeRootDir() + "/archive";
 }
 
 int ReadWholeFile(const std::string& strPath, std::string* pData)

@@ -5,7 +5,10 @@
 
 // The data tree that the build generated (the game's data before packing),
 // and small readers for its formats, for the tests of the generated data.
+// The folder of the files that go into the archive ("Data/...", "data/...").
 std::string DataTreeDir();
+// The whole generated tree: the archive folder and the game directory's files.
+std::string TreeRootDir();
 int ReadWholeFile(const std::string& strPath, std::string* pData);
 std::vector<std::string> ListFiles(const std::string& strDir); // relative, "/" separated
 

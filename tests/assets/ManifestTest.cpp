@@ -37,7 +37,7 @@ TEST(DataTree, HasEveryNameTheGameLoads)
 TEST(DataTree, HasTheDefaultConfigurationAndTheLinkedDocuments)
 {
     for (const char* pszName : {"Trotters.cfg", "Manual.html", "Licence.txt"})
-        EXPECT_TRUE(Exists(DataTreeDir() + "/" + pszName)) << pszName;
+        EXPECT_TRUE(Exists(TreeRootDir() + "/" + pszName)) << pszName;
 }
 
 TEST(Generator, WritesTheSameBytesEveryRunAndQuickly)
@@ -52,7 +52,7 @@ TEST(Generator, WritesTheSameBytesEveryRunAndQuickly)
     double fSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(fSeconds, 30.0);
-    std::vector<std::string> ours = ListFiles(DataTreeDir());
+    std::vector<std::string> ours = ListFiles(TreeRootDir());
     std::vector<std::string> fresh = ListFiles(strOut);
     EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()),
               std::set<std::string>(fresh.begin(), fresh.end()));
@@ -60,7 +60,7 @@ TEST(Generator, WritesTheSameBytesEveryRunAndQuickly)
     {
         std::string a, b;
         ASSERT_TRUE(ReadWholeFile(strOut + "/" + strName, &a));
-        ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/" + strName, &b)) << strName;
+        ASSERT_TRUE(ReadWholeFile(TreeRootDir() + "/" + strName, &b)) << strName;
         EXPECT_TRUE(a == b) << strName << " differs between two runs";
     }
     std::string strClean = "rm -rf " + std::string(szTemplate);

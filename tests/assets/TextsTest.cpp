@@ -73,7 +73,8 @@ std::map<std::string, std::string> ReadConfig(const std::string& strName)
 {
     std::string s;
     std::map<std::string, std::string> vars;
-    ReadWholeFile(DataTreeDir() + "/" + strName, &s);
+    std::string strDir = strName.compare(0, 5, "data/") == 0 ? DataTreeDir() : TreeRootDir();
+    ReadWholeFile(strDir + "/" + strName, &s);
     size_t i = 0;
     while (i < s.size())
     {
@@ -244,7 +245,8 @@ TEST(Config, EveryFileUsesCrLf)
     for (const char* pszName : {"Trotters.cfg", "data/customize.cfg", "data/customize-K.cfg"})
     {
         std::string s;
-        ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/" + pszName, &s)) << pszName;
+        std::string strDir = strncmp(pszName, "data/", 5) == 0 ? DataTreeDir() : TreeRootDir();
+        ASSERT_TRUE(ReadWholeFile(strDir + "/" + pszName, &s)) << pszName;
         ASSERT_FALSE(s.empty());
         for (size_t i = 0; i < s.size(); ++i)
         {
@@ -268,7 +270,7 @@ TEST(Config, MainFileNamesTheDevicesTheScreenAndTheKeys)
     EXPECT_EQ(vars["r_BitDepth"], "32");
     EXPECT_EQ(vars["r_FullScreen"], "0");
     std::string s;
-    ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/Trotters.cfg", &s));
+    ASSERT_TRUE(ReadWholeFile(TreeRootDir() + "/Trotters.cfg", &s));
     EXPECT_NE(s.find("bind space +rhythm"), std::string::npos);
     EXPECT_NE(s.find("bind return +action"), std::string::npos);
 }

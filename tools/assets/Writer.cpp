@@ -22,7 +22,7 @@ int CWriter::StaticMakeDirs(const std::string& strPath)
 
 int CWriter::WriteFile(const std::string& strName, const void* pData, size_t nSize)
 {
-    std::string strPath = m_strRoot + "/" + strName;
+    std::string strPath = PathOf(strName);
     size_t nSlash = strPath.rfind('/');
     if (!StaticMakeDirs(strPath.substr(0, nSlash)))
     {
@@ -47,6 +47,12 @@ int CWriter::WriteFile(const std::string& strName, const void* pData, size_t nSi
     }
     m_Written.push_back(strName);
     return 1;
+}
+
+std::string CWriter::PathOf(const std::string& strName) const
+{
+    bool bArchived = strName.compare(0, 5, "Data/") == 0 || strName.compare(0, 5, "data/") == 0;
+    return m_strRoot + (bArchived ? "/archive/" : "/") + strName;
 }
 
 int CWriter::WriteText(const std::string& strName, const std::string& strText)

@@ -22,6 +22,11 @@ public:
     // Writes text unchanged.
     int WriteText(const std::string& strName, const std::string& strText);
 
+    // Where a data name lands: the game's data files ("Data/..." and
+    // "data/...") below the folder that is packed into the archive, the
+    // files of the game directory itself at the root.
+    std::string PathOf(const std::string& strName) const;
+
     const std::vector<std::string>& GetWritten() const { return m_Written; }
     const std::string& GetRoot() const { return m_strRoot; }
     int GetErrors() const { return m_nErrors; }
