@@ -534,7 +534,7 @@ void SportIcon(cairo_t* cr, int nSport)
 {
     SPigPose p;
     p.fSmile = 0.9;
-    double s = 0.95, x = 85, y = 112;
+    double s = (nSport == 1 || nSport == 4) ? 0.72 : 0.85, x = 85, y = 114;
     switch (nSport)
     {
     case 0: // rope
@@ -568,7 +568,7 @@ void SportIcon(cairo_t* cr, int nSport)
         p.fElbowFar = 1.4;
         if (nSport == 3)
             DrawHurdle(cr, x + 10, y, 1.0, 0);
-        DrawPig(cr, p, x, y - (nSport == 3 ? 22 : 0), s);
+        DrawPig(cr, p, x, y - (nSport == 3 ? 12 : 0), s);
         break;
     case 4: // long jump
         PathEllipse(cr, x - 10, y - 2, 60, 10);
@@ -579,7 +579,7 @@ void SportIcon(cairo_t* cr, int nSport)
         p.fArmNear = -2.6;
         p.fArmFar = -2.4;
         p.fMouthOpen = 0.5;
-        DrawPig(cr, p, x, y - 26, s);
+        DrawPig(cr, p, x, y - 14, s);
         break;
     case 5: // javelin
         p.fArmNear = -0.7;

@@ -396,13 +396,15 @@ int WriteJumpPlace(CWriter& w, const std::string& strDir, bool bJavelin)
         },
         EKey::None);
     // Top strip between u 430 and 490 (image lines c = u + 80), bottom strip
-    // between u 540 and 640 (c = u - 440).
+    // between u 592 and 680 (c = u - 440). The game lays the bottom copies
+    // from x = 2r - 180, 290 apart; a strip nearer the lane than u 585 would
+    // run out of the top of its picture between two copies.
     bOk &= WriteImage(
         w, strDir + "/Grass_top.tga", 900, 580,
         [](cairo_t* cr) { GrassStrip(cr, 510, 570, 900, 23); }, EKey::Green);
     bOk &= WriteImage(
-        w, strDir + "/Grass_bottom.tga", 420, 210,
-        [](cairo_t* cr) { GrassStrip(cr, 100, 200, 420, 24); }, EKey::Green);
+        w, strDir + "/Grass_bottom.tga", 500, 250,
+        [](cairo_t* cr) { GrassStrip(cr, 152, 240, 500, 24); }, EKey::Green);
     // The pit (or the throwing arc), with the take-off line at (500, 201).
     bOk &= WriteImage(
         w, strDir + "/SenBunker_BackGround.tga", 560, 500,
