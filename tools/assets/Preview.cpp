@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -103,6 +104,42 @@ int WriteSheet(const std::string& strDir, const CSpriteSheet& sheet)
 }
 } // namespace
 
+// Small overview pictures for the documentation: screens at half size,
+// four to a picture.
+int WriteOverview(const std::string& strDir, const char* pszName,
+                  const std::vector<std::string>& screens)
+{
+    int nCols = 2, nRows = ((int)screens.size() + 1) / 2;
+    cairo_surface_t* pOut = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, 400 * nCols + 4 * (nCols - 1), 300 * nRows + 4 * (nRows - 1));
+    cairo_t* cr = cairo_create(pOut);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (size_t i = 0; i < screens.size(); ++i)
+    {
+        cairo_surface_t* pIn = cairo_image_surface_create_from_png(
+            (strDir + "/screens/" + screens[i] + ".png").c_str());
+        if (cairo_surface_status(pIn) != CAIRO_STATUS_SUCCESS)
+        {
+            cairo_surface_destroy(pIn);
+            continue;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, (i % nCols) * 404, (i / nCols) * 304);
+        cairo_scale(cr, 0.5, 0.5);
+        cairo_set_source_surface(cr, pIn, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(pIn);
+    }
+    cairo_destroy(cr);
+    int bOk =
+        cairo_surface_write_to_png(pOut, (strDir + "/" + pszName).c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(pOut);
+    return bOk;
+}
+
 int WritePreview(const std::string& strDir)
 {
     std::string strSheets = strDir + "/sprites";
@@ -112,5 +149,13 @@ int WritePreview(const std::string& strDir)
     for (const auto& entry : CSpriteStore::StaticGet().GetAll())
         bOk &= WriteSheet(strSheets, *entry.second);
     bOk &= WriteScreenMockups(strDir + "/screens");
+    bOk &= WriteOverview(strDir, "overview_menus.png",
+                         {"menu_21_main", "menu_0_mode", "menu_6_sports", "menu_2_help1"});
+    bOk &= WriteOverview(strDir, "overview_contests.png",
+                         {"contest_sprint", "contest_hurdles", "contest_longjump",
+                          "contest_javelin", "contest_hammer_wait", "contest_rope_kids",
+                          "contest_weight", "contest_sprint_finish"});
+    bOk &= WriteOverview(strDir, "overview_more.png",
+                         {"menu_21_main_kids", "results_200", "loading_contest", "end_screen"});
     return bOk;
 }

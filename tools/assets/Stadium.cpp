@@ -447,7 +447,7 @@ int WriteJumpPlace(CWriter& w, const std::string& strDir, bool bJavelin)
             }
             else
             {
-                // The throwing arc and the two sector lines.
+                // The throwing arc across the end of the run-up.
                 cairo_save(cr);
                 cairo_translate(cr, 500, 201);
                 cairo_scale(cr, 1, 0.5);
@@ -456,10 +456,6 @@ int WriteJumpPlace(CWriter& w, const std::string& strDir, bool bJavelin)
                 SetColor(cr, Pal::White);
                 cairo_set_line_width(cr, 7);
                 cairo_stroke(cr);
-                at(0, -26, &x, &y);
-                Line(cr, x, y, x - 200, y - 140, Pal::White, 3);
-                at(0, 26, &x, &y);
-                Line(cr, x, y, x - 140, y - 200, Pal::White, 3);
             }
         },
         EKey::Green);
