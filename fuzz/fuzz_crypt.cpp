@@ -1,6 +1,8 @@
 // Encrypted reads through the file system. The first input byte chooses the
 // layout: with its low bit set the rest follows a valid tag and check field
 // (so the block layer is reached), otherwise the bytes are the whole file.
+// Its upper bits choose the key, among keys whose unscrambling takes each of
+// the prepared forms and the step-by-step one.
 // The file is opened with flags that take either content and read in odd
 // pieces, with seeks from every origin in between.
 
@@ -32,17 +34,24 @@ struct CState
         if (getcwd(szCwd, sizeof(szCwd)) == nullptr || !fileSys.Init(sDir.c_str(), &out) ||
             chdir(szCwd) != 0)
             abort();
-        std::vector<unsigned char> check(fileSys.GetCryptKey(),
-                                         fileSys.GetCryptKey() + strlen(fileSys.GetCryptKey()));
-        fileSys.ScrambleBlock(check.data(), static_cast<unsigned int>(check.size()));
-        header.assign(CFileSystem::CRYPT_TAG, CFileSystem::CRYPT_TAG + 4);
+    }
+    // The tag and the check field of pszKey with the default final constant.
+    static std::vector<unsigned char> Header(const char* pszKey)
+    {
+        std::vector<unsigned char> check(pszKey, pszKey + strlen(pszKey));
+        CFileSystem::StaticScrambleBlock(check.data(), static_cast<unsigned int>(check.size()),
+                                         pszKey, CFileSystem::DEFAULT_CRYPT_FINAL);
+        std::vector<unsigned char> header(CFileSystem::CRYPT_TAG, CFileSystem::CRYPT_TAG + 4);
         header.insert(header.end(), check.begin(), check.end());
+        return header;
     }
     std::string sDir;
     CTextOutDeviceNull out;
     CFileSystem fileSys;
-    std::vector<unsigned char> header;
 };
+
+const char* const s_apszKeys[] = {
+    CFileSystem::DEFAULT_CRYPT_KEY, "Xc", "Ae", "Ad", "AeXc", "AeAe", "XcXcAd", "AdAeAdXcAd"};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
@@ -54,8 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     FILE* pFile = fopen(sPath.c_str(), "wb");
     if (pFile == nullptr)
         return 0;
+    const char* pszKey = s_apszKeys[(pData[0] >> 2) % (sizeof(s_apszKeys) / sizeof(s_apszKeys[0]))];
+    s_state.fileSys.SetCryptKey(pszKey);
     if (pData[0] & 1)
-        fwrite(s_state.header.data(), 1, s_state.header.size(), pFile);
+    {
+        std::vector<unsigned char> header = CState::Header(pszKey);
+        fwrite(header.data(), 1, header.size(), pFile);
+    }
     fwrite(pData + 1, 1, nSize - 1, pFile);
     fclose(pFile);
 

@@ -9,7 +9,11 @@
 //
 // Loose files opened for writing only are written to a temporary file beside
 // the target and renamed over it at CloseFile, so a crash never leaves a torn
-// file behind: readers see the old content or the new, never a mixture.
+// file behind: readers see the old content or the new, never a mixture. A
+// write that failed, and a handle still open at Exit, leave the target as it
+// was. Encrypted content is written in one sequential pass (no seeking) and
+// read through a cache of one 32768-byte block; positions on encrypted
+// handles are those of the content, after the tag and the check field.
 
 #include "engine/core/Export.h"
 #include "engine/core/TArray.h"
