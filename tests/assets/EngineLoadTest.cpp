@@ -10,14 +10,19 @@
 #include "engine/graphics/Surface.h"
 #include "engine/graphics/TileMap.h"
 #include "engine/sound/Sound.h"
+#include "engine/sound/Waveform.h"
 #include "engine/ui/Language.h"
 #include "engine/ui/Menu.h"
 
 #include "tools/assets/Manifest.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -140,4 +145,75 @@ TEST_F(GameData, TheTrackMapIsWideEnoughForTheFinishDistance)
     EXPECT_EQ(pMap->GetTileID(48, 7), 1);
     EXPECT_EQ(pMap->GetTileID(4, 7), 2);
     pMap->Release();
+}
+
+namespace
+{
+struct SLevels
+{
+    double fPeak = 0, fRms = 0; // of full scale
+};
+
+// Decodes a sound through the engine's own decoder.
+int Measure(CFileSystem* pFileSystem, const char* pszName, SLevels* pLevels)
+{
+    CSound* pSound = static_cast<CSound*>(CResource::StaticConstructResource(
+        CSound::StaticGetClass(), pFileSystem, pszName, nullptr));
+    if (!pSound)
+        return 0;
+    CWaveform* pWave = pSound->GetWaveform();
+    tWAVEFORMATEX wfx = *pWave->GetWaveFormat();
+    unsigned int nBytes = CWaveform::StaticGetPCMSize(pWave->GetData(), CWaveform::FORMAT_OGG, &wfx,
+                                                      pWave->GetDataSize());
+    std::vector<int16_t> pcm(nBytes / 2 + 1, 0);
+    void* hDecoder = nullptr;
+    int bOk = CWaveform::StaticConvertOpen(pWave->GetData(), CWaveform::FORMAT_OGG, &wfx,
+                                           pWave->GetDataSize(), &hDecoder);
+    unsigned int nRead = 0;
+    if (bOk)
+        nRead =
+            CWaveform::StaticConvertRead(pcm.data(), CWaveform::FORMAT_OGG, &wfx, nBytes,
+                                         CWaveform::FORMAT_OGG, hDecoder, CWaveform::CONVERT_PLAIN);
+    CWaveform::StaticConvertClose(CWaveform::FORMAT_OGG, &hDecoder);
+    pSound->Release();
+    double fSum = 0;
+    unsigned int nSamples = nRead / 2;
+    for (unsigned int i = 0; i < nSamples; ++i)
+    {
+        double f = pcm[i] / 32768.0;
+        pLevels->fPeak = std::max(pLevels->fPeak, std::fabs(f));
+        fSum += f * f;
+    }
+    pLevels->fRms = nSamples ? std::sqrt(fSum / nSamples) : 0;
+    return bOk && nSamples > 0;
+}
+} // namespace
+
+// Nothing clips, and the menu tune and the loops stay below the effects.
+TEST_F(GameData, SoundLevelsAreBalanced)
+{
+    const char* kEffects[] = {
+        "Data/Sounds/Run/RUN_Starter.ogg", "Data/Sounds/Run/RUN_FStep.ogg",
+        "Data/Sounds/All/AS_Bonus.ogg",    "Data/Sounds/All/AS_Defaulted.ogg",
+        "Data/Sounds/All/AS_Amb-RG.ogg",   "Data/Sounds/Hammer/HA_Hit.ogg",
+        "Data/Sounds/Rope/RS_Fall-I.ogg",  "Data/Sounds/Weight/WL_Drop_Dumbbell.ogg",
+        "Data/Sounds/Rope/RS_Rope-N.ogg",  "Data/Sounds/Hammer/HA_Throw.ogg"};
+    const char* kQuiet[] = {"Data/Sounds/UI/UI_Music.ogg", "Data/Sounds/All/AS_Amb-N.ogg",
+                            "Data/Sounds/Weight/WL_Red.ogg", "Data/Sounds/Weight/WL_Green.ogg"};
+    SLevels music;
+    ASSERT_TRUE(Measure(&m_fileSystem, "Data/Sounds/UI/UI_Music.ogg", &music));
+    for (const char* pszName : kEffects)
+    {
+        SLevels levels;
+        ASSERT_TRUE(Measure(&m_fileSystem, pszName, &levels)) << pszName;
+        EXPECT_LT(levels.fPeak, 0.995) << pszName << " clips";
+        EXPECT_GT(levels.fPeak, 0.4) << pszName << " is too faint";
+        EXPECT_GT(levels.fRms, music.fRms) << pszName << " is quieter than the music";
+    }
+    for (const char* pszName : kQuiet)
+    {
+        SLevels levels;
+        ASSERT_TRUE(Measure(&m_fileSystem, pszName, &levels)) << pszName;
+        EXPECT_LT(levels.fPeak, 0.5) << pszName << " is too loud under the effects";
+    }
 }

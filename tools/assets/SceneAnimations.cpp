@@ -488,14 +488,18 @@ SFigureFrame Spin(double fTurn, double fRadius, double fBallLift)
         p.fThighNear = 0.15;
         p.fThighFar = -0.15;
     }
-    p.fArmRaiseL = p.fArmRaiseR = 1.2;
-    p.fElbowL = p.fElbowR = 0.3;
+    // Ball position: a circle around the pig seen from slightly above.
+    double bx = -sin(a + M_PI) * fRadius;
+    // Both hands reach towards the ball's side, one arm across the body.
+    bool bRight = bx > 0;
+    p.fArmRaiseL = bRight ? -0.7 : 1.35;
+    p.fArmRaiseR = bRight ? 1.35 : -0.7;
+    p.fElbowL = bRight ? -0.4 : 0.2;
+    p.fElbowR = bRight ? 0.2 : -0.4;
     p.fSmile = 0.6;
     p.fMouthOpen = 0.2;
     p.fTail = a;
     f.pose = p;
-    // Ball position: a circle around the pig seen from slightly above.
-    double bx = -sin(a + M_PI) * fRadius;
     double fDepth = cos(a + M_PI); // > 0: the ball is in front
     double by = -58 + fDepth * 14 - fBallLift + sin(a) * 10;
     auto draw = [bx, by, bMirror](cairo_t* cr, const SPigPose& pp)

@@ -238,7 +238,7 @@ int GenerateSounds(CWriter& w)
         MixInto(buzz, buzz2, 0, 0.6);
         LowPass(buzz, 1800);
         EnvASR(buzz, 0.01, 0.1);
-        bOk &= Write(w, a + "AS_Defaulted.ogg", buzz, kEffectPeak);
+        bOk &= Write(w, a + "AS_Defaulted.ogg", buzz, 0.7);
     }
     {
         CWave blink = Tone(0.12, 1900, 2600, 0);
