@@ -372,7 +372,10 @@ FFigure JumpFall()
     };
 }
 
-// Javelin: the wind-up (M), the throw with its release (S).
+// Javelin: the wind-up (M) draws the javelin back over the shoulder while the
+// last strides run out; the throw (S) whips the arm forward and lets go.
+const double kJavelinAim = 3.14159 + 0.3; // the tip points forward and up
+
 FFigure ThrowM()
 {
     return [](int i, int n)
@@ -384,10 +387,10 @@ FFigure ThrowM()
         p.fElbowFar = 0.6;
         p = Grounded(p);
         SFigureFrame f = Frame(p, ECarry::None);
-        f.pose.fArmNear = -0.7 - 0.6 * Ease(t);
-        f.pose.fElbowNear = -2.3 + 1.2 * Ease(t);
+        f.pose.fArmNear = -0.7 - 1.4 * Ease(t);
+        f.pose.fElbowNear = -2.3 + 2.5 * Ease(t);
         f.pose.bBrows = true;
-        double fAngle = 3.14159 + 0.22 + 0.2 * t;
+        double fAngle = 3.14159 + 0.22 + (kJavelinAim - 3.14159 - 0.22) * t;
         f.front = [fAngle](cairo_t* cr, const SPigPose& pp)
         { DrawJavelin(cr, pp.fHandNearX, pp.fHandNearY, fAngle, 96); };
         return f;
@@ -399,15 +402,16 @@ FFigure ThrowS()
     return [](int i, int n)
     {
         double t = i / (double)(n - 1);
+        double fSwing = Ease(std::min(1.0, t / 0.6));
         SPigPose p = BasePose();
-        p.fLean = -0.25 + 0.75 * Ease(t);
+        p.fLean = -0.25 + 0.75 * fSwing;
         p.fThighNear = 0.5;
         p.fKneeNear = 0.2;
         p.fThighFar = -0.4;
         p.fKneeFar = 0.3;
-        p.fArmNear = -1.0 - 2.2 * Ease(t);
-        p.fElbowNear = 0.4;
-        p.fArmFar = 0.8 - 0.6 * t;
+        p.fArmNear = -2.1 - 2.5 * fSwing; // over the top, not under
+        p.fElbowNear = 0.2;
+        p.fArmFar = 0.8 - 1.2 * fSwing;
         p.fMouthOpen = 0.6;
         p.fSmile = 0.5;
         p = Grounded(p);
@@ -415,12 +419,12 @@ FFigure ThrowS()
         f.front = [t](cairo_t* cr, const SPigPose& pp)
         {
             if (t < 0.45)
-                DrawJavelin(cr, pp.fHandNearX, pp.fHandNearY, 3.14159 - 0.6 + 0.4 * t, 96);
+                DrawJavelin(cr, pp.fHandNearX, pp.fHandNearY, kJavelinAim, 96);
             else
             {
                 // Released: the javelin sails off towards the far field.
                 double u = (t - 0.45) / 0.55;
-                DrawJavelin(cr, -60 - 120 * u, -110 - 70 * u, 3.14159 + 0.5, 96);
+                DrawJavelin(cr, -50 - 140 * u, -100 - 60 * u, kJavelinAim + 0.1 * u, 96);
             }
         };
         return f;
