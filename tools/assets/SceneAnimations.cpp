@@ -574,7 +574,8 @@ FFigure HammerStop()
     };
 }
 
-// The release: the ball flies away to the upper left, the pig follows it.
+// The release: the ball swings round to the left on its wire, flies off
+// towards the upper left, and the pig follows it with its arms.
 FFigure HammerThrow()
 {
     return [](int i, int n)
@@ -582,19 +583,32 @@ FFigure HammerThrow()
         double t = i / (double)(n - 1);
         SFigureFrame f;
         SPigPose p = Stand();
-        p.fArmRaiseL = 1.2 + 1.2 * Ease(t);
-        p.fArmRaiseR = 1.2 - 0.6 * Ease(t);
+        double fFollow = Ease((t - 0.25) / 0.5);
+        p.fArmRaiseL = 1.3 + 1.1 * fFollow;
+        p.fArmRaiseR = -0.7 + 0.3 * fFollow;
+        p.fElbowL = 0.1;
+        p.fElbowR = -0.4 * (1 - fFollow);
         p.fLookX = -1;
-        p.fLookY = -0.8;
+        p.fLookY = -0.4 - 0.6 * fFollow;
         p.fMouthOpen = 0.5;
         p.fSmile = 0.8;
-        p.fLean = 0.2 * Ease(t);
+        p.fLean = 0.15 * fFollow;
         f.pose = p;
-        double u = t * 1.6;
-        f.front = [u](cairo_t* cr, const SPigPose&)
+        f.front = [t](cairo_t* cr, const SPigPose& pp)
         {
+            if (t < 0.25)
+            {
+                // Still on the wire, coming round from behind.
+                double a = M_PI * (0.5 + 2.0 * t);
+                double bx = -75 * sin(a) - 5, by = -58 + 20 * cos(a);
+                DrawHammerWire(cr, (pp.fHandNearX + pp.fHandFarX) / 2,
+                               (pp.fHandNearY + pp.fHandFarY) / 2, bx, by);
+                DrawHammerBall(cr, bx, by, 9);
+                return;
+            }
+            double u = (t - 0.25) / 0.5;
             if (u < 1)
-                DrawHammerBall(cr, -60 - 110 * u, -90 - 110 * u, 9 - 4 * u);
+                DrawHammerBall(cr, -80 - 130 * u, -70 - 130 * u, 9 - 4 * u);
         };
         return f;
     };
