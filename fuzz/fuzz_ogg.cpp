@@ -59,17 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CWaveform::StaticConvertOpen(ab.data(), OGG, &wfx, nBytes, &hHandle);
     // A bounded amount of output: a valid stream may claim hours.
     static char s_abOut[65536];
-    unsigned int nTotal = 0;
     for (int i = 0; i < 64; ++i)
     {
         unsigned int n =
             CWaveform::StaticConvertRead(s_abOut, OGG, &wfx, sizeof(s_abOut), OGG, hHandle, 0);
         if (n == 0)
             break;
-        nTotal += n;
     }
     CWaveform::StaticConvertReset(OGG, hHandle);
     CWaveform::StaticConvertRead(s_abOut, OGG, &wfx, 4096, OGG, hHandle, 1);
     CWaveform::StaticConvertClose(OGG, &hHandle);
-    return nTotal > 0 ? 0 : 0;
+    return 0;
 }

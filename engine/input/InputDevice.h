@@ -16,7 +16,7 @@
 #include "engine/core/Export.h"
 #include "engine/core/Object.h"
 #include "engine/core/TList.h"
-#include "engine/input/Point.h"
+#include "engine/graphics/Rect.h"
 
 #include <cstdint>
 

@@ -1,8 +1,10 @@
+#include "engine/core/Class.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/input/InputDeviceDX6.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/InputEvents.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -310,4 +312,62 @@ TEST_F(InputDeviceTest, InputinfoCommand)
     EXPECT_EQ(out.m_sText, "Input device: CInputDeviceDX6\n"
                            "Keyboard:     105 keys\n"
                            "Mouse:        not connected\n");
+}
+
+// From SDL's events to the device's, the way the message pump feeds them:
+// the character follows the key press and is what the layout typed.
+TEST_F(InputDeviceTest, CharactersFollowTheLayoutAndShift)
+{
+    struct CASE
+    {
+        SDL_Scancode eScancode;
+        const char* pszText; // UTF-8, as SDL types it
+        int nKey;
+        int nChar;
+    };
+    const CASE aCases[] = {
+        {SDL_SCANCODE_A, "A", 30, 65},                   // shift held on a US layout
+        {SDL_SCANCODE_APOSTROPHE, "\xC3\xA4", 40, 0xE4}, // a-umlaut on a German layout
+        {SDL_SCANCODE_2, "\xC3\xA9", 3, 0xE9},           // e-acute on a French layout
+        {SDL_SCANCODE_E, "\xE2\x82\xAC", 18, 0x80},      // AltGr+E: the euro sign
+    };
+    int64_t nTime = 1000 * MS;
+    for (const CASE& c : aCases)
+    {
+        SDL_Event key = {};
+        key.type = SDL_KEYDOWN;
+        key.key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = c.eScancode;
+        Plat_InputFeedSdlEvent(&key);
+        SDL_Event text = {};
+        text.type = SDL_TEXTINPUT;
+        snprintf(text.text.text, sizeof(text.text.text), "%s", c.pszText);
+        Plat_InputFeedSdlEvent(&text);
+        key.type = SDL_KEYUP;
+        key.key.type = SDL_KEYUP;
+        Plat_InputFeedSdlEvent(&key);
+        EXPECT_EQ(Tick(nTime),
+                  (std::vector<EV>{{KD, c.nKey, 0}, {CH, c.nChar, 0}, {KU, c.nKey, 0}}))
+            << "scan code " << c.eScancode;
+        nTime += 20 * MS;
+    }
+}
+
+// The game frame finds the device by the class name of its configuration.
+TEST(InputDeviceClass, ConstructedByName)
+{
+    CClass* pClass = CClass::StaticFindClass("CInputDeviceDX6");
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_TRUE(pClass->IsA(CInputDevice::StaticGetClass())) << "derives from the interface";
+    EXPECT_TRUE(CInputDevice::StaticGetClass()->IsA(CObject::StaticGetClass()));
+    CInputDevice* pDevice = static_cast<CInputDevice*>(CObject::StaticConstructObject(pClass));
+    ASSERT_NE(pDevice, nullptr);
+    EXPECT_EQ(pDevice->Init(nullptr), 1);
+    pDevice->Update(1000000);
+    EXPECT_TRUE(pDevice->BeginEvents().IsEnd());
+    CTextOutCapture out;
+    pDevice->OnCmdInputinfo(nullptr, &out);
+    EXPECT_EQ(out.m_sText.rfind("Input device: CInputDeviceDX6\n", 0), 0u) << out.m_sText;
+    pDevice->Exit();
+    delete pDevice;
 }

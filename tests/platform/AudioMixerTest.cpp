@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // The mixer is driven by hand (manual output), so every sample is known.
@@ -241,4 +243,48 @@ TEST(AudioOutput, OpensTheDummyDriver)
     Plat_AudioClose();
     Plat_AudioGetCaps(&caps);
     EXPECT_EQ(caps.nOutputRate, 0) << "closed";
+}
+
+// SDL's disk driver writes what the mixer gives the device to a file. The
+// buffer's samples must appear in it unchanged, wherever the recording
+// happens to start; nothing here depends on how fast the driver runs.
+TEST(AudioOutput, DiskDriverRecordsTheMix)
+{
+    char szDir[] = "/tmp/trotters-disk-XXXXXX";
+    ASSERT_NE(mkdtemp(szDir), nullptr);
+    std::string sFile = std::string(szDir) + "/out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", sFile.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    Plat_AudioUseManualOutput(0);
+    ASSERT_EQ(Plat_AudioOpen(44100), 1);
+
+    std::vector<int16_t> an(2 * 2000);
+    for (size_t i = 0; i < an.size(); ++i)
+        an[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
+    PLAT_AUDIOFORMAT format = {2, 44100, 16};
+    PLAT_SOUNDBUFFER* p = Plat_SoundBufferCreate(format, static_cast<uint32_t>(an.size() * 2));
+    void* pData = nullptr;
+    uint32_t nBytes = 0;
+    ASSERT_EQ(Plat_SoundBufferLock(p, 0, 0, &pData, &nBytes), 1);
+    memcpy(pData, an.data(), nBytes);
+    Plat_SoundBufferUnlock(p, pData);
+    PLAT_AUDIOEVENT* pStopped = Plat_AudioEventCreate();
+    PLAT_NOTIFY notify = {PLAT_NOTIFY_STOP, pStopped};
+    Plat_SoundBufferSetNotifications(p, &notify, 1);
+    Plat_SoundBufferPlay(p, 0);
+    EXPECT_EQ(Plat_AudioEventWait(&pStopped, 1), 0) << "the buffer plays to its end and stops";
+    Plat_AudioClose();
+    Plat_SoundBufferDestroy(p);
+    Plat_AudioEventDestroy(pStopped);
+
+    std::vector<int16_t> recorded(1 << 20);
+    FILE* pFile = fopen(sFile.c_str(), "rb");
+    ASSERT_NE(pFile, nullptr);
+    recorded.resize(fread(recorded.data(), 2, recorded.size(), pFile));
+    fclose(pFile);
+    EXPECT_NE(std::search(recorded.begin(), recorded.end(), an.begin(), an.end()), recorded.end())
+        << "the sound is in the recording sample for sample";
+    std::string sCommand = std::string("rm -rf '") + szDir + "'";
+    EXPECT_EQ(system(sCommand.c_str()), 0);
 }

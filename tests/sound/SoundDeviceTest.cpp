@@ -1,3 +1,4 @@
+#include "engine/core/Class.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/Resource.h"
@@ -446,4 +447,24 @@ TEST_F(SoundDeviceTest, SceneOfMusicAndTwoSoundsPlaysCleanly)
     size_t nFrom = static_cast<size_t>(RATE * 12 / 10) * 2;
     for (size_t i = nFrom; i < scene.size(); ++i)
         ASSERT_EQ(scene[i], music[i % music.size()]) << "the music as decoded, sample " << i;
+}
+
+// The game frame finds the device by the class name of its configuration.
+TEST(SoundDeviceClass, ConstructedByName)
+{
+    CClass* pClass = CClass::StaticFindClass("CSoundDeviceDX6");
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_TRUE(pClass->IsA(CSoundDevice::StaticGetClass())) << "derives from the interface";
+    EXPECT_TRUE(CSoundDevice::StaticGetClass()->IsA(CObject::StaticGetClass()));
+    EXPECT_TRUE(CSound::StaticGetClass()->IsA(CResource::StaticGetClass()));
+    Plat_AudioUseManualOutput(1);
+    CSoundDevice* pDevice = static_cast<CSoundDevice*>(CObject::StaticConstructObject(pClass));
+    ASSERT_NE(pDevice, nullptr);
+    ASSERT_EQ(pDevice->Init(nullptr, 44100, 8), 1);
+    CTextOutCapture out;
+    pDevice->OnCmdSoundinfo(nullptr, &out);
+    EXPECT_NE(out.m_sText.find("Max Channels:           8\n"), std::string::npos) << out.m_sText;
+    pDevice->Exit();
+    delete pDevice;
+    Plat_AudioUseManualOutput(0);
 }
