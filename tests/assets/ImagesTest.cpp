@@ -228,3 +228,91 @@ TEST(Fonts, EveryCharacterTheTextsUseHasAGlyphInsideThePicture)
         }
     }
 }
+
+namespace
+{
+// The covered pixels of a sprite frame, as the key leaves them.
+struct SMask
+{
+    int nX, nY, nW, nH; // hotspot and size
+    std::vector<bool> bits;
+};
+
+SMask FrameMask(const std::string& strSprite, int nFrame)
+{
+    SMask m{};
+    SSprite s;
+    STga t;
+    if (!ReadSprite(DataTreeDir() + "/" + strSprite, &s) || nFrame < 0 ||
+        nFrame >= (int)s.frames.size() ||
+        !ReadTga(DataTreeDir() + "/" + s.surfaces[s.frames[nFrame].nSurface], &t))
+        return m;
+    const SSpriteFrame& f = s.frames[nFrame];
+    m.nX = f.nX;
+    m.nY = f.nY;
+    m.nW = f.nWidth;
+    m.nH = f.nHeight;
+    for (int y = 0; y < f.nHeight; ++y)
+        for (int x = 0; x < f.nWidth; ++x)
+        {
+            const unsigned char* p = &t.rgb[((f.nTop + y) * t.nWidth + f.nLeft + x) * 3];
+            m.bits.push_back(!(p[0] == 0 && p[1] == 255 && p[2] == 0));
+        }
+    return m;
+}
+
+int FrameCount(const std::string& strSprite)
+{
+    SSprite s;
+    return ReadSprite(DataTreeDir() + "/" + strSprite, &s) ? (int)s.frames.size() : 0;
+}
+} // namespace
+
+// The game draws a running event's end animation over the figure it holds
+// (the last stop frame in the sprint and the hurdles, the first start frame
+// in the long jump and the javelin): the end frames must hide it.
+TEST(Sprites, EndAnimationsCoverTheFigureUnderThem)
+{
+    struct SCase
+    {
+        const char* pszDir;
+        const char* pszUnder;
+        bool bLast;
+    };
+    const SCase kCases[] = {{"Data/Surfaces/Sprint/SP_", "Run_Stop", true},
+                            {"Data/Surfaces/Hurdle/HR_", "Run_Stop", true},
+                            {"Data/Surfaces/Jump/JU_", "Run_Start_S", false},
+                            {"Data/Surfaces/Javelin/JA_", "Run_Start_S", false}};
+    for (const SCase& c : kCases)
+    {
+        std::string strUnder = std::string(c.pszDir) + c.pszUnder + ".spr";
+        SMask under = FrameMask(strUnder, c.bLast ? FrameCount(strUnder) - 1 : 0);
+        ASSERT_FALSE(under.bits.empty()) << strUnder;
+        for (const char* pszEnd :
+             {"End_Happy", "End_Happy_Blink", "End_Unhappy", "End_Unhappy_Blink"})
+        {
+            std::string strEnd = std::string(c.pszDir) + pszEnd + ".spr";
+            int nFrames = FrameCount(strEnd);
+            ASSERT_GT(nFrames, 0) << strEnd;
+            for (int i = 0; i < nFrames; ++i)
+            {
+                SMask over = FrameMask(strEnd, i);
+                int nShowing = 0;
+                for (int y = 0; y < under.nH; ++y)
+                    for (int x = 0; x < under.nW; ++x)
+                    {
+                        if (!under.bits[y * under.nW + x])
+                            continue;
+                        // The same screen point in the end frame (a few edge pixels may
+                        // differ where anti-aliased outlines meet the key).
+                        int ox = x - under.nX + over.nX, oy = y - under.nY + over.nY;
+                        bool bCovered = ox >= 0 && oy >= 0 && ox < over.nW && oy < over.nH &&
+                                        over.bits[oy * over.nW + ox];
+                        nShowing += !bCovered;
+                    }
+                EXPECT_LE(nShowing, 4)
+                    << strEnd << " frame " << i << " leaves the figure under it showing";
+            }
+        }
+    }
+}

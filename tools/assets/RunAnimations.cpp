@@ -14,6 +14,15 @@ namespace
 {
 const int kCycleFrames = 14; // footsteps sound as the cycle passes frames 1 and 8
 
+// Keeps the lower foot on the ground.
+SPigPose Grounded(SPigPose p)
+{
+    p.fBodyY -= PigFootDrop(p);
+    return p;
+}
+
+// The pose every start begins with, every stop ends in and every end
+// animation keeps for its feet, body and head.
 SPigPose BasePose()
 {
     SPigPose p;
@@ -25,14 +34,7 @@ SPigPose BasePose()
     p.fThighFar = -0.12;
     p.fKneeFar = 0.05;
     p.fSmile = 0.7;
-    return p;
-}
-
-// Keeps the lower foot on the ground.
-SPigPose Grounded(SPigPose p)
-{
-    p.fBodyY -= PigFootDrop(p);
-    return p;
+    return Grounded(p);
 }
 
 // The running stride at phase fPhase (radians; the near foot lands at pi/2)
@@ -191,8 +193,8 @@ SPigPose EndPose(bool bHappy, double t, int i)
         p.fMouthOpen = 0.6 * fUp;
         p.fLookX = -0.3;
         p.fLookY = -0.6 * fUp;
-        p.fTail = i * 1.1;
-        p.fEarFlap = 0.1 * fUp;
+        // Tail and ears stay as the base pose has them: they would leave
+        // the figure under the end animation peeking out.
     }
     else
     {
