@@ -232,6 +232,27 @@ FFigure End(bool bHappy, ECarry eCarry)
                 }
             };
         }
+        if (!bHappy && i > 3)
+        {
+            // A little rain cloud over a disappointed pig.
+            auto drawCarry = f.front;
+            double fIn = std::min(1.0, (i - 3) / 4.0);
+            f.front = [i, fIn, drawCarry](cairo_t* cr, const SPigPose& pose)
+            {
+                if (drawCarry)
+                    drawCarry(cr, pose);
+                double cx = -8, cy = -134 + 6 * (1 - fIn);
+                for (int k = 0; k < 3; ++k)
+                    PathEllipse(cr, cx - 11 + k * 11, cy + (k == 1 ? -4 : 0), 9, 7);
+                FillStroke(cr, Rgb(0xB0BEC5), Rgb(0x455A64), 1.5);
+                for (int k = 0; k < 3; ++k)
+                {
+                    double y = cy + 10 + fmod(i * 4.0 + k * 5, 14);
+                    Limb(cr, cx - 10 + k * 10, y, cx - 11 + k * 10, y + 3, 1.4, Rgb(0x64B5F6),
+                         Rgb(0x1E5A99), 0.6);
+                }
+            };
+        }
         return f;
     };
 }
