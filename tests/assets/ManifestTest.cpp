@@ -6,6 +6,7 @@
 #include "tools/assets/Manifest.cpp"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
@@ -65,4 +66,26 @@ TEST(Generator, WritesTheSameBytesEveryRunAndQuickly)
     }
     std::string strClean = "rm -rf " + std::string(szTemplate);
     EXPECT_EQ(system(strClean.c_str()), 0);
+}
+
+TEST(GameDirectory, TheArchiveListsEveryName)
+{
+    std::string strCommand = std::string(TROTTERS_BINARY_DIR) + "/bin/farc list " +
+                             TROTTERS_BINARY_DIR + "/game/data.arc";
+    FILE* pPipe = popen(strCommand.c_str(), "r");
+    ASSERT_NE(pPipe, nullptr);
+    std::set<std::string> listed;
+    char szLine[1024];
+    while (fgets(szLine, sizeof(szLine), pPipe))
+    {
+        std::string s = szLine;
+        size_t nBlank = s.rfind(' ');
+        if (nBlank != std::string::npos)
+            listed.insert(s.substr(0, nBlank));
+    }
+    EXPECT_EQ(pclose(pPipe), 0);
+    for (int i = 0; i < g_nManifestCount; ++i)
+        EXPECT_TRUE(listed.count(g_apszManifest[i])) << g_apszManifest[i];
+    for (const char* pszName : {"Trotters.cfg", "Manual.html", "Licence.txt"})
+        EXPECT_TRUE(Exists(std::string(TROTTERS_BINARY_DIR) + "/game/" + pszName)) << pszName;
 }
