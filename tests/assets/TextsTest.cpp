@@ -269,6 +269,7 @@ TEST(Config, MainFileNamesTheDevicesTheScreenAndTheKeys)
     EXPECT_EQ(vars["r_Height"], "600");
     EXPECT_EQ(vars["r_BitDepth"], "32");
     EXPECT_EQ(vars["r_FullScreen"], "0");
+    EXPECT_EQ(vars["r_3D"], "0"); // the game draws in 2D only
     std::string s;
     ASSERT_TRUE(ReadWholeFile(TreeRootDir() + "/Trotters.cfg", &s));
     EXPECT_NE(s.find("bind space +rhythm"), std::string::npos);

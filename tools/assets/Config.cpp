@@ -199,7 +199,9 @@ std::string Customize(bool bKids)
 }
 
 // The default main configuration: the devices, the window, and the two keys
-// the help pages show, bound to the biggest keys of the keyboard.
+// the help pages show, bound to the biggest keys of the keyboard. Laid out the
+// way the game writes the file back (variables sorted by name), so the first
+// exit changes nothing but what the player changed.
 std::string MainConfig()
 {
     CCfg c;
@@ -208,6 +210,7 @@ std::string MainConfig()
     c.Set("g_InputDevice", "CInputDeviceDX6 p");
     c.Set("g_RenderDevice", "CRenderDeviceDX6 p");
     c.Set("g_SoundDevice", "CSoundDeviceDX6 p");
+    c.Set("r_3D", "0 p");
     c.Set("r_BitDepth", "32 p");
     c.Set("r_FullScreen", "0 p");
     c.Set("r_Height", "600 p");
