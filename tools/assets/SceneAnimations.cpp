@@ -540,10 +540,11 @@ FFigure HammerStart()
             bx = 28;
             by = -9;
         }
-        f.front = [bx, by](cairo_t* cr, const SPigPose& pp)
+        bool bRest = i == 0; // at rest one hoof holds the wire
+        f.front = [bx, by, bRest](cairo_t* cr, const SPigPose& pp)
         {
-            double hx = (pp.fHandNearX + pp.fHandFarX) / 2;
-            double hy = (pp.fHandNearY + pp.fHandFarY) / 2;
+            double hx = bRest ? pp.fHandFarX : (pp.fHandNearX + pp.fHandFarX) / 2;
+            double hy = bRest ? pp.fHandFarY : (pp.fHandNearY + pp.fHandFarY) / 2;
             DrawHammerWire(cr, hx, hy, bx, by);
             DrawHammerBall(cr, bx, by, 9);
         };
@@ -668,10 +669,16 @@ FFigure HammerFall()
 
 SFigureFrame HammerIdle(double a, double fIn)
 {
+    // One hoof scratches the head while the other keeps hold of the wire.
     SFigureFrame f = HammerStart()(0, 10);
-    f.pose.fArmRaiseR = 0.2 + fIn * 2.6;
-    f.pose.fElbowR = fIn * (1.9 + 0.2 * sin(a));
+    f.pose.fArmRaiseL = 0.2 + fIn * 2.6;
+    f.pose.fElbowL = fIn * (1.9 + 0.2 * sin(a));
     f.pose.fLookX = fIn * 0.7 * sin(a);
+    f.front = [](cairo_t* cr, const SPigPose& pp)
+    {
+        DrawHammerWire(cr, pp.fHandFarX, pp.fHandFarY, 28, -9);
+        DrawHammerBall(cr, 28, -9, 9);
+    };
     f.pose.fMouthOpen = fIn * 0.2;
     f.pose.fSmile = 0.6;
     f.pose.fTail = a;
