@@ -164,6 +164,10 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
     {
         ASSERT_TRUE(texts.count(strKey)) << strKey;
         EXPECT_FALSE(texts[strKey].empty()) << strKey;
+        // The table keeps a text's trailing blanks, which would push centred
+        // captions off the middle.
+        char cLast = texts[strKey].back();
+        EXPECT_TRUE(cLast != ' ' && cLast != '\n' && cLast != '\r') << strKey;
     }
 }
 
