@@ -167,6 +167,30 @@ int WriteFont(CWriter& writer, FT_Face face, const SFontStyle& style)
 }
 } // namespace
 
+namespace
+{
+std::string TypefaceFile()
+{
+    return std::string(TROTTERS_FONT_DIR) + "/DejaVuSans-Bold.ttf";
+}
+} // namespace
+
+cairo_font_face_t* GameTypeface()
+{
+    static FT_Library s_library = nullptr;
+    static FT_Face s_face = nullptr;
+    static cairo_font_face_t* s_pFace = nullptr;
+    if (s_pFace)
+        return s_pFace;
+    if (!s_library && FT_Init_FreeType(&s_library))
+        return nullptr;
+    if (FT_New_Face(s_library, TypefaceFile().c_str(), 0, &s_face))
+        return nullptr;
+    // Kept for the whole run: the pictures are drawn until the program ends.
+    s_pFace = cairo_ft_font_face_create_for_ft_face(s_face, 0);
+    return s_pFace;
+}
+
 int GenerateFonts(CWriter& writer)
 {
     FT_Library library;
@@ -175,7 +199,7 @@ int GenerateFonts(CWriter& writer)
         fprintf(stderr, "assets: FreeType does not start\n");
         return 0;
     }
-    std::string strFile = std::string(TROTTERS_FONT_DIR) + "/DejaVuSans-Bold.ttf";
+    std::string strFile = TypefaceFile();
     FT_Face face;
     if (FT_New_Face(library, strFile.c_str(), 0, &face))
     {

@@ -3,6 +3,7 @@
 // the head and are drawn over the frame they belong to, so the head stays
 // still wherever an overlay may start.
 #include "Figures.h"
+#include "Fonts.h"
 #include "Generators.h"
 #include "Props.h"
 
@@ -380,7 +381,7 @@ void DrawKey(cairo_t* cr, double x, double y, double w, const char* pszName, boo
     cairo_fill(cr);
     PathRoundRect(cr, x, y + fDrop, w, 44, 9);
     FillStroke(cr, bDown ? Shade(color, 0.85) : color, Pal::Outline, 3);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_face(cr, GameTypeface());
     cairo_set_font_size(cr, 20);
     cairo_text_extents_t e;
     cairo_text_extents(cr, pszName, &e);

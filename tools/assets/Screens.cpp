@@ -8,6 +8,7 @@
 #include "Screens.h"
 
 #include "Figures.h"
+#include "Fonts.h"
 #include "Generators.h"
 #include "Paint.h"
 #include "Pig.h"
@@ -37,7 +38,7 @@ void DrawLettering(cairo_t* cr, const char* pszText, double x, double y, double 
                    int nLine, double fLine)
 {
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_face(cr, GameTypeface());
     cairo_set_font_size(cr, fSize);
     cairo_text_extents_t e;
     cairo_text_extents(cr, pszText, &e);
@@ -278,6 +279,8 @@ void SportsPicture(cairo_t* cr)
     BottomStrip(cr);
 }
 
+void SportIcon(cairo_t* cr, int nSport);
+
 // Help page pictures above the band at y 389; the band itself stays open.
 void DrawSpaceKey(cairo_t* cr, double x, double y, double w, bool bDown, const char* pszName,
                   int nColor)
@@ -355,25 +358,29 @@ void HelpPicture(cairo_t* cr, int nPage)
         for (int i = 0; i < 7; ++i)
         {
             double x = 85 + i * 105;
-            PathEllipse(cr, x, 170, 44, 44);
+            PathEllipse(cr, x, 170, 46, 46);
             FillStroke(cr, Rgb(0xFFE9A8), Pal::Outline, 3);
-            SPigPose p;
-            p.eView = (i < 2 || i == 6) ? EView::Front : EView::Side;
-            p.fSmile = 1;
-            if (i == 1)
-            {
-                p.fArmRaiseL = p.fArmRaiseR = 2.8;
-            }
-            DrawPig(cr, p, x, 205, 0.62);
-            if (i == 1)
-                DrawBarbell(cr, x, 205 - 0.62 * 106, 0.62 * 150, 0);
+            cairo_save(cr);
+            PathEllipse(cr, x, 170, 44, 44);
+            cairo_clip(cr);
+            const double s = 0.6;
+            cairo_translate(cr, x - 85 * s, 176 - 70 * s);
+            cairo_scale(cr, s, s);
+            SportIcon(cr, i);
+            cairo_restore(cr);
             DrawLettering(cr, kNames[i], x, 240, 15, 0xFFFFFF, 0x3A1A22, 2);
         }
         DrawSpaceKey(cr, 260, 280, 90, false, "ESC", 0xFF8A65);
         DrawLettering(cr, "= go back", 470, 323, 28, 0xFFFFFF, 0x3A1A22, 3);
     }
-    // The band at y 389 to 538 is left open for the game to fill; below it
-    // the strip of the buttons.
+    if (nPage == 3)
+    {
+        // This page shows no help text, so its band carries a cheer.
+        DrawLettering(cr, "Tap fast, have fun", 400, 450, 34, 0xFFD23F, 0x3A1A22, 3);
+        DrawLettering(cr, "and cheer for your pig!", 400, 500, 34, 0xFFD23F, 0x3A1A22, 3);
+    }
+    // The band at y 389 to 538 is otherwise left open for the game to fill;
+    // below it the strip of the buttons.
     BottomStrip(cr);
 }
 
