@@ -383,15 +383,61 @@ int WriteHurdles(CWriter& w)
 // Long jump and javelin: one run-up lane along u = 514.
 const double kJumpTopU1 = 490, kJumpLaneU1 = 540;
 
+// The far field of the throws: a fence where the stands end and white
+// distance arcs with little flags.
+void FieldLines(cairo_t* cr, double xFence, double yFence)
+{
+    cairo_rectangle(cr, xFence - 6, 0, 8, yFence);
+    SetColor(cr, Pal::White);
+    cairo_fill(cr);
+    cairo_rectangle(cr, xFence - 6, 0, 8, yFence);
+    SetColor(cr, Pal::Outline);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    static const int kFlags[] = {0xE53935, 0xFDD835, 0x1E88E5};
+    for (int k = 0; k < 3; ++k)
+    {
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, xFence - 6, 470);
+        cairo_clip(cr);
+        cairo_arc(cr, xFence + 60, 330, 170 + 95 * k, M_PI, 1.5 * M_PI);
+        SetColor(cr, Pal::White);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        double a = M_PI * 1.3, r = 170 + 95 * k;
+        double fx = xFence + 60 + cos(a) * r, fy = 330 + sin(a) * r;
+        Line(cr, fx, fy, fx, fy - 24, Pal::Outline, 2);
+        cairo_move_to(cr, fx, fy - 24);
+        cairo_line_to(cr, fx + 14, fy - 19);
+        cairo_line_to(cr, fx, fy - 14);
+        cairo_close_path(cr);
+        FillStroke(cr, Rgb(kFlags[k]), Pal::Outline, 1.2);
+    }
+}
+
 int WriteJumpPlace(CWriter& w, const std::string& strDir, bool bJavelin)
 {
     int bOk = 1;
     bOk &= WriteImage(
         w, strDir + "/Track.tga", 800, 470,
-        [](cairo_t* cr)
+        [bJavelin](cairo_t* cr)
         {
             GrassField(cr, kTop, 21, 800, 470);
-            Stands(cr, 430, kTop, 22);
+            if (bJavelin)
+            {
+                // The javelin lands in the top left corner of the picture:
+                // that is the throwing field with its distance lines, and the
+                // stands keep to the right.
+                cairo_save(cr);
+                cairo_rectangle(cr, 330, 0, 470, 470);
+                cairo_clip(cr);
+                Stands(cr, 430, kTop, 22);
+                cairo_restore(cr);
+                FieldLines(cr, 330, 430 - 330 / 2.0 - kTop);
+            }
+            else
+                Stands(cr, 430, kTop, 22);
             Tartan(cr, kJumpTopU1, kJumpLaneU1, kTop, 1);
         },
         EKey::None);
@@ -516,7 +562,15 @@ int WriteHammerScene(CWriter& w)
         [](cairo_t* cr)
         {
             GrassField(cr, kTop, 41, 800, 470);
-            Stands(cr, 150, kTop + 20, 42);
+            // The hammer lands in the top left corner: field there, stands
+            // to the right.
+            cairo_save(cr);
+            cairo_rectangle(cr, 330, 0, 470, 110);
+            cairo_clip(cr);
+            Stands(cr, 700, kTop, 42);
+            cairo_restore(cr);
+            Line(cr, 326, 110, 800, 110, Pal::White, 6);
+            FieldLines(cr, 330, 110);
             // The sector towards the far left where the hammer lands.
             cairo_move_to(cr, 400, 405);
             cairo_line_to(cr, -200, 40);
