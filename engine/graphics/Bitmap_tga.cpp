@@ -18,6 +18,9 @@ enum
     TGA_RLE = 8, // added to the three types above
 };
 
+// The largest picture without pixel data that is made (cleared) at all.
+const uint64_t MAX_EMPTY_BYTES = 64ull * 1024 * 1024;
+
 unsigned int ReadWord(const uint8_t* p)
 {
     return static_cast<unsigned int>(p[0] | (p[1] << 8));
@@ -152,6 +155,12 @@ CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT 
                                                  : nPixels * nBytesPerPixel;
         if (nLeast > nAvailable)
             return FORMAT_NONE;
+    }
+    else if (nPixels * nBytesPerPixel > MAX_EMPTY_BYTES)
+    {
+        // A type without pixel data promises nothing the file could fail to
+        // hold, so its size is bounded here instead.
+        return FORMAT_NONE;
     }
 
     CBitmap temporary;

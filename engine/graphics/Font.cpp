@@ -72,6 +72,11 @@ int CFont::Init(CFileSystem* pFileSys, const char* pszFileName, void*)
     CScript script;
     if (!script.Init(pFileSys, pszFileName, CScript::FORMAT_TEXT))
         return 0;
+    return InitFromScript(script, pFileSys);
+}
+
+int CFont::InitFromScript(const CScript& script, CFileSystem* pFileSys)
+{
     char szWord[kWordSize];
     CScript::Block cursor;
     script.GetInitialBlock(cursor);

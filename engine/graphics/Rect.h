@@ -1,7 +1,8 @@
 #pragma once
 
 // The rectangle and point of every screen position: pixels of the back
-// buffer, origin at the top left, right and bottom exclusive.
+// buffer (the 800 x 600 picture), origin at the top left, right and bottom
+// exclusive.
 
 #include <cstdint>
 

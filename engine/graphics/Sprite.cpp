@@ -52,6 +52,11 @@ int CSprite::Init(CFileSystem* pFileSys, const char* pszFileName, void*)
     CScript script;
     if (!script.Init(pFileSys, pszFileName, CScript::FORMAT_TEXT))
         return 0;
+    return InitFromScript(script, pFileSys);
+}
+
+int CSprite::InitFromScript(const CScript& script, CFileSystem* pFileSys)
+{
     char szWord[kWordSize];
     CScript::Block cursor;
     script.GetInitialBlock(cursor);

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class CRenderDevice;
+class CScript;
 class CSurface;
 
 class ENGINE_API CSprite : public CResource
@@ -49,6 +50,10 @@ public:
     // A raw back-buffer pixel value for every surface of the sprite.
     void SetColorKey(unsigned long nKey);
     void PreCache(CRenderDevice* pDevice);
+
+    // The reading itself, from a script already in memory; surfaces are
+    // looked up through the resource cache and loaded with pFileSys.
+    int InitFromScript(const CScript& script, CFileSystem* pFileSys);
 
 protected:
     int Init(CFileSystem* pFileSys, const char* pszFileName, void* pParam) override;

@@ -25,6 +25,11 @@ int CTileMap::Init(CFileSystem* pFileSys, const char* pszFileName, void*)
     CScript script;
     if (!script.Init(pFileSys, pszFileName, CScript::FORMAT_TEXT))
         return 0;
+    return InitFromScript(script, pFileSys);
+}
+
+int CTileMap::InitFromScript(const CScript& script, CFileSystem*)
+{
     char szWord[kWordSize];
     CScript::Block cursor;
     script.GetInitialBlock(cursor);

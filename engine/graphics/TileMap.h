@@ -14,13 +14,15 @@
 
 #include <cstdint>
 
+class CScript;
+
 class ENGINE_API CTileMap : public CResource
 {
     DECLARE_CLASS(CTileMap)
 public:
     enum : uint32_t
     {
-        MAX_CELLS = 1u << 24,
+        MAX_CELLS = 1u << 20, // 4 MiB of ids; a running track is a few hundred cells
     };
 
     CTileMap();
@@ -30,6 +32,10 @@ public:
     unsigned int GetHeight() const { return m_Height; }
     // No range check: x below the width, y below the height.
     int GetTileID(unsigned int x, unsigned int y) const { return m_pTiles[y * m_Width + x]; }
+
+    // The reading itself, from a script already in memory; surfaces are
+    // looked up through the resource cache and loaded with pFileSys.
+    int InitFromScript(const CScript& script, CFileSystem* pFileSys);
 
 protected:
     int Init(CFileSystem* pFileSys, const char* pszFileName, void* pParam) override;

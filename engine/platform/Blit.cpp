@@ -72,13 +72,18 @@ void PrepareRuns(PLAT_SURFACE* pSurface)
     uint32_t nKey = pSurface->nColorKey & KeyMask(pSurface->nBytesPerPixel);
     if (pSurface->bRunsValid && pSurface->nRunsKey == nKey)
         return;
-    pSurface->aRuns.clear();
-    pSurface->aPacked.clear();
-    pSurface->anRowRuns.assign(pSurface->nHeight + 1, 0);
+    std::vector<uint8_t>& a = pSurface->aRuns;
+    a.clear();
+    pSurface->anRowRuns.assign(pSurface->nHeight, 0);
     unsigned int nBytes = pSurface->nBytesPerPixel;
+    auto PutWord = [&a](unsigned int n)
+    {
+        a.push_back(static_cast<uint8_t>(n));
+        a.push_back(static_cast<uint8_t>(n >> 8));
+    };
     for (unsigned int y = 0; y < pSurface->nHeight; ++y)
     {
-        pSurface->anRowRuns[y] = static_cast<uint32_t>(pSurface->aRuns.size());
+        pSurface->anRowRuns[y] = static_cast<uint32_t>(a.size());
         const uint8_t* pRow = pSurface->pPixels + static_cast<size_t>(y) * pSurface->nPitch;
         unsigned int x = 0;
         while (x < pSurface->nWidth)
@@ -90,15 +95,13 @@ void PrepareRuns(PLAT_SURFACE* pSurface)
                 ++x;
             if (x > nStart)
             {
-                pSurface->aRuns.push_back(PLAT_SURFACE::RUN{
-                    static_cast<uint16_t>(nStart), static_cast<uint16_t>(x - nStart),
-                    static_cast<uint32_t>(pSurface->aPacked.size())});
-                pSurface->aPacked.insert(pSurface->aPacked.end(), pRow + nStart * nBytes,
-                                         pRow + x * nBytes);
+                PutWord(nStart);
+                PutWord(x - nStart);
+                a.insert(a.end(), pRow + nStart * nBytes, pRow + x * nBytes);
             }
         }
+        PutWord(RUNS_ROW_END);
     }
-    pSurface->anRowRuns[pSurface->nHeight] = static_cast<uint32_t>(pSurface->aRuns.size());
     pSurface->nRunsKey = nKey;
     pSurface->bRunsValid = 1;
 }
@@ -207,44 +210,53 @@ uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
     }
 
     PrepareRuns(pSrc);
-    const PLAT_SURFACE::RUN* pRuns = pSrc->aRuns.data();
-    const uint8_t* pPacked = pSrc->aPacked.data();
+    const uint8_t* p = pSrc->aRuns.data() + pSrc->anRowRuns[s.top];
     if (s.left == 0 && s.right == static_cast<int32_t>(pSrc->nWidth))
     {
-        // The whole width: no run needs cutting.
+        // The whole width: no run needs cutting, and the rows follow each
+        // other in the stream.
         for (int y = 0; y < nRows; ++y)
         {
-            uint32_t nEnd = pSrc->anRowRuns[s.top + y + 1];
-            for (uint32_t i = pSrc->anRowRuns[s.top + y]; i < nEnd; ++i)
-                CopyRun(pDestRow + static_cast<size_t>(pRuns[i].nStart) * nBytes,
-                        pPacked + pRuns[i].nPacked, static_cast<size_t>(pRuns[i].nLength) * nBytes);
-            pSrcRow += pSrc->nPitch;
+            for (;;)
+            {
+                uint16_t nStart, nLength;
+                memcpy(&nStart, p, 2);
+                if (nStart == RUNS_ROW_END)
+                    break;
+                memcpy(&nLength, p + 2, 2);
+                size_t nRunBytes = static_cast<size_t>(nLength) * nBytes;
+                CopyRun(pDestRow + static_cast<size_t>(nStart) * nBytes, p + 4, nRunBytes);
+                p += 4 + nRunBytes;
+            }
+            p += 2;
             pDestRow += pDest->nPitch;
         }
         return PLAT_DISPLAY_OK;
     }
     for (int y = 0; y < nRows; ++y)
     {
-        uint32_t nFirst = pSrc->anRowRuns[s.top + y];
-        uint32_t nEnd = pSrc->anRowRuns[s.top + y + 1];
-        for (uint32_t i = nFirst; i < nEnd; ++i)
+        for (;;)
         {
-            int nStart = pRuns[i].nStart;
-            int nStop = nStart + pRuns[i].nLength;
-            if (nStop <= s.left)
-                continue;
-            if (nStart >= s.right)
+            uint16_t nRunStart, nLength;
+            memcpy(&nRunStart, p, 2);
+            if (nRunStart == RUNS_ROW_END)
                 break;
+            memcpy(&nLength, p + 2, 2);
+            const uint8_t* pPixels = p + 4;
+            p = pPixels + static_cast<size_t>(nLength) * nBytes;
+            int nStart = nRunStart;
+            int nStop = nStart + nLength;
+            if (nStop <= s.left || nStart >= s.right)
+                continue;
             if (nStart < s.left)
                 nStart = s.left;
             if (nStop > s.right)
                 nStop = s.right;
             CopyRun(pDestRow + static_cast<size_t>(nStart - s.left) * nBytes,
-                    pPacked + pRuns[i].nPacked +
-                        static_cast<size_t>(nStart - pRuns[i].nStart) * nBytes,
+                    pPixels + static_cast<size_t>(nStart - nRunStart) * nBytes,
                     static_cast<size_t>(nStop - nStart) * nBytes);
         }
-        pSrcRow += pSrc->nPitch;
+        p += 2;
         pDestRow += pDest->nPitch;
     }
     return PLAT_DISPLAY_OK;

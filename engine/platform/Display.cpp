@@ -33,11 +33,13 @@ uint64_t NowNs()
 }
 
 // The SDL texture format that holds the back buffer's bytes as they are.
+// The picture is opaque whatever its alpha says (images without alpha decode
+// to alpha 0), so 32-bit pixels go up as X8R8G8B8, the desktop's own layout.
 uint32_t SdlFormatOf(const PLAT_PIXELFORMAT& f)
 {
     if (f.nBitCount == 32 && f.nRedMask == 0xFF0000u && f.nGreenMask == 0xFF00u &&
         f.nBlueMask == 0xFFu)
-        return SDL_PIXELFORMAT_ARGB8888;
+        return SDL_PIXELFORMAT_RGB888;
     if (f.nBitCount == 24 && f.nRedMask == 0xFF0000u)
         return SDL_PIXELFORMAT_BGR24; // bytes blue, green, red
     if (f.nBitCount == 16 && f.nRedMask == 0xF800u)
@@ -80,6 +82,9 @@ void CreatePresenter(PLAT_DISPLAY* pDisplay)
             SDL_CreateTexture(pDisplay->pRenderer, nSdlFormat, SDL_TEXTUREACCESS_STREAMING,
                               static_cast<int>(pDisplay->pBackBuffer->nWidth),
                               static_cast<int>(pDisplay->pBackBuffer->nHeight));
+    // Copied, never blended: alpha in the back buffer is not transparency.
+    if (pDisplay->pTexture)
+        SDL_SetTextureBlendMode(pDisplay->pTexture, SDL_BLENDMODE_NONE);
     SDL_DisplayMode mode;
     int nDisplayIndex = SDL_GetWindowDisplayIndex(pSdlWindow);
     if (nDisplayIndex >= 0 && SDL_GetCurrentDisplayMode(nDisplayIndex, &mode) == 0 &&
@@ -242,8 +247,13 @@ uint32_t Plat_Present(PLAT_DISPLAY* pDisplay)
     Plat_GetLetterbox(nOutW, nOutH, static_cast<int>(pBack->nWidth),
                       static_cast<int>(pBack->nHeight), anRect);
     SDL_Rect dest = {anRect[0], anRect[1], anRect[2] - anRect[0], anRect[3] - anRect[1]};
-    SDL_SetRenderDrawColor(pDisplay->pRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(pDisplay->pRenderer);
+    // The bars are cleared only where there are bars: a full-window picture
+    // covers everything, and clearing would cost a frame's worth of stores.
+    if (dest.x != 0 || dest.y != 0 || dest.w != nOutW || dest.h != nOutH)
+    {
+        SDL_SetRenderDrawColor(pDisplay->pRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(pDisplay->pRenderer);
+    }
     SDL_RenderCopy(pDisplay->pRenderer, pDisplay->pTexture, nullptr, &dest);
     SDL_RenderPresent(pDisplay->pRenderer);
     if (!pDisplay->bVSync && g_bPresentPacing)

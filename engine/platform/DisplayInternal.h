@@ -12,6 +12,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
+const uint16_t RUNS_ROW_END = 0xFFFF;
+
 struct PLAT_SURFACE
 {
     PLAT_DISPLAY* pDisplay;
@@ -25,20 +27,12 @@ struct PLAT_SURFACE
     int bLost;
     int bLocked;
 
-    // The runs of pixels that are not the key: row r's runs are
-    // aRuns[anRowRuns[r]] up to aRuns[anRowRuns[r + 1]], each a start column
-    // and a length, with where its pixels lie in aPacked. Valid while bRunsValid and the key is
-    // nRunsKey.
-    struct RUN
-    {
-        uint16_t nStart;
-        uint16_t nLength;
-        uint32_t nPacked; // byte offset of the run's pixels in aPacked
-    };
-    std::vector<RUN> aRuns;
-    // The pixels of all runs one after the other, so that a keyed copy reads
-    // its source front to back and never touches a key pixel.
-    std::vector<uint8_t> aPacked;
+    // The runs of pixels that are not the key, for the keyed copy, laid out
+    // as one stream read front to back: per row, entries of a start column
+    // and a length (two 16-bit words) each followed by the run's pixels, and
+    // a start of RUNS_ROW_END after the last. Row r begins at
+    // aRuns[anRowRuns[r]]. Valid while bRunsValid and the key is nRunsKey.
+    std::vector<uint8_t> aRuns;
     std::vector<uint32_t> anRowRuns;
     uint32_t nRunsKey;
     int bRunsValid;

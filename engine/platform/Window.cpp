@@ -3,6 +3,7 @@
 #include "engine/platform/Cp1252.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/DisplayInternal.h"
+#include "engine/platform/InputEvents.h"
 #include "engine/platform/WindowInternal.h"
 #include "engine/platform/WindowMessages.h"
 
@@ -114,18 +115,53 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
 // The key goes no further, so the game never sees a stray Return.
 int HandleFullScreenKey(const SDL_KeyboardEvent& e)
 {
-    if (e.type != SDL_KEYDOWN || (e.keysym.sym != SDLK_RETURN && e.keysym.sym != SDLK_KP_ENTER) ||
+    if ((e.keysym.sym != SDLK_RETURN && e.keysym.sym != SDLK_KP_ENTER) ||
         !(e.keysym.mod & KMOD_ALT))
         return 0;
+    if (e.type != SDL_KEYDOWN)
+        return 1;
     PLAT_WINDOW* pWindow = FindWindow(e.windowID);
     if (pWindow && !e.repeat)
         Plat_SetWindowFullScreen(pWindow, !pWindow->bFullScreen);
     return 1;
 }
 
+int FloorHalf(int n)
+{
+    return n >= 0 ? n / 2 : -((1 - n) / 2);
+}
+
+// Centred by the size asked for: the window system may report a new size
+// only later. Halves are rounded downwards, also when the window is larger
+// than the screen.
+void Centre(PLAT_WINDOW* pWindow)
+{
+    SDL_Rect bounds;
+    int nDisplay = SDL_GetWindowDisplayIndex(pWindow->pSdlWindow);
+    if (SDL_GetDisplayBounds(nDisplay < 0 ? 0 : nDisplay, &bounds) != 0)
+        return;
+    int nX = bounds.x + FloorHalf(bounds.w - pWindow->nPictureWidth);
+    int nY = bounds.y + FloorHalf(bounds.h - pWindow->nPictureHeight);
+    // SDL sends nothing for the position it believes the window has, which
+    // is not always where the window system put it.
+    int nOldX, nOldY;
+    SDL_GetWindowPosition(pWindow->pSdlWindow, &nOldX, &nOldY);
+    if (nOldX == nX && nOldY == nY)
+        SDL_SetWindowPosition(pWindow->pSdlWindow, nX + 1, nY);
+    SDL_SetWindowPosition(pWindow->pSdlWindow, nX, nY);
+}
+
 int IsLive(const PLAT_WINDOW* pWindow)
 {
     return std::find(g_apWindows.begin(), g_apWindows.end(), pWindow) != g_apWindows.end();
+}
+
+// Mouse positions reach the input layer in picture coordinates, through the
+// letterbox of the game's window (the first one; the game has only one).
+void MapToPicture(int nWindowX, int nWindowY, int* pnPictureX, int* pnPictureY)
+{
+    Plat_WindowToPicture(g_apWindows.empty() ? nullptr : g_apWindows.front(), nWindowX, nWindowY,
+                         pnPictureX, pnPictureY);
 }
 
 void DispatchQueued(void* pWindow, unsigned int nMessage, uintptr_t wParam, intptr_t lParam)
@@ -152,10 +188,19 @@ void DrainWindowSystem()
             break;
         case SDL_WINDOWEVENT:
             TranslateWindowEvent(e.window);
+            Plat_InputFeedSdlEvent(&e); // focus changes
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            HandleFullScreenKey(e.key);
+            if (!HandleFullScreenKey(e.key))
+                Plat_InputFeedSdlEvent(&e);
+            break;
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            Plat_InputFeedSdlEvent(&e);
             break;
         default:
             break;
@@ -238,6 +283,7 @@ PLAT_WINDOW* Plat_CreateWindow(const char* pszClassName, const char* pszCaption,
     g_apWindows.push_back(pWindow);
     Plat_SetMessageDispatcher(&DispatchQueued);
     Plat_SetMessagePump(&Plat_PumpWindowEvents);
+    Plat_SetPictureMapper(&MapToPicture);
     Send(pWindow, PLAT_WM_CREATE, 0, reinterpret_cast<intptr_t>(pCreateParam));
     return pWindow;
 }
@@ -291,7 +337,13 @@ void Plat_ShowWindow(PLAT_WINDOW* pWindow, int bShow)
     if (pWindow->pSdlWindow)
     {
         if (bShow)
+        {
             SDL_ShowWindow(pWindow->pSdlWindow);
+            // Some window systems place a window only once it is mapped.
+            SDL_PumpEvents();
+            if (!pWindow->bFullScreen)
+                Centre(pWindow);
+        }
         else
             SDL_HideWindow(pWindow->pSdlWindow);
     }
@@ -349,7 +401,7 @@ void Plat_SetWindowPictureSize(PLAT_WINDOW* pWindow, int nWidth, int nHeight)
     if (!pWindow->bFullScreen)
     {
         SDL_SetWindowSize(pWindow->pSdlWindow, nWidth, nHeight);
-        SDL_SetWindowPosition(pWindow->pSdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        Centre(pWindow);
     }
 }
 

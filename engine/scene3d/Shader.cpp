@@ -1,5 +1,7 @@
 #include "engine/scene3d/Shader.h"
 
+#include "engine/graphics/Texture.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -279,10 +281,18 @@ int ParseStage(const CScript& script, CScript::Block block, CShader::Stage& stag
             if (stage.m_pTexture)
                 stage.m_pTexture->Release();
             stage.m_pTexture = nullptr;
-            CClass* pTextureClass = CClass::StaticFindClass("CTexture");
-            if (pFileSys && pTextureClass)
-                stage.m_pTexture =
-                    CResource::StaticConstructResource(pTextureClass, pFileSys, pszName, nullptr);
+            if (pFileSys == nullptr)
+                continue;
+            CResource* pResource = CResource::StaticConstructResource(CTexture::StaticGetClass(),
+                                                                      pFileSys, pszName, nullptr);
+            // The cache hands out whatever was loaded under the name; a
+            // picture loaded as a plain surface is no texture for a stage.
+            if (pResource && !pResource->IsKindOf(CTexture::StaticGetClass()))
+            {
+                pResource->Release();
+                pResource = nullptr;
+            }
+            stage.m_pTexture = static_cast<CTexture*>(pResource);
         }
     }
     return 1;

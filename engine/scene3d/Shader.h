@@ -24,6 +24,8 @@
 #include "engine/files/Resource.h"
 #include "engine/scene3d/WaveFunc.h"
 
+class CTexture;
+
 class ENGINE_API CShader : public CResource
 {
     DECLARE_CLASS(CShader)
@@ -36,8 +38,8 @@ public:
 
     struct Stage
     {
-        CResource* m_pTexture; // a CTexture holding one reference, or null
-        int m_nAddressU;       // 1 wrap, 2 mirror, 3 clamp
+        CTexture* m_pTexture; // holds one reference, or null
+        int m_nAddressU;      // 1 wrap, 2 mirror, 3 clamp
         int m_nAddressV;
         unsigned int m_nTexCoord; // low 16 bits: coordinate set; high bits: generation mode
         int m_bTransform;

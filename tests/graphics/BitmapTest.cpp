@@ -160,6 +160,8 @@ TEST(BitmapTga, AcceptanceByDepthAndType)
     EXPECT_EQ(b.GetHeight(), 2u);
     for (unsigned i = 0; i < 6; ++i)
         EXPECT_EQ(b.GetPixels()[i], 0) << "no pixel data, cleared";
+    TgaBuilder hugeEmpty(0, 65535, 65535, 8);
+    EXPECT_EQ(Load(b, hugeEmpty), CBitmap::FORMAT_NONE) << "4 GiB from a header alone";
 }
 
 TEST(BitmapTga, RequestedFormatConvertsAndPaletteTargetFails)

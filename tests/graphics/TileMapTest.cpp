@@ -44,6 +44,7 @@ TEST(TileMap, FilesThatLoadAndFilesThatFail)
         {"tilemap x 2 1 { idlist { id a } }", 0, {}},
         {"tilemap x 2 { idlist { } }", 0, {}},
         {"tilemap x 70000 70000 { idlist { id a 1 } }", 0, {}}, // more cells than allowed
+        {"tilemap x 1025 1024 { idlist { id a 1 } }", 0, {}},
         {"tilemap x 2 1", 0, {}},
     };
     int n = 0;
