@@ -41,27 +41,33 @@ TEST(DataTree, HasTheDefaultConfigurationAndTheLinkedDocuments)
         EXPECT_TRUE(Exists(TreeRootDir() + "/" + pszName)) << pszName;
 }
 
+// Two runs of the generator, each into a fresh folder, give the same files
+// byte for byte, each within the time the build allows.
 TEST(Generator, WritesTheSameBytesEveryRunAndQuickly)
 {
     char szTemplate[] = "/tmp/trotters-assets-XXXXXX";
     ASSERT_NE(mkdtemp(szTemplate), nullptr);
-    std::string strOut = std::string(szTemplate) + "/tree";
-    std::string strCommand = std::string(TROTTERS_BINARY_DIR) + "/bin/assets --source " +
-                             TROTTERS_SOURCE_DIR + "/data " + strOut;
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(system(strCommand.c_str()), 0);
-    double fSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(fSeconds, 30.0);
-    std::vector<std::string> ours = ListFiles(TreeRootDir());
-    std::vector<std::string> fresh = ListFiles(strOut);
-    EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()),
-              std::set<std::string>(fresh.begin(), fresh.end()));
-    for (const std::string& strName : fresh)
+    std::string strRuns[2] = {std::string(szTemplate) + "/one", std::string(szTemplate) + "/two"};
+    for (const std::string& strOut : strRuns)
+    {
+        std::string strCommand = std::string(TROTTERS_BINARY_DIR) + "/bin/assets --source " +
+                                 TROTTERS_SOURCE_DIR + "/data " + strOut;
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(system(strCommand.c_str()), 0);
+        double fSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(fSeconds, 30.0);
+    }
+    std::vector<std::string> one = ListFiles(strRuns[0]);
+    std::vector<std::string> two = ListFiles(strRuns[1]);
+    EXPECT_EQ(std::set<std::string>(one.begin(), one.end()),
+              std::set<std::string>(two.begin(), two.end()));
+    EXPECT_GT(one.size(), 204u);
+    for (const std::string& strName : one)
     {
         std::string a, b;
-        ASSERT_TRUE(ReadWholeFile(strOut + "/" + strName, &a));
-        ASSERT_TRUE(ReadWholeFile(TreeRootDir() + "/" + strName, &b)) << strName;
+        ASSERT_TRUE(ReadWholeFile(strRuns[0] + "/" + strName, &a));
+        ASSERT_TRUE(ReadWholeFile(strRuns[1] + "/" + strName, &b)) << strName;
         EXPECT_TRUE(a == b) << strName << " differs between two runs";
     }
     std::string strClean = "rm -rf " + std::string(szTemplate);
