@@ -55,6 +55,14 @@ public:
     }
 
     void SetMode(int nMode) { m_nMode = nMode; }
+    // Whose turn it is in which sport, as the middle of a run would have it.
+    void SetTurn(int nPlayers, int nPlayer, int nSport)
+    {
+        m_nPlayerCount = nPlayers;
+        m_nCurrentPlayer = nPlayer;
+        SetSport(nSport);
+    }
+    void Item(int nValue) { ActOnItem(nValue); }
 
     std::vector<STEP> m_aSteps;
     size_t m_nNext = 0;
@@ -393,5 +401,107 @@ TEST_F(GameFlowTest, KidsModeHasItsOwnTuningAndHighscoreFile)
     EXPECT_TRUE(std::filesystem::exists(m_dir / "Trotters-K.hsc"));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "Trotters.hsc"))
         << "the normal highscore file is not written in kids mode";
+}
+} // namespace
+
+namespace
+{
+int InState(CScriptedGame& game, int nState)
+{
+    return game.GetState() == nState;
+}
+
+TEST_F(GameFlowTest, TurnsOfMultiplayerAndSinglePlayerRuns)
+{
+    unsigned int anScores[2] = {0, 0};
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                game.SetMode(CHogathlon::MODE_MULTIPLAYER);
+                game.GetPlayerEdit(0)->SetWindowTextA("Ann");
+                game.GetPlayerEdit(1)->SetWindowTextA("Bob");
+                EXPECT_EQ(1, game.StartRun());
+                // The last player of the weightlifting has had the turn: the
+                // sprint follows, for the first player.
+                game.SetTurn(2, 1, SPORT_WEIGHT);
+                game.NextTurn();
+                EXPECT_EQ(CHogathlon::STATE_CONTEST, game.GetState());
+                EXPECT_EQ(0, game.GetCurrentPlayer());
+                EXPECT_EQ(SPORT_SPRINT, game.GetSport());
+                EXPECT_STREQ("Ann", game.GetCurrentPlayerName());
+            }),
+        Wait(10),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 700; }),
+        Key(kKeyEscape),
+        Until([](CScriptedGame& game) { return InState(game, CHogathlon::STATE_PRELIMINARY); }),
+        Do(
+            [&](CScriptedGame& game)
+            {
+                EXPECT_STREQ("300", ScreenOf(game.GetResultsMenu())) << "the standings";
+                anScores[0] = game.GetPlayer(0).m_anScores[SPORT_SPRINT];
+                game.Item(301);
+                EXPECT_EQ(CHogathlon::STATE_CONTEST, game.GetState()) << "the next player's turn";
+                EXPECT_EQ(1, game.GetCurrentPlayer());
+                EXPECT_EQ(SPORT_SPRINT, game.GetSport()) << "in the same sport";
+            }),
+        Wait(10),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 900; }),
+        Key(kKeyEscape),
+        Until([](CScriptedGame& game) { return InState(game, CHogathlon::STATE_PRELIMINARY); }),
+        Do(
+            [&](CScriptedGame& game)
+            {
+                anScores[1] = game.GetPlayer(1).m_anScores[SPORT_SPRINT];
+                EXPECT_EQ(-1, game.GetLastRank()) << "multiplayer enters no highscore";
+                game.SetTurn(2, 1, SPORT_HAMMER);
+                game.Item(301);
+                EXPECT_EQ(CHogathlon::STATE_AWARD, game.GetState())
+                    << "the award after the last sport";
+                EXPECT_STREQ("400", ScreenOf(game.GetResultsMenu()));
+                game.Item(401);
+                EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState());
+                EXPECT_STREQ("0", ScreenOf(game.GetMainMenu())) << "multiplayer goes to the modes";
+
+                // A single-player run's total enters the overall table only when
+                // the award is left.
+                game.SetMode(CHogathlon::MODE_SINGLEPLAYER);
+                game.GetNameEdit()->SetWindowTextA("Solo");
+                game.StartRun();
+                game.SetTurn(1, 0, SPORT_WEIGHT);
+                game.NextTurn();
+                EXPECT_EQ(CHogathlon::STATE_CONTEST, game.GetState());
+            }),
+        Wait(10),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 3000000; }),
+        Key(kKeyEscape),
+        Until([](CScriptedGame& game) { return InState(game, CHogathlon::STATE_PRELIMINARY); }),
+        Do(
+            [](CScriptedGame& game)
+            {
+                game.SetTurn(1, 0, SPORT_HAMMER);
+                game.Item(301);
+                EXPECT_EQ(CHogathlon::STATE_AWARD, game.GetState());
+                EXPECT_STRNE("Solo", game.GetHighscores()->GetOverallTable()[0].m_szName)
+                    << "not yet entered on the award screen";
+                game.Item(401);
+                EXPECT_EQ(CHogathlon::STATE_RESULTS, game.GetState());
+                EXPECT_STREQ("200", ScreenOf(game.GetResultsMenu()));
+                EXPECT_EQ(1, game.GetLastRank());
+                EXPECT_STREQ("Solo", game.GetHighscores()->GetOverallTable()[0].m_szName);
+                EXPECT_EQ(3000000u, game.GetHighscores()->GetOverallTable()[0].m_nScore);
+            }),
+        Key(kKeyEscape),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState());
+                EXPECT_STREQ("6", ScreenOf(game.GetMainMenu())) << "escape on the results";
+            }),
+    });
+    EXPECT_EQ(700u, anScores[0]) << "Ann's sprint";
+    EXPECT_EQ(900u, anScores[1]) << "Bob's sprint";
 }
 } // namespace
