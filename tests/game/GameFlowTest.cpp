@@ -1,6 +1,7 @@
 #include "engine/command/Config.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/platform/Time.h"
@@ -63,6 +64,19 @@ public:
         SetSport(nSport);
     }
     void Item(int nValue) { ActOnItem(nValue); }
+    int PressedItem() const { return m_nPressedItem; }
+    // The middle of an item's button on the screen.
+    POINT ItemCentre(int nFrame) const
+    {
+        CSprite::Frame* pFrame = m_pItemButton[0]->GetFrame(static_cast<unsigned int>(nFrame));
+        POINT pt = {0, 0};
+        if (pFrame)
+        {
+            pt.x = pFrame->x + (pFrame->rcSource.right - pFrame->rcSource.left) / 2;
+            pt.y = pFrame->y + (pFrame->rcSource.bottom - pFrame->rcSource.top) / 2;
+        }
+        return pt;
+    }
 
     std::vector<STEP> m_aSteps;
     size_t m_nNext = 0;
@@ -503,5 +517,50 @@ TEST_F(GameFlowTest, TurnsOfMultiplayerAndSinglePlayerRuns)
     });
     EXPECT_EQ(700u, anScores[0]) << "Ann's sprint";
     EXPECT_EQ(900u, anScores[1]) << "Bob's sprint";
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameFlowTest, OnlyTheReleaseActsOnAnItem)
+{
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                // Pressed on "Best scores" (item 1)...
+                POINT pt = game.ItemCentre(1);
+                ASSERT_GT(pt.x, 0) << "the main screen has the button of item 1";
+                Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, pt.x, pt.y);
+                Push(PLAT_INPUTEVENT::MOUSE_DOWN, 0, pt.x, pt.y);
+            }),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ(1, game.PressedItem()) << "the pressed item is highlighted";
+                EXPECT_STREQ("21", ScreenOf(game.GetMainMenu())) << "a press does nothing yet";
+                // ... and released on "Play" (item 0).
+                POINT pt = game.ItemCentre(0);
+                Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, pt.x, pt.y);
+                Push(PLAT_INPUTEVENT::MOUSE_UP, 0, pt.x, pt.y);
+            }),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_STREQ("0", ScreenOf(game.GetMainMenu()))
+                    << "the release acts on its own item";
+                EXPECT_EQ(-1, game.PressedItem()) << "and clears the pressed highlight";
+                // Escape goes back; on the main screen it has nowhere to go.
+                Push(PLAT_INPUTEVENT::KEY_DOWN, kKeyEscape);
+                Push(PLAT_INPUTEVENT::KEY_UP, kKeyEscape);
+            }),
+        Wait(2),
+        Key(kKeyEscape),
+        Wait(2),
+        Do([](CScriptedGame& game) { EXPECT_STREQ("21", ScreenOf(game.GetMainMenu())); }),
+    });
 }
 } // namespace
