@@ -1,37 +1,18 @@
 #include "game/shell/Entry.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/AsciiCase.h"
 #include "engine/core/TextOutDevice.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace
-{
-// ASCII letters only: the C library's case folding follows the user's locale.
-int EqualsNoCase(const char* pszA, const char* pszB)
-{
-    for (;; ++pszA, ++pszB)
-    {
-        char a = *pszA, b = *pszB;
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return 0;
-        if (a == 0)
-            return 1;
-    }
-}
-} // namespace
 
 int HasKidsOption(int nArgs, const char* const* ppszArgs)
 {
     int bKids = 0;
     for (int i = 1; i < nArgs; ++i)
     {
-        if (ppszArgs[i] && EqualsNoCase(ppszArgs[i], "-kids"))
+        if (ppszArgs[i] && AsciiEqualNoCase(ppszArgs[i], "-kids"))
             bKids = 1;
     }
     return bKids;

@@ -94,7 +94,7 @@ TEST(EntryTest, RunIsFramedByStartAndEndLines)
     {
         gametest::CTempDir dir;
         gametest::CWorkingDir cwd(dir.Path());
-        gametest::CTextOutCapture log;
+        CTextOutCapture log;
         CEntryApp::ms_bInitResult = bInit;
         CEntryApp* pApp =
             static_cast<CEntryApp*>(CObject::StaticConstructObject(CEntryApp::StaticGetClass()));
@@ -102,10 +102,10 @@ TEST(EntryTest, RunIsFramedByStartAndEndLines)
         delete pApp;
 
         EXPECT_EQ(bInit ? 0 : 1, nCode) << "the run's code";
-        EXPECT_EQ(0u, log.m_sText.find("**** Trotters V1.0 ["))
-            << "the log starts with the start line: " << FirstLine(log.m_sText);
+        EXPECT_EQ(0u, log.Joined().find("**** Trotters V1.0 ["))
+            << "the log starts with the start line: " << FirstLine(log.Joined());
         EXPECT_EQ("**** Trotters terminated with code " + std::to_string(nCode) + " ****\n",
-                  LastLine(log.m_sText))
+                  LastLine(log.Joined()))
             << "the end line is written also when the start failed (Init " << bInit << ")";
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // Shared helpers of the game's tests: a temporary directory that is also the
-// working directory while it lives (the game works on ".") and a message sink.
+// working directory while it lives (the game works on "."), and the shared
+// message sink.
 
-#include "engine/core/TextOutDevice.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <filesystem>
 #include <random>
@@ -56,12 +57,5 @@ public:
 
 private:
     std::filesystem::path m_old;
-};
-
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_sText += pszText; }
-    std::string m_sText;
 };
 } // namespace gametest

@@ -53,7 +53,7 @@ protected:
     }
 
     gametest::CTempDir m_dir;
-    gametest::CTextOutCapture m_log;
+    CTextOutCapture m_log;
     CFileSystem m_fs;
     HighscoreTable m_table;
 };
