@@ -1,0 +1,212 @@
+#pragma once
+
+// The whole game in a test's process: the real devices on SDL's dummy
+// drivers, the game's own data, and scripted input pushed the way the message
+// pump pushes it, one 20 ms frame (one tick) at a time on the fake clock. A
+// script is a list of steps; each frame runs the current step until it says
+// it is done, and the game quits after the last.
+
+#include "engine/command/Config.h"
+#include "engine/core/TextOutDevice.h"
+#include "engine/files/FileSystem.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/platform/InputDevices.h"
+#include "engine/platform/InputEvents.h"
+#include "engine/platform/Time.h"
+#include "engine/ui/Edit.h"
+#include "game/shell/Entry.h"
+#include "game/shell/Hogathlon.h"
+#include "tests/game/GameTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace gametest
+{
+static const char* const kDataDir = TROTTERS_BINARY_DIR "/game";
+
+static const int kKeyEscape = 1;
+static const int kKeyReturn = 28;
+static const int kKeySpace = 57;
+static const int kKeyDown = 208;
+
+class CScriptedGame : public CHogathlon
+{
+    DECLARE_CLASS(CScriptedGame)
+public:
+    typedef std::function<int(CScriptedGame&)> STEP;
+
+    CScriptedGame() : CHogathlon(0) {}
+    explicit CScriptedGame(int bKids) : CHogathlon(bKids) {}
+
+    void FrameFunc(const Frame& frame) override
+    {
+        ++m_nFrames;
+        if (m_nNext < m_aSteps.size() && m_aSteps[m_nNext](*this))
+            ++m_nNext;
+        if (m_nNext >= m_aSteps.size() || m_nFrames > 40000)
+            Quit();
+        CHogathlon::FrameFunc(frame);
+        Plat_AdvanceFakeClock(20000000);
+    }
+
+    void SetMode(int nMode) { m_nMode = nMode; }
+    // Whose turn it is in which sport, as the middle of a run would have it.
+    void SetTurn(int nPlayers, int nPlayer, int nSport)
+    {
+        m_nPlayerCount = nPlayers;
+        m_nCurrentPlayer = nPlayer;
+        SetSport(nSport);
+    }
+    void Item(int nValue) { ActOnItem(nValue); }
+    int PressedItem() const { return m_nPressedItem; }
+    // The middle of an item's button on the screen.
+    POINT ItemCentre(int nFrame) const
+    {
+        CSprite::Frame* pFrame = m_pItemButton[0]->GetFrame(static_cast<unsigned int>(nFrame));
+        POINT pt = {0, 0};
+        if (pFrame)
+        {
+            pt.x = pFrame->x + (pFrame->rcSource.right - pFrame->rcSource.left) / 2;
+            pt.y = pFrame->y + (pFrame->rcSource.bottom - pFrame->rcSource.top) / 2;
+        }
+        return pt;
+    }
+
+    std::vector<STEP> m_aSteps;
+    size_t m_nNext = 0;
+    int m_nFrames = 0;
+};
+
+inline void Push(PLAT_INPUTEVENT::TYPE eType, int nCode, int nX = 0, int nY = 0)
+{
+    PLAT_INPUTEVENT event = {eType, nCode, nX, nY, 0, 0, 0};
+    Plat_PushInputEvent(event);
+}
+
+// One press and release of a key, with the character it types.
+inline CScriptedGame::STEP Key(int nKey, int nChar = 0)
+{
+    return [=](CScriptedGame&)
+    {
+        Push(PLAT_INPUTEVENT::KEY_DOWN, nKey);
+        if (nChar)
+            Push(PLAT_INPUTEVENT::CHARACTER, nChar);
+        Push(PLAT_INPUTEVENT::KEY_UP, nKey);
+        return 1;
+    };
+}
+
+inline CScriptedGame::STEP Wait(int nFrames)
+{
+    auto pnLeft = std::make_shared<int>(nFrames);
+    return [=](CScriptedGame&) { return --*pnLeft <= 0; };
+}
+
+inline CScriptedGame::STEP Until(std::function<int(CScriptedGame&)> fnDone)
+{
+    return fnDone;
+}
+
+inline CScriptedGame::STEP Do(std::function<void(CScriptedGame&)> fnAction)
+{
+    return [=](CScriptedGame& game)
+    {
+        fnAction(game);
+        return 1;
+    };
+}
+
+inline const char* ScreenOf(CMenu* pMenu)
+{
+    return pMenu && pMenu->GetCurrentSubMenu() ? pMenu->GetCurrentSubMenu()->m_pszName : "";
+}
+
+class GameFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::string(kDataDir) + "/data.arc"))
+            GTEST_SKIP() << "the game's data is not built (" << kDataDir << "/data.arc)";
+        std::filesystem::copy_file(std::string(kDataDir) + "/data.arc", m_dir / "data.arc");
+        std::filesystem::copy_file(std::string(kDataDir) + "/Trotters.cfg", m_dir / "Trotters.cfg");
+        // The tuning as shipped, but no pre-loading wait: the fake clock only
+        // moves between frames.
+        std::string sTuning = ReadArchived("data/customize.cfg");
+        ASSERT_FALSE(sTuning.empty()) << "the archive holds the tuning file";
+        std::filesystem::create_directories(m_dir / "data");
+        std::ofstream(m_dir / "data/customize.cfg", std::ios::binary)
+            << sTuning << "set g_PreLoadingMinTime 0\r\nset g_EndScreenExitDelay 1\r\n";
+        PLAT_INPUTDEVICES devices = {1, 105, 1, 5, 3, 1};
+        Plat_OverrideInputDevices(&devices);
+        Plat_ClearInputEvents();
+        Plat_EnableFakeClock(1, 1);
+    }
+    void TearDown() override
+    {
+        Plat_EnableFakeClock(0, 1);
+        Plat_OverrideInputDevices(nullptr);
+        CWnd::SetFocus(nullptr);
+    }
+
+    std::string ReadArchived(const char* pszName)
+    {
+        CFileSystem fs;
+        CTextOutDeviceNull null;
+        fs.Init(m_dir.Path().c_str(), &null);
+        CFileSystem::FILEHANDLE* pHandle = fs.OpenFile(
+            pszName, CFileSystem::ACCESS_READ,
+            CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT | CFileSystem::OPEN_ARCHIVES);
+        std::string s;
+        if (pHandle)
+        {
+            s.resize(static_cast<size_t>(fs.GetFileSize(pHandle)));
+            s.resize(fs.ReadFile(pHandle, &s[0], static_cast<unsigned int>(s.size())));
+            fs.CloseFile(pHandle);
+        }
+        fs.Exit();
+        return s;
+    }
+
+    // Runs the game in the temp dir with the steps, after the window gained
+    // the focus; returns the run's code.
+    // nStopsAt is the step at which the game is expected to end by itself
+    // (-1: the script's end).
+    int Play(std::vector<CScriptedGame::STEP> aSteps, int bKids = 0, int nStopsAt = -1)
+    {
+        gametest::CWorkingDir cwd(m_dir.Path());
+        CObject* pMemory = CObject::StaticAllocObject(CScriptedGame::StaticGetClass());
+        m_pGame = ::new (pMemory) CScriptedGame(bKids);
+        m_pGame->m_aSteps.push_back(
+            Do([](CScriptedGame&) { Push(PLAT_INPUTEVENT::FOCUS_GAINED, 0); }));
+        for (auto& step : aSteps)
+            m_pGame->m_aSteps.push_back(step);
+        m_nCode = RunGame(m_pGame, m_pGame->GetLog());
+        size_t nExpected = nStopsAt < 0 ? m_pGame->m_aSteps.size() : static_cast<size_t>(nStopsAt);
+        EXPECT_EQ(nExpected, m_pGame->m_nNext)
+            << "where the script stopped (the focus step is step 0)";
+        delete m_pGame;
+        m_pGame = nullptr;
+        return m_nCode;
+    }
+
+    std::string Log()
+    {
+        std::ifstream in(m_dir / "Trotters.log");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    gametest::CTempDir m_dir;
+    CScriptedGame* m_pGame = nullptr;
+    int m_nCode = -1;
+};
+} // namespace gametest
