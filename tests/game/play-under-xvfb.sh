@@ -17,23 +17,35 @@ for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
 done
 
-# A free display number.
-N=90
-while [ -e /tmp/.X11-unix/X$N ] || [ -e /tmp/.X$N-lock ]; do N=$((N + 1)); done
-export DISPLAY=:$N
+# Xvfb picks a free display itself and reports its number, so that runs in
+# parallel never share one.
+DISPLAYFILE=$(mktemp)
 GAME=
-Xvfb :$N -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$DISPLAYFILE" >/dev/null 2>&1 &
 XVFB=$!
 # Nothing of ours outlives the script, however it ends.
-cleanup() { [ -n "$GAME" ] && kill $GAME 2>/dev/null; kill $XVFB 2>/dev/null; }
+cleanup() {
+    [ -n "$GAME" ] && kill $GAME 2>/dev/null
+    kill $XVFB 2>/dev/null
+    rm -f "$DISPLAYFILE"
+}
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 i=0
+until [ -s "$DISPLAYFILE" ]; do
+    i=$((i + 1))
+    if [ $i -gt 100 ] || ! kill -0 $XVFB 2>/dev/null; then
+        echo "Xvfb did not start"
+        exit 77
+    fi
+    sleep 0.1
+done
+export DISPLAY=:$(head -n 1 "$DISPLAYFILE")
+i=0
 until xdotool getdisplaygeometry >/dev/null 2>&1; do
     i=$((i + 1))
-    if [ $i -gt 50 ] || ! kill -0 $XVFB 2>/dev/null; then
-        echo "Xvfb did not start"
-        kill $XVFB 2>/dev/null
+    if [ $i -gt 50 ]; then
+        echo "Xvfb does not answer on $DISPLAY"
         exit 77
     fi
     sleep 0.1
