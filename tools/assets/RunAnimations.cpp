@@ -471,17 +471,20 @@ FFigure ThrowS()
     };
 }
 
-// Watching the javelin fly, a hoof shading the eyes.
+// Watching the javelin fly.
 FFigure LookCycle()
 {
     return [](int i, int n)
     {
         double a = 2 * M_PI * i / n;
         SPigPose p = BasePose();
-        p.fArmNear = -2.2;
-        p.fElbowNear = -1.0;
+        // Up on its toes, fists clenched, head up after the javelin.
+        p.fArmNear = 0.35;
+        p.fElbowNear = 1.2 + 0.25 * sin(a);
         p.fArmFar = 0.3;
-        p.fHeadTilt = -0.25;
+        p.fElbowFar = 1.2 - 0.25 * sin(a);
+        p.fHeadTilt = -0.3;
+        p.fBodyY -= 2.5 * std::fabs(sin(a));
         p.fLookX = -1;
         p.fLookY = -1;
         p.fBodyX = 1.5 * sin(a);
@@ -498,9 +501,10 @@ FFigure LookDown()
     {
         double t = Ease(i / (double)(n - 1));
         SPigPose p = BasePose();
-        p.fArmNear = -2.2 * (1 - t) + 0.05 * t;
-        p.fElbowNear = -1.0 * (1 - t) + 0.25 * t;
-        p.fHeadTilt = -0.25 + 0.3 * t;
+        p.fArmNear = 0.35 * (1 - t) + 0.05 * t;
+        p.fElbowNear = 1.2 * (1 - t) + 0.25 * t;
+        p.fElbowFar = 1.2 * (1 - t) + 0.25 * t;
+        p.fHeadTilt = -0.3 + 0.35 * t;
         p.fLookX = -1 + 0.7 * t;
         p.fLookY = -1 + 1.6 * t;
         p.fSmile = 0.3 + 0.5 * t;
