@@ -5,6 +5,7 @@
 #include "engine/graphics/ScriptNumbers.h"
 #include "engine/graphics/Surface.h"
 
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -45,8 +46,11 @@ int CFont::FindCharacter(unsigned int nCode, FindChar* pOut) const
         if (pOut)
         {
             pOut->pSurface = m_Surfaces[p->nSurface];
-            pOut->rcSource =
-                RECT{p->x, p->y, p->x + p->nWidth, p->y + static_cast<int32_t>(m_nHeight)};
+            // Saturated: a height from the file may be beyond what a
+            // rectangle holds.
+            int64_t nBottom = static_cast<int64_t>(p->y) + m_nHeight;
+            pOut->rcSource = RECT{p->x, p->y, p->x + p->nWidth,
+                                  static_cast<int32_t>(nBottom > INT32_MAX ? INT32_MAX : nBottom)};
         }
         return 1;
     }

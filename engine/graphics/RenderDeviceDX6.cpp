@@ -7,7 +7,9 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Window.h"
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <strings.h>
 
 IMPLEMENT_CLASS(CRenderDeviceDX6, CRenderDevice);
@@ -175,22 +177,35 @@ void CRenderDeviceDX6::DrawSurface(int x, int y, CSurface* pSurface, unsigned in
     RECT r = pSource ? *pSource
                      : RECT{0, 0, static_cast<int32_t>(pBitmap->GetWidth()),
                             static_cast<int32_t>(pBitmap->GetHeight())};
-    int W = static_cast<int>(m_BackBufferDesc.nWidth);
-    int H = static_cast<int>(m_BackBufferDesc.nHeight);
-    if (r.right - r.left + x > W)
-        r.right = W - x + r.left;
-    if (x < 0)
+    // In 64 bits: positions and rectangles come from data files and may be
+    // anywhere; what ends up outside 32 bits is refused like any other
+    // rectangle off the screen.
+    int64_t W = m_BackBufferDesc.nWidth, H = m_BackBufferDesc.nHeight;
+    int64_t nX = x, nY = y;
+    int64_t nLeft = r.left, nTop = r.top, nRight = r.right, nBottom = r.bottom;
+    if (nRight - nLeft + nX > W)
+        nRight = W - nX + nLeft;
+    if (nX < 0)
     {
-        r.left = r.left - x;
-        x = 0;
+        nLeft = nLeft - nX;
+        nX = 0;
     }
-    if (y < 0)
+    if (nY < 0)
     {
-        r.top = r.top - y;
-        y = 0;
+        nTop = nTop - nY;
+        nY = 0;
     }
-    if (r.bottom - r.top + y > H)
-        r.bottom = H - y + r.top;
+    if (nBottom - nTop + nY > H)
+        nBottom = H - nY + nTop;
+    for (int64_t n : {nX, nY, nLeft, nTop, nRight, nBottom})
+    {
+        if (n < INT32_MIN || n > INT32_MAX)
+            return;
+    }
+    x = static_cast<int>(nX);
+    y = static_cast<int>(nY);
+    r = RECT{static_cast<int32_t>(nLeft), static_cast<int32_t>(nTop), static_cast<int32_t>(nRight),
+             static_cast<int32_t>(nBottom)};
     // What clipping left empty or inverted, or a source rectangle beyond the
     // image, is refused by the display: nothing is drawn.
     PLAT_RECT s = ToPlat(r);

@@ -12,7 +12,9 @@
 void CRenderDevice::DrawTileMap(CTileMap* pMap, CSprite* pTiles, int x, int y, int bEnable,
                                 int nColumnStepX, int nColumnStepY, const RECT*)
 {
-    if (pMap == nullptr || pTiles == nullptr || !bEnable || pMap->GetHeight() == 0)
+    // A map without columns has nothing to draw, however many rows it claims.
+    if (pMap == nullptr || pTiles == nullptr || !bEnable || pMap->GetHeight() == 0 ||
+        pMap->GetWidth() == 0)
         return;
     const CSprite::Frame* pFirst = pTiles->GetFrame(0);
     if (pFirst == nullptr)

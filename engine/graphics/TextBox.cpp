@@ -4,14 +4,21 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/RenderDevice.h"
 
+#include <cstdint>
+
 namespace
 {
+// Positions and widths are worked out in 64 bits: font heights, offsets and
+// boxes may come from data files, and a pen far outside the box must not
+// overflow. What is drawn has been clipped to the box, so it fits in 32.
+typedef int64_t COORD;
+
 // The state of the line being drawn.
 struct PEN
 {
-    int x;
-    int y;
-    int nDrawn; // width drawn so far on this line
+    COORD x;
+    COORD y;
+    COORD nDrawn; // width drawn so far on this line
     int nDots;
 };
 
@@ -19,7 +26,7 @@ struct LINE
 {
     unsigned int nFirst;
     unsigned int nCount;
-    int nWidth;
+    COORD nWidth;
 };
 
 class CTextLayout
@@ -27,36 +34,38 @@ class CTextLayout
 public:
     CTextLayout(CRenderDevice* pDevice, CFont* pFont, const RECT& rect, unsigned int nFlags)
         : m_pDevice(pDevice), m_pFont(pFont), m_Rect(rect), m_nFlags(nFlags),
-          m_bRight((nFlags & TEXTBOX_RIGHT) != 0), m_nRectWidth(rect.right - rect.left),
-          m_nLineHeight(static_cast<int>(pFont->GetHeight()))
+          m_bRight((nFlags & TEXTBOX_RIGHT) != 0),
+          m_nRectWidth(static_cast<COORD>(rect.right) - rect.left),
+          m_nLineHeight(pFont->GetHeight())
     {
         CFont::FindChar dot;
-        int nDotWidth =
-            pFont->FindCharacter('.', &dot) ? dot.rcSource.right - dot.rcSource.left : 0;
+        COORD nDotWidth = pFont->FindCharacter('.', &dot)
+                              ? static_cast<COORD>(dot.rcSource.right) - dot.rcSource.left
+                              : 0;
         m_nDotLimit = m_nRectWidth - 3 * nDotWidth;
         if (m_nDotLimit < 0)
             m_nDotLimit = 0;
     }
 
     // Widths of the characters the font has, newlines left out.
-    int Measure(const char* p, unsigned int n) const
+    COORD Measure(const char* p, unsigned int n) const
     {
-        int nWidth = 0;
+        COORD nWidth = 0;
         CFont::FindChar glyph;
         for (unsigned int i = 0; i < n; ++i)
         {
             if (p[i] != '\n' && m_pFont->FindCharacter(static_cast<unsigned char>(p[i]), &glyph))
-                nWidth += glyph.rcSource.right - glyph.rcSource.left;
+                nWidth += static_cast<COORD>(glyph.rcSource.right) - glyph.rcSource.left;
         }
         return nWidth;
     }
 
-    int PenStartX(int nWidth) const
+    COORD PenStartX(COORD nWidth) const
     {
         if (m_bRight)
             return m_Rect.right;
         if (m_nFlags & TEXTBOX_HCENTER)
-            return m_Rect.left + (m_Rect.right - m_Rect.left) / 2 - nWidth / 2;
+            return m_Rect.left + (static_cast<COORD>(m_Rect.right) - m_Rect.left) / 2 - nWidth / 2;
         return m_Rect.left;
     }
 
@@ -91,30 +100,34 @@ private:
         CFont::FindChar glyph;
         if (!m_pFont->FindCharacter(c, &glyph))
             return;
-        RECT s = glyph.rcSource;
-        int w = s.right - s.left;
-        int h = s.bottom - s.top;
+        COORD nLeft = glyph.rcSource.left, nTop = glyph.rcSource.top;
+        COORD nRight = glyph.rcSource.right, nBottom = glyph.rcSource.bottom;
+        COORD w = nRight - nLeft;
+        COORD h = nBottom - nTop;
         if (m_bRight)
             pen.x -= w;
-        int x = pen.x, y = pen.y;
+        COORD x = pen.x, y = pen.y;
         if (pen.x < m_Rect.left)
         {
-            s.left += m_Rect.left - pen.x;
+            nLeft += m_Rect.left - pen.x;
             x = m_Rect.left;
         }
         if (pen.x + w > m_Rect.right)
-            s.right -= pen.x + w - m_Rect.right;
+            nRight -= pen.x + w - m_Rect.right;
         if (pen.y < m_Rect.top)
         {
-            s.top += m_Rect.top - pen.y;
+            nTop += m_Rect.top - pen.y;
             y = m_Rect.top;
         }
         if (pen.y + h > m_Rect.bottom)
-            s.bottom -= pen.y + h - m_Rect.bottom;
-        if (s.left < s.right && s.top < s.bottom)
+            nBottom -= pen.y + h - m_Rect.bottom;
+        if (nLeft < nRight && nTop < nBottom)
         {
+            RECT s = {static_cast<int32_t>(nLeft), static_cast<int32_t>(nTop),
+                      static_cast<int32_t>(nRight), static_cast<int32_t>(nBottom)};
             if (c != ' ')
-                m_pDevice->DrawSurface(x, y, glyph.pSurface, 1, &s);
+                m_pDevice->DrawSurface(static_cast<int>(x), static_cast<int>(y), glyph.pSurface, 1,
+                                       &s);
             pen.nDrawn += w;
         }
         if (!m_bRight)
@@ -126,11 +139,11 @@ private:
     RECT m_Rect;
     unsigned int m_nFlags;
     int m_bRight;
-    int m_nRectWidth;
-    int m_nDotLimit;
+    COORD m_nRectWidth;
+    COORD m_nDotLimit;
 
 public:
-    int m_nLineHeight;
+    COORD m_nLineHeight;
 };
 } // namespace
 
@@ -143,20 +156,20 @@ void DrawTextBox(CRenderDevice* pDevice, const char* pszText, unsigned int nLeng
     const RECT& rect = *pRect;
     POINT offset = pOffset ? *pOffset : POINT{0, 0};
     CTextLayout layout(pDevice, pFont, rect, nFlags);
-    int nLineHeight = layout.m_nLineHeight;
+    COORD nLineHeight = layout.m_nLineHeight;
 
     if (nFlags & TEXTBOX_ONELINE)
     {
-        int nWidth = (nFlags & TEXTBOX_HCENTER) && !(nFlags & TEXTBOX_RIGHT)
-                         ? layout.Measure(pszText, nLength)
-                         : 0;
+        COORD nWidth = (nFlags & TEXTBOX_HCENTER) && !(nFlags & TEXTBOX_RIGHT)
+                           ? layout.Measure(pszText, nLength)
+                           : 0;
         PEN pen;
         pen.x = layout.PenStartX(nWidth) + offset.x;
         pen.y = rect.top;
         if (nFlags & TEXTBOX_BOTTOM)
             pen.y = rect.bottom - nLineHeight;
         else if (nFlags & TEXTBOX_VCENTER)
-            pen.y = rect.top + (rect.bottom - rect.top) / 2 - nLineHeight / 2;
+            pen.y = rect.top + (static_cast<COORD>(rect.bottom) - rect.top) / 2 - nLineHeight / 2;
         pen.y += offset.y;
         pen.nDrawn = offset.x;
         pen.nDots = 0;
@@ -178,14 +191,14 @@ void DrawTextBox(CRenderDevice* pDevice, const char* pszText, unsigned int nLeng
             line.nFirst = i + 1;
         }
     }
-    int nRectHeight = rect.bottom - rect.top;
+    COORD nRectHeight = static_cast<COORD>(rect.bottom) - rect.top;
     for (int i = 0; i < aLines.GetCount() && i * nLineHeight <= nRectHeight; ++i)
     {
         const LINE& l = aLines[i];
         PEN pen;
         pen.x = layout.PenStartX(l.nWidth) + offset.x;
         if (nFlags & TEXTBOX_VCENTER)
-            pen.y = rect.top + (rect.bottom - rect.top) / 2 -
+            pen.y = rect.top + (static_cast<COORD>(rect.bottom) - rect.top) / 2 -
                     (nLineHeight * aLines.GetCount()) / 2 + i * nLineHeight;
         else
             pen.y = rect.top + i * nLineHeight;
@@ -200,12 +213,12 @@ int TextWidth(CFont* pFont, const char* pszText, unsigned int nLength)
 {
     if (pFont == nullptr || pszText == nullptr)
         return 0;
-    int nWidth = 0;
+    COORD nWidth = 0;
     CFont::FindChar glyph;
     for (unsigned int i = 0; i < nLength; ++i)
     {
         if (pFont->FindCharacter(static_cast<unsigned char>(pszText[i]), &glyph))
-            nWidth += glyph.rcSource.right - glyph.rcSource.left;
+            nWidth += static_cast<COORD>(glyph.rcSource.right) - glyph.rcSource.left;
     }
-    return nWidth;
+    return nWidth > INT32_MAX ? INT32_MAX : static_cast<int>(nWidth);
 }

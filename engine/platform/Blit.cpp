@@ -180,8 +180,12 @@ uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
     if (nResult != PLAT_DISPLAY_OK)
         return nResult;
     PLAT_RECT s = pSrcRect ? *pSrcRect : WholeOf(pSrc);
-    PLAT_RECT d = {nX, nY, nX + (s.right - s.left), nY + (s.bottom - s.top)};
-    if (!IsValidRect(s, pSrc) || !IsValidRect(d, pDest))
+    if (!IsValidRect(s, pSrc))
+        return PLAT_DISPLAY_INVALIDRECT;
+    // The source lies inside its surface, so only the position can be far out.
+    int64_t nRight = static_cast<int64_t>(nX) + (s.right - s.left);
+    int64_t nBottom = static_cast<int64_t>(nY) + (s.bottom - s.top);
+    if (nX < 0 || nY < 0 || nRight > pDest->nWidth || nBottom > pDest->nHeight)
         return PLAT_DISPLAY_INVALIDRECT;
     pDest->bRunsValid = 0;
 

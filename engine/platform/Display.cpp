@@ -240,7 +240,21 @@ uint32_t Plat_Present(PLAT_DISPLAY* pDisplay)
         return PLAT_DISPLAY_SURFACELOST;
     if (pDisplay->pRenderer == nullptr || pDisplay->pTexture == nullptr)
         return PLAT_DISPLAY_OK;
-    SDL_UpdateTexture(pDisplay->pTexture, nullptr, pBack->pPixels, static_cast<int>(pBack->nPitch));
+    if (SDL_UpdateTexture(pDisplay->pTexture, nullptr, pBack->pPixels,
+                          static_cast<int>(pBack->nPitch)) != 0)
+    {
+        // The renderer lost its textures (a device reset after a mode
+        // switch): make the texture again and try once more.
+        SDL_DestroyTexture(pDisplay->pTexture);
+        pDisplay->pTexture = SDL_CreateTexture(
+            pDisplay->pRenderer, SdlFormatOf(pDisplay->format), SDL_TEXTUREACCESS_STREAMING,
+            static_cast<int>(pBack->nWidth), static_cast<int>(pBack->nHeight));
+        if (pDisplay->pTexture == nullptr)
+            return PLAT_DISPLAY_OK;
+        SDL_SetTextureBlendMode(pDisplay->pTexture, SDL_BLENDMODE_NONE);
+        SDL_UpdateTexture(pDisplay->pTexture, nullptr, pBack->pPixels,
+                          static_cast<int>(pBack->nPitch));
+    }
     int nOutW = 0, nOutH = 0;
     SDL_GetRendererOutputSize(pDisplay->pRenderer, &nOutW, &nOutH);
     int anRect[4];

@@ -532,3 +532,31 @@ void Plat_RequestWindowClose(PLAT_WINDOW* pWindow)
     e.window.windowID = SDL_GetWindowID(pWindow->pSdlWindow);
     SDL_PushEvent(&e);
 }
+
+void Plat_SimulateKey(PLAT_WINDOW* pWindow, int nScancode, int bDown, int bAlt)
+{
+    if (pWindow == nullptr || pWindow->pSdlWindow == nullptr)
+        return;
+    SDL_Event e;
+    memset(&e, 0, sizeof(e));
+    e.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(pWindow->pSdlWindow);
+    e.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(nScancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    e.key.keysym.mod = bAlt ? KMOD_LALT : KMOD_NONE;
+    SDL_PushEvent(&e);
+}
+
+void Plat_SimulateMouseMove(PLAT_WINDOW* pWindow, int nX, int nY)
+{
+    if (pWindow == nullptr || pWindow->pSdlWindow == nullptr)
+        return;
+    SDL_Event e;
+    memset(&e, 0, sizeof(e));
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(pWindow->pSdlWindow);
+    e.motion.x = nX;
+    e.motion.y = nY;
+    SDL_PushEvent(&e);
+}

@@ -94,6 +94,12 @@ ENGINE_API void Plat_GetWindowSystemCaption(const PLAT_WINDOW* pWindow, char* ps
                                             unsigned int nSize);
 // Asks the window system to close the window, as its close box does.
 ENGINE_API void Plat_RequestWindowClose(PLAT_WINDOW* pWindow);
+// For tests: put a key press or release (nScancode is the window system's
+// scan code, for example 40 Return, 44 Space), with or without Alt held, or
+// a mouse move to a window position into the window system's queue, as if
+// the player did it. The next pump takes them like any other.
+ENGINE_API void Plat_SimulateKey(PLAT_WINDOW* pWindow, int nScancode, int bDown, int bAlt);
+ENGINE_API void Plat_SimulateMouseMove(PLAT_WINDOW* pWindow, int nX, int nY);
 // Drains the window system's events into the message queue and the input
 // layer; the run loop does it through the queue's pump, tests call it.
 ENGINE_API void Plat_PumpWindowEvents();

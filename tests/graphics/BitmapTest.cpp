@@ -87,6 +87,14 @@ TEST(BitmapTga, ColorMappedEightBitGetsThePalette)
     EXPECT_EQ((std::vector<int>{f.red, f.green, f.blue, f.alpha}),
               (std::vector<int>{248, 248, 248, 0}));
 
+    // The run-length form of a colour-mapped image: a run of two, a raw one.
+    TgaBuilder tgaRle(9, 3, 1, 8, 2, 32, 0, 1);
+    tgaRle.Bytes({1, 2, 3, 4, 5, 6, 7, 8}).Bytes({0x81, 1, 0x00, 0});
+    ASSERT_EQ(Load(b, tgaRle), CBitmap::FORMAT_P8);
+    EXPECT_EQ((std::vector<int>{b.GetPixels()[0], b.GetPixels()[1], b.GetPixels()[2]}),
+              (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(b.GetPalette()->aEntries[1].alpha, 8) << "32-bit entries keep their alpha";
+
     TgaBuilder tgaNoMap(1, 1, 1, 8);
     tgaNoMap.Bytes({7});
     EXPECT_EQ(Load(b, tgaNoMap), CBitmap::FORMAT_A8) << "8 bits without a map is alpha";

@@ -138,6 +138,29 @@ TEST_F(TileMapDrawTest, SlantedStepsPlaceTheFirstTileOneStepDown)
     EXPECT_EQ(Row(4), "..222222........") << "row 1, cell (0, 1) at (2, 4), then (2, 1) at (4, 3)";
 }
 
+TEST(TileMapDraw, NoColumnsMeansNothingToDraw)
+{
+    // Four billion rows of nothing must not take four billion steps.
+    CTestData data;
+    data.Write("tiles.tga", TilesTga(1));
+    data.Write("tiles.spr", "sprite x 0 { surface tiles.tga { 0 0 4 2 0 0 } }");
+    data.Write("empty.tlm", "tilemap x 0 4000000000 { idlist { } }");
+    CFileSystem* pFileSys = data.Mount();
+    CSprite* pTiles = static_cast<CSprite*>(CResource::StaticConstructResource(
+        CSprite::StaticGetClass(), pFileSys, "tiles.spr", nullptr));
+    CTileMap* pMap = LoadMap(pFileSys, "empty.tlm");
+    ASSERT_NE(pTiles, nullptr);
+    ASSERT_NE(pMap, nullptr) << "an empty map loads";
+    CRenderDeviceDX6* pDevice = static_cast<CRenderDeviceDX6*>(
+        CObject::StaticConstructObject(CRenderDeviceDX6::StaticGetClass()));
+    ASSERT_TRUE(pDevice->Init(nullptr, 16, 8, 32, 0, 0, nullptr));
+    pDevice->DrawTileMap(pMap, pTiles, 0, 0, 1, 4, 0, nullptr);
+    pDevice->Exit();
+    delete pDevice;
+    pMap->Release();
+    pTiles->Release();
+}
+
 TEST_F(TileMapDrawTest, DisabledOrWithoutMapDrawsNothing)
 {
     m_pDevice->DrawTileMap(m_pMap, m_pTiles, 0, 0, 0, 4, 0, nullptr);

@@ -298,3 +298,64 @@ TEST(Letterbox, KeepsTheAspectWithBars)
             << c.w << " x " << c.h;
     }
 }
+
+TEST_F(DisplayTest, EveryPixelSizeCopiesKeysStretchesAndFills)
+{
+    const PLAT_PIXELFORMAT aFormats[] = {
+        {8, 0, 0, 0, 0xFF},
+        {16, 0xF800, 0x07E0, 0x001F, 0},
+        {24, 0xFF0000, 0xFF00, 0xFF, 0},
+        {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+    };
+    for (const PLAT_PIXELFORMAT& format : aFormats)
+    {
+        unsigned nBytes = format.nBitCount / 8;
+        uint32_t nMask = nBytes == 4 ? 0xFFFFFFFFu : (1u << (8 * nBytes)) - 1;
+        uint32_t a = 0x11223344 & nMask, k = 0x55667788 & nMask, b = 0x99AABBCC & nMask;
+        uint32_t bg = 0x01020304 & nMask;
+        Plat_SetDisplayFormatOverride(&format);
+        PLAT_DISPLAY* pDisplay = Plat_CreateDisplay(nullptr, 6, 2, 32, 0, nullptr);
+        ASSERT_NE(pDisplay, nullptr);
+        PLAT_SURFACE* pSrc = Plat_CreateSurface(pDisplay, 3, 1, PLAT_MEMORY_SYSTEM, nullptr);
+        PLAT_SURFACE* pBack = Plat_GetBackBuffer(pDisplay);
+        auto Write = [&](PLAT_SURFACE* p, unsigned x, unsigned y, uint32_t v)
+        {
+            PLAT_LOCK lock;
+            Plat_LockSurface(p, &lock);
+            memcpy(static_cast<uint8_t*>(lock.pPixels) + y * lock.nPitch + x * nBytes, &v, nBytes);
+            Plat_UnlockSurface(p);
+        };
+        auto Row = [&](unsigned y)
+        {
+            std::vector<uint32_t> r;
+            PLAT_LOCK lock;
+            Plat_LockSurface(pBack, &lock);
+            for (unsigned x = 0; x < 6; ++x)
+            {
+                uint32_t v = 0;
+                memcpy(&v, static_cast<uint8_t*>(lock.pPixels) + y * lock.nPitch + x * nBytes,
+                       nBytes);
+                r.push_back(v);
+            }
+            Plat_UnlockSurface(pBack);
+            return r;
+        };
+        Write(pSrc, 0, 0, a);
+        Write(pSrc, 1, 0, k);
+        Write(pSrc, 2, 0, b);
+        Plat_SetSurfaceColorKey(pSrc, k);
+        EXPECT_EQ(Plat_ColorFill(pBack, nullptr, bg), PLAT_DISPLAY_OK);
+        EXPECT_EQ(Plat_BltFast(pBack, 1, 0, pSrc, nullptr, 1), PLAT_DISPLAY_OK);
+        EXPECT_EQ(Row(0), (std::vector<uint32_t>{bg, a, bg, b, bg, bg}))
+            << format.nBitCount << " bits, keyed";
+        PLAT_RECT d = {0, 1, 6, 2};
+        EXPECT_EQ(Plat_Blt(pBack, &d, pSrc, nullptr, 1), PLAT_DISPLAY_OK);
+        EXPECT_EQ(Row(1), (std::vector<uint32_t>{a, a, bg, bg, b, b}))
+            << format.nBitCount << " bits, stretched and keyed";
+        EXPECT_EQ(Plat_Blt(pBack, &d, pSrc, nullptr, 0), PLAT_DISPLAY_OK);
+        EXPECT_EQ(Row(1), (std::vector<uint32_t>{a, a, k, k, b, b}))
+            << format.nBitCount << " bits, stretched";
+        Plat_ReleaseSurface(pSrc);
+        Plat_DestroyDisplay(pDisplay);
+    }
+}

@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/Cp1252.h"
+#include "engine/platform/InputEvents.h"
 #include "engine/platform/WindowInternal.h"
 #include "engine/platform/WindowMessages.h"
 
@@ -140,5 +141,40 @@ TEST_F(WindowTest, MouseMapsIntoThePictureThroughTheBars)
     }
     EXPECT_TRUE(Plat_SetWindowFullScreen(pWindow, 1));
     EXPECT_TRUE(Plat_IsWindowFullScreen(pWindow));
+    Plat_DestroyWindow(pWindow);
+}
+
+TEST_F(WindowTest, PumpFeedsTheInputLayerAndKeepsAltReturn)
+{
+    PLAT_WINDOW* pWindow = Plat_CreateWindow("TestWnd", "", 100, 60, nullptr);
+    ASSERT_NE(pWindow, nullptr);
+    if (pWindow->pSdlWindow == nullptr)
+    {
+        Plat_DestroyWindow(pWindow);
+        GTEST_SKIP() << "no window system here";
+    }
+    Plat_SetWindowPictureSize(pWindow, 800, 600);
+    Plat_SetWindowClientSize(pWindow, 1600, 600);
+    Plat_PumpWindowEvents();
+    Plat_ClearInputEvents();
+
+    const int RETURN = 40, SPACE = 44;
+    Plat_SimulateKey(pWindow, SPACE, 1, 0);
+    Plat_SimulateKey(pWindow, RETURN, 1, 1); // Alt+Return
+    Plat_SimulateKey(pWindow, RETURN, 0, 1);
+    Plat_SimulateMouseMove(pWindow, 800, 300);
+    Plat_PumpWindowEvents();
+
+    std::vector<PLAT_INPUTEVENT> aEvents;
+    PLAT_INPUTEVENT event;
+    while (Plat_PopInputEvent(&event))
+        aEvents.push_back(event);
+    ASSERT_EQ(aEvents.size(), 2u) << "space, then the move; Alt+Return stays with the window";
+    EXPECT_EQ(aEvents[0].eType, PLAT_INPUTEVENT::KEY_DOWN);
+    EXPECT_EQ(aEvents[0].nCode, 57) << "space's key code";
+    EXPECT_EQ(aEvents[1].eType, PLAT_INPUTEVENT::MOUSE_MOVE);
+    EXPECT_EQ(std::make_pair(aEvents[1].nX, aEvents[1].nY), std::make_pair(400, 300))
+        << "the middle of the window is the middle of the picture";
+    EXPECT_TRUE(Plat_IsWindowFullScreen(pWindow)) << "Alt+Return toggled full screen";
     Plat_DestroyWindow(pWindow);
 }
