@@ -294,13 +294,22 @@ TEST_F(GameFlowTest, TrainingSprintFromTheMainScreenToTheResultsAndBack)
 
 TEST_F(GameFlowTest, SportWithoutItsClassGoesBackToTheMenu)
 {
+    // A sport whose event is not part of the program yet.
+    int nMissing = -1;
+    for (int i = SPORT_INDEX_COUNT - 1; i >= 0; --i)
+    {
+        if (ClassOfSportIndex(i) == nullptr)
+            nMissing = i;
+    }
+    if (nMissing < 0)
+        GTEST_SKIP() << "every sport has its event";
     Play({
         Wait(3),
         Do(
-            [](CScriptedGame& game)
+            [nMissing](CScriptedGame& game)
             {
-                game.SetSport(SPORT_ROPE);
-                ASSERT_EQ(nullptr, game.GetSportClass()) << "the rope skipping is not built yet";
+                game.SetSport(nMissing);
+                ASSERT_EQ(nullptr, game.GetSportClass()) << "the sport's event is not built";
                 EXPECT_EQ(1, game.StartRun()) << "a training run starts";
                 EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState())
                     << "and ends at once in the menu";
