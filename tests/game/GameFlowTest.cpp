@@ -412,15 +412,15 @@ TEST_F(GameFlowTest, KidsModeHasItsOwnTuningAndHighscoreFile)
                 [&](CScriptedGame& game)
                 {
                     EXPECT_TRUE(game.IsKids());
-                    fFinish = game.GetConfig()->GetVarFloat("g_SP_FinishDistance");
+                    fFinish = game.GetConfig()->GetVarFloat("g_HR_NumHurdles");
                     game.GetHighscores()->InsertSportScore("Kid", SPORT_SPRINT, 123456);
                 }),
         },
         1);
     std::string sNormal = ReadArchived("data/customize.cfg");
-    EXPECT_NE(std::string::npos, sNormal.find("g_SP_FinishDistance 1495"))
-        << "the normal tuning's finish, which the kids file overrides";
-    EXPECT_FLOAT_EQ(1155.0f, fFinish) << "the kids tuning is read over the normal one";
+    EXPECT_NE(std::string::npos, sNormal.find("g_HR_NumHurdles 8"))
+        << "the normal tuning's hurdle count, which the kids file overrides";
+    EXPECT_FLOAT_EQ(6.0f, fFinish) << "the kids tuning is read over the normal one";
     EXPECT_TRUE(std::filesystem::exists(m_dir / "Trotters-K.hsc"));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "Trotters.hsc"))
         << "the normal highscore file is not written in kids mode";
