@@ -1,0 +1,232 @@
+#include "game/contests/Contest.h"
+
+#include "engine/command/Config.h"
+#include "engine/core/Timer.h"
+#include "engine/files/Resource.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Surface.h"
+#include "engine/graphics/TileMap.h"
+#include "engine/input/InputDevice.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundDevice.h"
+#include "engine/ui/Language.h"
+#include "game/shell/GameClassOrder.h"
+#include "game/shell/Hogathlon.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+IMPLEMENT_CLASS(CContest, CObject);
+
+float CContest::ms_fKeyHelpPos = 0.0f;
+
+namespace
+{
+const unsigned long kKeyGreen = 0x0000FF00;
+} // namespace
+
+CContest::CContest()
+    : m_pGame(nullptr), m_pDisplay(nullptr), m_pPowerBar(nullptr), m_pHearts(nullptr),
+      m_pKeyHelp(nullptr), m_pHead(nullptr), m_pRatingText(nullptr), m_pAmbN(nullptr),
+      m_pAmbA(nullptr), m_pAmbE(nullptr), m_pAmbS(nullptr), m_pAmbRN(nullptr), m_pAmbRG(nullptr),
+      m_pAmbRB(nullptr), m_pSndBonus(nullptr), m_pSndDefaulted(nullptr), m_pSndBlink(nullptr),
+      m_LoopChannel(-1)
+{
+}
+
+CContest::~CContest() {}
+
+int CContest::Init(CHogathlon* pGame)
+{
+    Exit();
+    m_pGame = pGame;
+    m_pDisplay = LoadSprite(pGame->IsKids() ? "Data/Surfaces/UI/Display_TB-K.spr"
+                                            : "Data/Surfaces/UI/Display_TB.spr");
+    if (m_pDisplay == nullptr)
+        return 0;
+    if ((m_pPowerBar = LoadSprite("Data/Surfaces/UI/Powerbar.spr")) == nullptr)
+        return 0;
+    if ((m_pHearts = LoadSprite("Data/Surfaces/UI/Hearts.spr")) == nullptr)
+        return 0;
+    if ((m_pHead = LoadSurface("Data/Surfaces/UI/Head.tga")) == nullptr)
+        return 0;
+    CSound** const appSounds[] = {&m_pAmbN,         &m_pAmbA,    &m_pAmbE,  &m_pAmbS,
+                                  &m_pAmbRN,        &m_pAmbRG,   &m_pAmbRB, &m_pSndBonus,
+                                  &m_pSndDefaulted, &m_pSndBlink};
+    const char* const apszSounds[] = {
+        "Data/Sounds/All/AS_Amb-N.ogg",     "Data/Sounds/All/AS_Amb-A.ogg",
+        "Data/Sounds/All/AS_Amb-E.ogg",     "Data/Sounds/All/AS_Amb-S.ogg",
+        "Data/Sounds/All/AS_Amb-RN.ogg",    "Data/Sounds/All/AS_Amb-RG.ogg",
+        "Data/Sounds/All/AS_Amb-RB.ogg",    "Data/Sounds/All/AS_Bonus.ogg",
+        "Data/Sounds/All/AS_Defaulted.ogg", "Data/Sounds/All/AS_Blink.ogg",
+    };
+    for (int i = 0; i < 10; ++i)
+    {
+        if ((*appSounds[i] = LoadSound(apszSounds[i])) == nullptr)
+            return 0;
+    }
+    ReadExitDelay(pGame->GetConfig());
+    return 1;
+}
+
+void CContest::Exit()
+{
+    CSound** const appSounds[] = {&m_pAmbN,         &m_pAmbA,    &m_pAmbE,  &m_pAmbS,
+                                  &m_pAmbRN,        &m_pAmbRG,   &m_pAmbRB, &m_pSndBonus,
+                                  &m_pSndDefaulted, &m_pSndBlink};
+    for (CSound** ppSound : appSounds)
+        StaticRelease(*ppSound);
+    StaticRelease(m_pHead);
+    StaticRelease(m_pHearts);
+    StaticRelease(m_pPowerBar);
+    StaticRelease(m_pDisplay);
+}
+
+void CContest::OnTick(int64_t nDt)
+{
+    int64_t nNow = m_pGame->GetTimer()->GetTime();
+    AdvanceClocks(nDt, nNow);
+
+    CInputDevice* pInput = m_pGame->GetInputDevice();
+    for (CTList<CInputDevice::Event>::Iterator it = pInput->BeginEvents(); !it.IsEnd(); ++it)
+    {
+        const CInputDevice::Event& event = *it;
+        if (IsLeaveEvent(event.nType == CInputDevice::EVENT_KEYUP,
+                         event.nType == CInputDevice::EVENT_MOUSEUP, event.nCode, nNow))
+        {
+            // The game deletes this contest before SetState returns.
+            m_pGame->SetState(m_pGame->GetMode() == CHogathlon::MODE_TRAINING
+                                  ? CHogathlon::STATE_RESULTS
+                                  : CHogathlon::STATE_PRELIMINARY,
+                              nullptr);
+            return;
+        }
+    }
+
+    PlayCues(TickRhythm(nDt));
+}
+
+const char* CContest::GetRatingText(unsigned int nScore)
+{
+    int nClass = GetRatingClass(nScore);
+    int nCount = static_cast<int>(
+        m_pGame->GetConfig()->GetVarFloat(CContestRules::StaticRatingCountVar(nClass)));
+    // A count below 1 would divide by zero: the first text stands alone.
+    int nIndex = nCount > 1 ? rand() % nCount : 0;
+    char szKey[64];
+    CContestRules::StaticRatingKey(nClass, m_pGame->IsKids(), nIndex, szKey, sizeof(szKey));
+    return m_pGame->GetLanguage()->FindTextA(szKey);
+}
+
+void CContest::PlayCrowdReaction()
+{
+    int nClass = GetRatingClass(static_cast<unsigned int>(m_Score));
+    PlayOnce(nClass == 2 ? m_pAmbRG : nClass == 1 ? m_pAmbRN : m_pAmbRB);
+}
+
+CSprite* CContest::LoadSprite(const char* pszName)
+{
+    CSprite* pSprite = static_cast<CSprite*>(CResource::StaticConstructResource(
+        CSprite::StaticGetClass(), m_pGame->GetFileSys(), pszName, nullptr));
+    if (pSprite == nullptr)
+        return nullptr;
+    CRenderDevice* pDevice = m_pGame->GetRenderDevice();
+    pSprite->SetColorKey(pDevice->ColorToBBColor(kKeyGreen));
+    pSprite->PreCache(pDevice);
+    return pSprite;
+}
+
+CSurface* CContest::LoadSurface(const char* pszName)
+{
+    CSurface* pSurface = static_cast<CSurface*>(CResource::StaticConstructResource(
+        CSurface::StaticGetClass(), m_pGame->GetFileSys(), pszName, nullptr));
+    if (pSurface == nullptr)
+        return nullptr;
+    CRenderDevice* pDevice = m_pGame->GetRenderDevice();
+    pSurface->SetColorKey(pDevice->ColorToBBColor(kKeyGreen));
+    pDevice->PreCacheSurface(pSurface);
+    return pSurface;
+}
+
+CSound* CContest::LoadSound(const char* pszName)
+{
+    CSound* pSound = static_cast<CSound*>(CResource::StaticConstructResource(
+        CSound::StaticGetClass(), m_pGame->GetFileSys(), pszName, nullptr));
+    if (pSound == nullptr)
+        return nullptr;
+    m_pGame->GetSoundDevice()->PreCacheSound(CSoundDevice::CHANNEL_ANY, pSound);
+    return pSound;
+}
+
+CTileMap* CContest::LoadTileMap(const char* pszName)
+{
+    return static_cast<CTileMap*>(CResource::StaticConstructResource(
+        CTileMap::StaticGetClass(), m_pGame->GetFileSys(), pszName, nullptr));
+}
+
+void CContest::StaticRelease(CSprite*& pSprite)
+{
+    if (pSprite)
+        pSprite->Release();
+    pSprite = nullptr;
+}
+
+void CContest::StaticRelease(CSurface*& pSurface)
+{
+    if (pSurface)
+        pSurface->Release();
+    pSurface = nullptr;
+}
+
+void CContest::StaticRelease(CSound*& pSound)
+{
+    if (pSound)
+        pSound->Release();
+    pSound = nullptr;
+}
+
+void CContest::StaticRelease(CTileMap*& pMap)
+{
+    if (pMap)
+        pMap->Release();
+    pMap = nullptr;
+}
+
+int CContest::PlayOnce(CSound* pSound)
+{
+    if (pSound == nullptr)
+        return -1;
+    return m_pGame->GetSoundDevice()->PlaySoundA(CSoundDevice::CHANNEL_ANY, pSound, 0);
+}
+
+int CContest::PlayLoop(CSound* pSound)
+{
+    if (pSound == nullptr)
+        return -1;
+    return m_pGame->GetSoundDevice()->PlaySoundA(CSoundDevice::CHANNEL_ANY, pSound,
+                                                 CSoundDevice::PLAY_LOOPING);
+}
+
+void CContest::PlayCues(unsigned int nCues)
+{
+    if (nCues & CUE_BONUS)
+        PlayOnce(m_pSndBonus);
+    if (nCues & CUE_WARNING)
+        PlayOnce(m_pAmbA);
+    if (nCues & CUE_DEFAULTED)
+        PlayOnce(m_pSndDefaulted);
+    if (nCues & CUE_BLINK)
+        PlayOnce(m_pSndBlink);
+}
+
+int CContest::HasKeyPress() const
+{
+    CInputDevice* pInput = m_pGame->GetInputDevice();
+    for (CTList<CInputDevice::Event>::Iterator it = pInput->BeginEvents(); !it.IsEnd(); ++it)
+    {
+        if ((*it).nType == CInputDevice::EVENT_KEYDOWN)
+            return 1;
+    }
+    return 0;
+}

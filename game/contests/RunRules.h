@@ -1,0 +1,107 @@
+#pragma once
+
+// The running machinery of the sprint, apart from its pictures and sounds:
+// the start sequence (any key, a three-second countdown, the starter's
+// shot), the chain of run animations that the level drives, the distance
+// run, the standing rule that disqualifies a pig that does not run, idles
+// while it waits, and the end animation with its blinks. The hurdle race
+// repeats it with additions.
+//
+// Animations are named by RUN_ANIM and known here only by their frame count
+// and their own frame rate, which the event fills in from its sprites. Every
+// change of the run animation starts it at frame 0 (its shadow goes with it).
+// An animation has ended when its position reaches its frame count; the
+// finish is tested only then, so the pig finishes its current cycle after
+// crossing the line, and the race clock runs until it has.
+
+#include "game/contests/ContestRules.h"
+
+#include <cstdint>
+
+class CConfig;
+
+enum RUN_ANIM
+{
+    RUN_NONE = -1,
+    RUN_START_S,
+    RUN_START_M,
+    RUN_STOP,
+    RUN_CYCLE,
+    RUN_IDLE_START,
+    RUN_IDLE_STOP,
+    RUN_IDLE_CYCLE,
+    RUN_END_HAPPY,
+    RUN_END_HAPPY_BLINK,
+    RUN_END_UNHAPPY,
+    RUN_END_UNHAPPY_BLINK,
+    RUN_ANIM_COUNT,
+};
+
+enum RUN_STATE
+{
+    RUN_COUNTDOWN = CONTEST_EVENT_STATES,
+    RUN_AT_START,
+    RUN_RUNNING,
+    RUN_SPRINT_IDLE,
+};
+
+// Standing this long warns, and this long disqualifies.
+static const int64_t RUN_WARNING_TIME = 10000000;
+static const int64_t RUN_DEFAULT_TIME = 15000000;
+
+class CRunRules
+{
+public:
+    CRunRules();
+
+    // The event's frame rates by level and its distances (g_XX_Fps00 ...,
+    // g_XX_DistanceAdd, g_XX_DistanceFac, g_XX_FinishDistance), and the idle
+    // and end animation values, which are always the sprint's (g_SP_IdlePsb,
+    // g_SP_IdleMin, g_SP_IdleMax, g_SP_ScoreHappy, g_SP_EndBlinkPsb).
+    void ReadTuning(CConfig* pConfig, const char* pszPrefix);
+
+    // Steps of one tick before the contest's own: standing time, moving, the
+    // state's rule and the end animation. bKeyPressed is whether this tick's
+    // input held a key press. Returns the CONTEST_CUE bits to play.
+    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
+
+    void SetAnim(int nAnim);
+    // The frame count, never below 1, so that an animation always ends.
+    int GetFrames(int nAnim) const;
+    // The end animation the score earns: happy at g_SP_ScoreHappy or more.
+    int EndAnimFor(const CContestRules& contest, int bBlink) const;
+
+    int m_nAnim;
+    int m_nEndAnim;
+    float m_AnimPos;
+    float m_EndAnimPos;
+    int64_t m_StandTime;
+    float m_Countdown;
+    float m_Position;
+    float m_Speed;
+    int m_bMoving;
+    int m_bBlinking;
+    int m_IdleRepeats;
+    int m_IdleCount;
+    int m_SavedState;
+    int m_IdleState;
+    float m_DistanceAdd;
+    float m_DistanceFac;
+    float m_FinishDistance;
+    float m_Fps[LEVEL_MAX + 1];
+    float m_IdlePsb;
+    int m_IdleMin;
+    int m_IdleMax;
+    unsigned int m_ScoreHappy;
+    float m_EndBlinkPsb;
+    // From the sprites: frames and own frame rate of each animation.
+    int m_anFrames[RUN_ANIM_COUNT];
+    float m_afAnimFps[RUN_ANIM_COUNT];
+
+private:
+    unsigned int TickRunning(float fSeconds, CContestRules& contest);
+    void TickFinished(float fSeconds, const CContestRules& contest);
+    void TickIdle(float fSeconds, CContestRules& contest);
+    unsigned int TickEndAnim(float fSeconds, const CContestRules& contest);
+    void TryStartIdle(CContestRules& contest);
+};

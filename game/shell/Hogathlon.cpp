@@ -1,0 +1,333 @@
+#include "game/shell/Hogathlon.h"
+
+#include "engine/command/Config.h"
+#include "engine/core/TextOutDevice.h"
+#include "engine/core/Timer.h"
+#include "engine/files/Resource.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Surface.h"
+#include "engine/sound/Sound.h"
+#include "engine/ui/Edit.h"
+#include "engine/ui/Language.h"
+#include "game/contests/Contest.h"
+#include "game/shell/GameClassOrder.h"
+#include "game/shell/HighscoreTable.h"
+#include "game/shell/SportTable.h"
+
+#include <cstring>
+
+IMPLEMENT_CLASS(CHogathlon, CGame);
+
+namespace
+{
+const unsigned long kKeyGreen = 0x0000FF00;
+
+template <class T> void ReleaseResource(T*& pResource)
+{
+    if (pResource)
+        pResource->Release();
+    pResource = nullptr;
+}
+
+const char* const kHelpBackgrounds[3] = {
+    "Data/Surfaces/UI/HELP_Bgrnd_P1.spr",
+    "Data/Surfaces/UI/HELP_Bgrnd_P2.spr",
+    "Data/Surfaces/UI/HELP_Bgrnd_P3.spr",
+};
+const char* const kButtonFiles[3][3] = {
+    {"Data/Surfaces/UI/ALL_Btn_NM.spr", "Data/Surfaces/UI/ALL_Btn_MO.spr",
+     "Data/Surfaces/UI/ALL_Btn_PR.spr"},
+    {"Data/Surfaces/UI/GAME_Btn_NM.spr", "Data/Surfaces/UI/GAME_Btn_MO.spr",
+     "Data/Surfaces/UI/GAME_Btn_PR.spr"},
+    {"Data/Surfaces/UI/SPORTS_Btn_NM.spr", "Data/Surfaces/UI/SPORTS_Btn_MO.spr",
+     "Data/Surfaces/UI/SPORTS_Btn_PR.spr"},
+};
+} // namespace
+
+CHogathlon::CHogathlon() : CHogathlon(0) {}
+
+CHogathlon::CHogathlon(int bKids)
+    : m_bKids(bKids), m_pLog(nullptr), m_nState(STATE_MENU), m_nMode(MODE_TRAINING), m_nSport(0),
+      m_pSportClass(nullptr), m_pContest(nullptr), m_nPlayerCount(0), m_nCurrentPlayer(0),
+      m_nLastRank(-1), m_nPressedItem(-1), m_nHoveredButton(-1), m_nPressedButton(-1),
+      m_fTickerX(400.0f), m_pLanguage(nullptr), m_pFontMsg(nullptr), m_pFontNorm(nullptr),
+      m_pFontScore(nullptr), m_pMainMenu(nullptr), m_pResultsMenu(nullptr),
+      m_pMainBackground(nullptr), m_pHighscoreBackground(nullptr), m_pSportsBackground(nullptr),
+      m_pExitBackground(nullptr), m_pPreLoading(nullptr), m_pNameEdit(nullptr), m_pMusic(nullptr),
+      m_pMusicStream(nullptr), m_pHighscores(nullptr), m_nHelpText01(0),
+      m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0}, m_pLoadBackground(nullptr),
+      m_pLoadingSprite(nullptr), m_pBottle(nullptr), m_pLoadSound(nullptr), m_nLoadChannel(-1),
+      m_pEndBackground(nullptr), m_fEndDelay(0.0f)
+{
+    // The first sport of the table is current until the sports screen picks one.
+    SetSport(0);
+    for (int i = 0; i < 3; ++i)
+    {
+        m_pHelpBackground[i] = nullptr;
+        m_pItemButton[i] = nullptr;
+        m_pModeButton[i] = nullptr;
+        m_pSportButton[i] = nullptr;
+        m_pEndButton[i] = nullptr;
+    }
+    for (CEdit*& pEdit : m_pPlayerEdit)
+        pEdit = nullptr;
+    m_pLog = new CTextOutDeviceFile("Trotters.log");
+}
+
+CHogathlon::~CHogathlon()
+{
+    // The log outlives Exit, so that the end line of the run still reaches it.
+    delete m_pLog;
+}
+
+int CHogathlon::Init()
+{
+    if (!CGame::Init())
+        return 0;
+
+    m_pConfig->Import(m_pFileSys, "data/customize.cfg", m_pLog);
+    if (m_bKids)
+        m_pConfig->Import(m_pFileSys, "data/customize-K.cfg", m_pLog);
+    m_nHelpText01 = static_cast<int>(m_pConfig->GetVarFloat("g_HelpScreenText01"));
+    m_nHelpText02 = static_cast<int>(m_pConfig->GetVarFloat("g_HelpScreenText02"));
+    m_rcHelpText.left = static_cast<int>(m_pConfig->GetVarFloat("g_HelpScreenTextRectLeft"));
+    m_rcHelpText.top = static_cast<int>(m_pConfig->GetVarFloat("g_HelpScreenTextRectTop"));
+    m_rcHelpText.right = static_cast<int>(m_pConfig->GetVarFloat("g_HelpScreenTextRectRight"));
+    m_rcHelpText.bottom = static_cast<int>(m_pConfig->GetVarFloat("g_HelpScreenTextRectBottom"));
+
+    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
+    m_pRenderDevice->Present();
+
+    if ((m_pPreLoading = LoadSprite("Data/Surfaces/Loading/PreLoading.spr")) == nullptr)
+        return 0;
+    m_pLanguage = static_cast<CLanguage*>(CResource::StaticConstructResource(
+        CLanguage::StaticGetClass(), m_pFileSys, "Data/Scripts/main.lng", nullptr));
+    if (m_pLanguage == nullptr)
+        return 0;
+    const char* pszTitle = m_pLanguage->FindTextA("title");
+    SetTitle(pszTitle ? pszTitle : "");
+    m_pFontMsg = static_cast<CFont*>(CResource::StaticConstructResource(
+        CFont::StaticGetClass(), m_pFileSys, "Data/Fonts/IngMsg.fnt", nullptr));
+    if (m_pFontMsg == nullptr)
+        return 0;
+    m_pFontMsg->SetColorKey(m_pRenderDevice->ColorToBBColor(kKeyGreen));
+
+    int64_t nStart = m_pTimer->GetTime();
+    DrawLoading(0.0f, 0);
+    // NOTE: the engine's game frame gives the window its icon when it makes it.
+
+    m_pFontNorm = static_cast<CFont*>(CResource::StaticConstructResource(
+        CFont::StaticGetClass(), m_pFileSys, "Data/Fonts/IngNorm.fnt", nullptr));
+    if (m_pFontNorm == nullptr)
+        return 0;
+    m_pFontNorm->SetColorKey(m_pRenderDevice->ColorToBBColor(kKeyGreen));
+    m_pFontScore = static_cast<CFont*>(CResource::StaticConstructResource(
+        CFont::StaticGetClass(), m_pFileSys, "Data/Fonts/IngScore.fnt", nullptr));
+    if (m_pFontScore == nullptr)
+        return 0;
+    DrawLoading(0.0f, 0);
+
+    m_pMainMenu = static_cast<CMenu*>(CResource::StaticConstructResource(
+        CMenu::StaticGetClass(), m_pFileSys, "Data/Scripts/main.mnu", nullptr));
+    if (m_pMainMenu == nullptr)
+        return 0;
+    m_pMainMenu->SetCurrentSubMenu("21");
+    if (m_pMainMenu->GetCurrentSubMenu())
+        m_pMainMenu->GetCurrentSubMenu()->m_nSelected = -1;
+
+    if ((m_pMainBackground = LoadSprite(m_bKids ? "Data/Surfaces/UI/MAIN_Bgrnd-K.spr"
+                                                : "Data/Surfaces/UI/MAIN_Bgrnd.spr")) == nullptr)
+        return 0;
+    if ((m_pHighscoreBackground = LoadSprite("Data/Surfaces/UI/HIGH_Bgrnd.spr")) == nullptr)
+        return 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        if ((m_pHelpBackground[i] = LoadSprite(kHelpBackgrounds[i])) == nullptr)
+            return 0;
+    }
+    if ((m_pSportsBackground = LoadSprite("Data/Surfaces/UI/SPORTS_Bgrnd.spr")) == nullptr)
+        return 0;
+    if ((m_pExitBackground = LoadSprite(m_bKids ? "Data/Surfaces/UI/EXIT_Bgrnd-K.spr"
+                                                : "Data/Surfaces/UI/EXIT_Bgrnd.spr")) == nullptr)
+        return 0;
+    DrawLoading(0.0f, 0);
+
+    CSprite** const appTriples[3] = {m_pItemButton, m_pModeButton, m_pSportButton};
+    for (int t = 0; t < 3; ++t)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            if ((appTriples[t][i] = LoadSprite(kButtonFiles[t][i])) == nullptr)
+                return 0;
+        }
+    }
+    DrawLoading(0.0f, 0);
+
+    if ((m_pNameEdit = CreateNameField(170)) == nullptr)
+        return 0;
+    CWnd::SetFocus(m_pNameEdit);
+    for (int k = 0; k < PLAYERS_MAX; ++k)
+    {
+        if ((m_pPlayerEdit[k] = CreateNameField(170 + 40 * k)) == nullptr)
+            return 0;
+    }
+
+    m_pResultsMenu = static_cast<CMenu*>(CResource::StaticConstructResource(
+        CMenu::StaticGetClass(), m_pFileSys, "Data/Scripts/results.mnu", nullptr));
+    if (m_pResultsMenu == nullptr)
+        return 0;
+
+    m_pMusic = static_cast<CSound*>(CResource::StaticConstructResource(
+        CSound::StaticGetClass(), m_pFileSys, "Data/Sounds/UI/UI_Music.ogg", nullptr));
+    if (m_pMusic == nullptr)
+        return 0;
+    m_pMusicStream = m_pSoundDevice->OpenStream(m_pMusic, CSoundDevice::PLAY_LOOPING);
+    if (m_pMusicStream)
+        m_pSoundDevice->PlayStream(CSoundDevice::CHANNEL_ANY, m_pMusicStream,
+                                   CSoundDevice::PLAY_LOOPING);
+
+    m_pHighscores = new HighscoreTable;
+    const char* apszNames[HIGHSCORE_RANKS];
+    for (int k = 0; k < HIGHSCORE_RANKS; ++k)
+    {
+        char szKey[64];
+        HighscoreTable::StaticDefaultNameKey(m_bKids, k + 1, szKey, sizeof(szKey));
+        apszNames[k] = m_pLanguage->FindTextA(szKey);
+    }
+    unsigned int anScores[HIGHSCORE_RANKS];
+    HighscoreTable::StaticDefaultScores(m_pConfig, anScores);
+    m_pHighscores->SetDefaults(apszNames, anScores);
+    m_pHighscores->Load(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
+
+    // The pre-loading screen stays up at least the configured time, read anew
+    // on every pass.
+    while (static_cast<double>(m_pTimer->GetTime() - nStart) <
+           static_cast<double>(m_pConfig->GetVarFloat("g_PreLoadingMinTime")) * 1000000.0)
+        DrawLoading(0.0f, 0);
+
+    ReleaseResource(m_pPreLoading);
+    return 1;
+}
+
+void CHogathlon::Exit()
+{
+    if (m_pContest)
+    {
+        m_pContest->Exit();
+        delete m_pContest;
+        m_pContest = nullptr;
+    }
+    UnloadLoadingScreen();
+    UnloadEndScreen();
+    if (m_pMusicStream && m_pSoundDevice)
+    {
+        m_pSoundDevice->StopStream(m_pMusicStream, 0);
+        m_pSoundDevice->CloseStream(m_pMusicStream);
+    }
+    m_pMusicStream = nullptr;
+    ReleaseResource(m_pMusic);
+    ReleaseResource(m_pResultsMenu);
+    for (CEdit*& pEdit : m_pPlayerEdit)
+    {
+        if (pEdit)
+        {
+            pEdit->DestroyWindow();
+            delete pEdit;
+            pEdit = nullptr;
+        }
+    }
+    if (m_pNameEdit)
+    {
+        m_pNameEdit->DestroyWindow();
+        delete m_pNameEdit;
+        m_pNameEdit = nullptr;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        ReleaseResource(m_pItemButton[i]);
+        ReleaseResource(m_pModeButton[i]);
+        ReleaseResource(m_pSportButton[i]);
+    }
+    ReleaseResource(m_pMainBackground);
+    ReleaseResource(m_pHighscoreBackground);
+    for (CSprite*& pHelp : m_pHelpBackground)
+        ReleaseResource(pHelp);
+    ReleaseResource(m_pSportsBackground);
+    ReleaseResource(m_pExitBackground);
+    ReleaseResource(m_pPreLoading);
+    ReleaseResource(m_pMainMenu);
+    ReleaseResource(m_pFontMsg);
+    ReleaseResource(m_pFontNorm);
+    ReleaseResource(m_pFontScore);
+    if (m_pHighscores)
+    {
+        m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
+        delete m_pHighscores;
+        m_pHighscores = nullptr;
+    }
+    ReleaseResource(m_pLanguage);
+    CGame::Exit();
+}
+
+int CHogathlon::Execute(const char* pszLine, CTextOutDevice* pOut,
+                        CTList<const char*>* plCompletion)
+{
+    int bHandled = CGame::Execute(pszLine, pOut, plCompletion);
+    if (!bHandled && m_pContest)
+        bHandled = m_pContest->Execute(pszLine, pOut, plCompletion);
+    return bHandled;
+}
+
+const char* CHogathlon::SportName(int nSport) const
+{
+    const char* pszKey = SportNameKey(nSport);
+    return pszKey && m_pLanguage ? m_pLanguage->FindTextA(pszKey) : nullptr;
+}
+
+const char* CHogathlon::ModeName(int nMode) const
+{
+    const char* pszKey = ModeNameKey(nMode);
+    return pszKey && m_pLanguage ? m_pLanguage->FindTextA(pszKey) : nullptr;
+}
+
+int CHogathlon::SportIndexOfClass(const CClass* pClass)
+{
+    return ::SportIndexOfClass(pClass);
+}
+
+CClass* CHogathlon::ClassOfSportIndex(int nSport)
+{
+    return ::ClassOfSportIndex(nSport);
+}
+
+CSprite* CHogathlon::LoadSprite(const char* pszName)
+{
+    CSprite* pSprite = static_cast<CSprite*>(CResource::StaticConstructResource(
+        CSprite::StaticGetClass(), m_pFileSys, pszName, nullptr));
+    if (pSprite)
+        pSprite->SetColorKey(m_pRenderDevice->ColorToBBColor(kKeyGreen));
+    return pSprite;
+}
+
+CSurface* CHogathlon::LoadSurface(const char* pszName)
+{
+    return static_cast<CSurface*>(CResource::StaticConstructResource(CSurface::StaticGetClass(),
+                                                                     m_pFileSys, pszName, nullptr));
+}
+
+CEdit* CHogathlon::CreateNameField(int nTop)
+{
+    CEdit* pEdit = static_cast<CEdit*>(CObject::StaticConstructObject(CEdit::StaticGetClass()));
+    if (pEdit == nullptr)
+        return nullptr;
+    RECT rc = {250, nTop, 550, nTop + 30};
+    pEdit->CreateWnd(nullptr, "", rc, 0);
+    pEdit->SetFont(m_pFontNorm);
+    pEdit->SetBKColor(m_pRenderDevice->ColorToBBColor(0xFF800105));
+    pEdit->SetBorderWidth(2);
+    pEdit->SetMaxLength(15);
+    pEdit->SetCharSet(m_pLanguage->FindTextA("name_chars"));
+    return pEdit;
+}

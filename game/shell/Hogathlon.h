@@ -1,0 +1,194 @@
+#pragma once
+
+// The game: one object, made by the program's entry and driven by the
+// engine's game frame. It loads the shell's resources in a fixed order while
+// a pre-loading screen is shown, and runs the screen state machine: the menu
+// screens of the main menu script, a running contest, the results,
+// standings and award screens of the results script, and the end screen.
+//
+// A contest is made by class when its turn begins and deleted when it ends;
+// the contest itself asks to leave through SetState, and is gone when that
+// call returns. Leaving a contest stores its score as the current player's
+// score for its sport; entering the results enters a training score or a
+// single-player total into the highscores.
+//
+// The command chain: the engine's game frame first, then the running
+// contest ("+rhythm", "+action"). The game adds no commands of its own.
+
+#include "engine/app/Game.h"
+#include "engine/core/Class.h"
+#include "engine/graphics/Rect.h"
+#include "engine/sound/SoundDevice.h"
+#include "engine/ui/Menu.h"
+#include "game/shell/Player.h"
+
+#include <cstdint>
+
+class CContest;
+class CEdit;
+class CFont;
+class CLanguage;
+class CSound;
+class CSprite;
+class CSurface;
+class CTextOutDeviceFile;
+class HighscoreTable;
+
+class CHogathlon : public CGame
+{
+    DECLARE_CLASS(CHogathlon)
+public:
+    enum GAMESTATE
+    {
+        STATE_MENU,
+        STATE_RESULTS,
+        STATE_PRELIMINARY,
+        STATE_AWARD,
+        STATE_ENDSCREEN,
+        STATE_CONTEST,
+    };
+    enum GAMEMODE
+    {
+        MODE_TRAINING,
+        MODE_SINGLEPLAYER,
+        MODE_MULTIPLAYER,
+        MODE_COUNT,
+    };
+    static const int PLAYERS_MAX = 8;
+
+    // Kids mode off: the registry's way of making the game.
+    CHogathlon();
+    explicit CHogathlon(int bKids);
+    ~CHogathlon() override;
+
+    int Init() override;
+    void Exit() override;
+    void OnTick() override;
+    void OnDraw(const Frame& frame) override;
+    int Execute(const char* pszLine, CTextOutDevice* pOut,
+                CTList<const char*>* plCompletion) override;
+
+    // Leaves the current state and enters nState; pContestClass is read only
+    // for STATE_CONTEST. A contest that cannot be made or started ends back
+    // in STATE_MENU.
+    void SetState(int nState, CClass* pContestClass);
+    // Reads the player names and starts the first contest of a run; 0 when a
+    // multiplayer run has no name at all.
+    int StartRun();
+    // The next turn after the standings: the next player of the sport, the
+    // next sport, or the award after the last.
+    void NextTurn();
+    // The keyboard focus to the name entry of the mode.
+    void FocusNameField();
+    // One frame of the pre-loading screen (bContest 0) or of a contest's
+    // loading screen with its progress from 0 to 1.
+    void DrawLoading(float fProgress, int bContest);
+
+    const char* SportName(int nSport) const;
+    const char* ModeName(int nMode) const;
+    static int SportIndexOfClass(const CClass* pClass);
+    static CClass* ClassOfSportIndex(int nSport);
+
+    // What a contest reads of the game.
+    CTextOutDeviceFile* GetLog() const { return m_pLog; }
+    CLanguage* GetLanguage() const { return m_pLanguage; }
+    CFont* GetFontMsg() const { return m_pFontMsg; }
+    CFont* GetFontNorm() const { return m_pFontNorm; }
+    CFont* GetFontScore() const { return m_pFontScore; }
+    int IsKids() const { return m_bKids; }
+    int GetMode() const { return m_nMode; }
+    int GetState() const { return m_nState; }
+    const char* GetCurrentPlayerName() const { return m_Players[m_nCurrentPlayer].GetName(); }
+    CContest* GetContest() const { return m_pContest; }
+    HighscoreTable* GetHighscores() const { return m_pHighscores; }
+    const Player& GetPlayer(int i) const { return m_Players[i]; }
+    int GetPlayerCount() const { return m_nPlayerCount; }
+    int GetCurrentPlayer() const { return m_nCurrentPlayer; }
+    int GetLastRank() const { return m_nLastRank; }
+    CClass* GetSportClass() const { return m_pSportClass; }
+    int GetSport() const { return m_nSport; }
+    // The current sport by index, and its class (null while the program has
+    // none for it).
+    void SetSport(int nSport);
+    CMenu* GetMainMenu() const { return m_pMainMenu; }
+    CMenu* GetResultsMenu() const { return m_pResultsMenu; }
+    CEdit* GetNameEdit() const { return m_pNameEdit; }
+    CEdit* GetPlayerEdit(int i) const { return m_pPlayerEdit[i]; }
+
+protected:
+    // The menu screens.
+    void DrawMenuScreen(const Frame& frame, CMenu* pMenu);
+    void HandleMenuInput(CMenu* pMenu);
+    void ActOnItem(int nValue);
+    void ShowMainSubMenu(const char* pszName);
+    void ShowResultsScreen(int nScreen);
+    // The loading and end screens.
+    int LoadLoadingScreen();
+    void UnloadLoadingScreen();
+    int LoadEndScreen();
+    void UnloadEndScreen();
+    void DrawEndScreen(const Frame& frame);
+    void TickEndScreen();
+    int GetVisibleEndButtons() const;
+    void OpenLink(const char* pszVariable);
+
+    CSprite* LoadSprite(const char* pszName);
+    CSurface* LoadSurface(const char* pszName);
+    CEdit* CreateNameField(int nTop);
+    void DrawSpriteFrames(CSprite* pSprite, unsigned int nFlags);
+    void DrawText(CFont* pFont, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
+                  unsigned int nFlags);
+    void DrawButtons(CSprite* const apTriple[3], int nPressed, int nHovered, unsigned int nFlags);
+    static int StaticHitFrame(CSprite* pSprite, unsigned int nFrame, int x, int y);
+    static int StaticFirstHit(CSprite* pSprite, int nFrames, int x, int y);
+
+    int m_bKids;
+    CTextOutDeviceFile* m_pLog;
+    int m_nState;
+    int m_nMode;
+    int m_nSport;
+    CClass* m_pSportClass;
+    CContest* m_pContest;
+    Player m_Players[PLAYERS_MAX];
+    int m_nPlayerCount;
+    int m_nCurrentPlayer;
+    int m_nLastRank;
+    int m_nPressedItem;
+    int m_nHoveredButton;
+    int m_nPressedButton;
+    float m_fTickerX;
+
+    CLanguage* m_pLanguage;
+    CFont* m_pFontMsg;
+    CFont* m_pFontNorm;
+    CFont* m_pFontScore;
+    CMenu* m_pMainMenu;
+    CMenu* m_pResultsMenu;
+    CSprite* m_pMainBackground;
+    CSprite* m_pHighscoreBackground;
+    CSprite* m_pHelpBackground[3];
+    CSprite* m_pSportsBackground;
+    CSprite* m_pExitBackground;
+    CSprite* m_pItemButton[3];
+    CSprite* m_pModeButton[3];
+    CSprite* m_pSportButton[3];
+    CSprite* m_pPreLoading;
+    CEdit* m_pNameEdit;
+    CEdit* m_pPlayerEdit[PLAYERS_MAX];
+    CSound* m_pMusic;
+    CSoundDevice::Stream* m_pMusicStream;
+    HighscoreTable* m_pHighscores;
+
+    int m_nHelpText01;
+    int m_nHelpText02;
+    RECT m_rcHelpText;
+
+    CSurface* m_pLoadBackground;
+    CSprite* m_pLoadingSprite;
+    CSprite* m_pBottle;
+    CSound* m_pLoadSound;
+    int m_nLoadChannel;
+    CSprite* m_pEndBackground;
+    CSprite* m_pEndButton[3];
+    float m_fEndDelay;
+};

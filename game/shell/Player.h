@@ -1,0 +1,23 @@
+#pragma once
+
+// One player of a run: a name of any length and one score per sport. The
+// game keeps eight of them; a run sets every score to 0 and each finished
+// contest stores its score under its sport.
+
+static const int SPORT_COUNT = 7;
+
+struct Player
+{
+    Player();
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Keeps a heap copy; null is the empty name.
+    void SetName(const char* pszName);
+    const char* GetName() const { return m_pszName ? m_pszName : ""; }
+    void ClearScores();
+
+    char* m_pszName;
+    unsigned int m_anScores[SPORT_COUNT];
+};

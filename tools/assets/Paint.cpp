@@ -1,0 +1,135 @@
+#include "Paint.h"
+
+#include <cmath>
+
+SColor Mix(SColor a, SColor b, double t)
+{
+    return SColor{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+SColor Shade(SColor c, double f)
+{
+    if (f <= 1.0)
+        return SColor{c.r * f, c.g * f, c.b * f};
+    double t = f - 1.0;
+    return Mix(c, SColor{1, 1, 1}, t);
+}
+
+void SetColor(cairo_t* cr, SColor c, double fAlpha)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, fAlpha);
+}
+
+void FillStroke(cairo_t* cr, SColor fill, SColor line, double fWidth)
+{
+    SetColor(cr, fill);
+    cairo_fill_preserve(cr);
+    SetColor(cr, line);
+    cairo_set_line_width(cr, fWidth);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+void FillGradient(cairo_t* cr, double y0, SColor top, double y1, SColor bottom)
+{
+    cairo_pattern_t* pPattern = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgb(pPattern, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(pPattern, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, pPattern);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pPattern);
+}
+
+void PathEllipse(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx > 0.01 ? rx : 0.01, ry > 0.01 ? ry : 0.01);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+void PathRoundRect(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void Limb(cairo_t* cr, double ax, double ay, double bx, double by, double fWidth, SColor fill,
+          SColor line, double fLine)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, ax, ay);
+    cairo_line_to(cr, bx, by);
+    SetColor(cr, line);
+    cairo_set_line_width(cr, fWidth + 2 * fLine);
+    cairo_stroke(cr);
+    cairo_move_to(cr, ax, ay);
+    cairo_line_to(cr, bx, by);
+    SetColor(cr, fill);
+    cairo_set_line_width(cr, fWidth);
+    cairo_stroke(cr);
+}
+
+void Limb2(cairo_t* cr, double ax, double ay, double bx, double by, double cx, double cy,
+           double fWidth, SColor fill, SColor line, double fLine)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        cairo_move_to(cr, ax, ay);
+        cairo_line_to(cr, bx, by);
+        cairo_line_to(cr, cx, cy);
+        SetColor(cr, nPass == 0 ? line : fill);
+        cairo_set_line_width(cr, nPass == 0 ? fWidth + 2 * fLine : fWidth);
+        cairo_stroke(cr);
+    }
+}
+
+void PathStar(cairo_t* cr, double cx, double cy, double r, double fRot)
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        double a = fRot - M_PI / 2 + i * M_PI / 5;
+        double rr = (i % 2) ? r * 0.45 : r;
+        if (i == 0)
+            cairo_move_to(cr, cx + rr * cos(a), cy + rr * sin(a));
+        else
+            cairo_line_to(cr, cx + rr * cos(a), cy + rr * sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+namespace Pal
+{
+const SColor Outline = Rgb(0x3A1A22);
+const SColor PigPink = Rgb(0xFFA8BE);
+const SColor PigPinkDark = Rgb(0xE97F9C);
+const SColor PigBelly = Rgb(0xFFD0DC);
+const SColor Snout = Rgb(0xFF8FAE);
+const SColor Hoof = Rgb(0x6B3A3A);
+const SColor White = Rgb(0xFFFFFF);
+const SColor Shirt = Rgb(0x2E7BE6);
+const SColor ShirtDark = Rgb(0x1D55A8);
+const SColor Shorts = Rgb(0xFFD23F);
+const SColor Grass = Rgb(0x5DB83A);
+const SColor GrassDark = Rgb(0x3F8F2A);
+const SColor GrassLight = Rgb(0x8BD45A);
+const SColor Tartan = Rgb(0xD9573B);
+const SColor TartanDark = Rgb(0xB8442C);
+const SColor Sand = Rgb(0xF2D38A);
+const SColor Sky = Rgb(0x6EC6FF);
+const SColor SkyLow = Rgb(0xC8ECFF);
+const SColor Red = Rgb(0xC40109);
+const SColor Band = Rgb(0xE74605);
+const SColor BarDark = Rgb(0x5D2200);
+const SColor BarLight = Rgb(0x963802);
+const SColor Gold = Rgb(0xFFC93C);
+const SColor Cream = Rgb(0xFFF4D6);
+} // namespace Pal

@@ -1,0 +1,524 @@
+#include "Pig.h"
+
+#include <cmath>
+
+namespace
+{
+struct P
+{
+    double x, y;
+};
+
+P Add(P a, P b)
+{
+    return P{a.x + b.x, a.y + b.y};
+}
+
+// Rotates a body-frame vector by the lean: a forward lean turns "up" to the
+// left, the way the pig faces.
+P Rot(P p, double a)
+{
+    return P{p.x * cos(a) + p.y * sin(a), -p.x * sin(a) + p.y * cos(a)};
+}
+
+// A limb segment of length l at angle a from straight down, positive forward.
+P Seg(P from, double l, double a)
+{
+    return P{from.x - l * sin(a), from.y + l * cos(a)};
+}
+
+const double kLine = 2.4;
+
+SColor SkinColor(const SPigPose& pose, SColor base)
+{
+    return Mix(base, Rgb(0xFF4060), pose.fStrain * 0.45);
+}
+
+void DrawEye(cairo_t* cr, double cx, double cy, double rx, double ry, const SPigPose& pose)
+{
+    double fOpen = pose.fEyesOpen;
+    if (fOpen < 0.25)
+    {
+        cairo_move_to(cr, cx - rx, cy);
+        cairo_curve_to(cr, cx - rx * 0.4, cy + ry * 0.6, cx + rx * 0.4, cy + ry * 0.6, cx + rx, cy);
+        SetColor(cr, Pal::Outline);
+        cairo_set_line_width(cr, 1.8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        return;
+    }
+    double ryOpen = ry * fOpen;
+    PathEllipse(cr, cx, cy, rx, ryOpen);
+    FillStroke(cr, Pal::White, Pal::Outline, 1.6);
+    double px = cx + pose.fLookX * rx * 0.45;
+    double py = cy + pose.fLookY * ryOpen * 0.4;
+    PathEllipse(cr, px, py, rx * 0.55, ryOpen * 0.6 > rx * 0.55 ? rx * 0.55 : ryOpen * 0.6);
+    SetColor(cr, Rgb(0x1A0E12));
+    cairo_fill(cr);
+    PathEllipse(cr, px - rx * 0.18, py - ryOpen * 0.22, rx * 0.18, rx * 0.18);
+    SetColor(cr, Pal::White);
+    cairo_fill(cr);
+    if (fOpen < 0.99)
+    {
+        // The lid comes down over the eye.
+        cairo_save(cr);
+        PathEllipse(cr, cx, cy, rx + 0.5, ryOpen + 0.5);
+        cairo_clip(cr);
+        cairo_rectangle(cr, cx - rx - 1, cy - ry - 1, 2 * rx + 2, ry * (1 - fOpen) * 1.2);
+        SetColor(cr, SkinColor(pose, Pal::PigPinkDark));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
+void DrawMouth(cairo_t* cr, double cx, double cy, double w, const SPigPose& pose)
+{
+    double fSmile = pose.fSmile;
+    if (pose.fMouthOpen > 0.05)
+    {
+        double h = 2 + pose.fMouthOpen * w * 0.55;
+        cairo_move_to(cr, cx - w / 2, cy);
+        cairo_curve_to(cr, cx - w / 4, cy - fSmile * 2, cx + w / 4, cy - fSmile * 2, cx + w / 2,
+                       cy);
+        cairo_curve_to(cr, cx + w / 3, cy + h, cx - w / 3, cy + h, cx - w / 2, cy);
+        cairo_close_path(cr);
+        FillStroke(cr, Rgb(0x7A1E2E), Pal::Outline, 1.6);
+        if (pose.bTongue || pose.fMouthOpen > 0.5)
+        {
+            PathEllipse(cr, cx, cy + h * 0.62, w * 0.22, h * 0.28);
+            SetColor(cr, Rgb(0xFF6F8A));
+            cairo_fill(cr);
+        }
+        return;
+    }
+    cairo_move_to(cr, cx - w / 2, cy - fSmile * 1.5);
+    cairo_curve_to(cr, cx - w / 4, cy + fSmile * 4, cx + w / 4, cy + fSmile * 4, cx + w / 2,
+                   cy - fSmile * 1.5);
+    SetColor(cr, Pal::Outline);
+    cairo_set_line_width(cr, 1.9);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+void DrawExtras(cairo_t* cr, P head, double r, const SPigPose& pose)
+{
+    if (pose.bSweat)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            double x = head.x + r * (0.75 + 0.25 * i);
+            double y = head.y - r * (0.55 - 0.5 * i);
+            cairo_move_to(cr, x, y - 5);
+            cairo_curve_to(cr, x + 4, y, x + 3, y + 4, x, y + 4);
+            cairo_curve_to(cr, x - 3, y + 4, x - 4, y, x, y - 5);
+            FillStroke(cr, Rgb(0x9ADCFF), Rgb(0x2A6FB0), 1.2);
+        }
+    }
+    if (pose.bStars)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            double a = pose.fTail + i * 2 * M_PI / 3;
+            PathStar(cr, head.x + cos(a) * r * 1.1, head.y - r * 1.15 + sin(a) * r * 0.3, 4.5, a);
+            FillStroke(cr, Pal::Gold, Pal::Outline, 1.1);
+        }
+    }
+}
+
+void DrawTail(cairo_t* cr, P base, double fDir, double fPhase)
+{
+    cairo_move_to(cr, base.x, base.y);
+    double w = sin(fPhase) * 2;
+    cairo_curve_to(cr, base.x + fDir * 8, base.y - 6 + w, base.x + fDir * 12, base.y + 4,
+                   base.x + fDir * 6, base.y + 3);
+    cairo_curve_to(cr, base.x + fDir * 2, base.y + 1, base.x + fDir * 6, base.y - 5,
+                   base.x + fDir * 11, base.y - 6 - w);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, Pal::Outline);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, Pal::PigPink);
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke(cr);
+}
+
+void DrawEar(cairo_t* cr, P base, double fAngle, double fSize, SColor skin)
+{
+    cairo_save(cr);
+    cairo_translate(cr, base.x, base.y);
+    cairo_rotate(cr, fAngle);
+    cairo_move_to(cr, -fSize * 0.55, 0);
+    cairo_curve_to(cr, -fSize * 0.5, -fSize * 0.8, -fSize * 0.1, -fSize * 1.15, fSize * 0.15,
+                   -fSize * 1.2);
+    cairo_curve_to(cr, fSize * 0.45, -fSize * 0.8, fSize * 0.55, -fSize * 0.35, fSize * 0.55, 0);
+    cairo_close_path(cr);
+    FillStroke(cr, skin, Pal::Outline, kLine);
+    cairo_move_to(cr, -fSize * 0.3, -fSize * 0.1);
+    cairo_curve_to(cr, -fSize * 0.2, -fSize * 0.7, 0, -fSize * 0.9, fSize * 0.1, -fSize * 0.9);
+    cairo_curve_to(cr, fSize * 0.3, -fSize * 0.6, fSize * 0.3, -fSize * 0.3, fSize * 0.3,
+                   -fSize * 0.1);
+    cairo_close_path(cr);
+    SetColor(cr, Pal::Snout);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void DrawHoof(cairo_t* cr, P at, double fAngle)
+{
+    cairo_save(cr);
+    cairo_translate(cr, at.x, at.y);
+    cairo_rotate(cr, fAngle);
+    PathEllipse(cr, -1.5, 0, 5.5, 3.8);
+    FillStroke(cr, Pal::Hoof, Pal::Outline, 1.6);
+    cairo_restore(cr);
+}
+
+void DrawTorso(cairo_t* cr, double cx, double cy, double rx, double ry, SColor skin)
+{
+    PathEllipse(cr, cx, cy, rx, ry);
+    SetColor(cr, skin);
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_new_path(cr);
+    // Singlet over the chest, shorts over the hips, a stripe for the team.
+    cairo_rectangle(cr, cx - rx - 2, cy - ry * 0.72, 2 * rx + 4, ry * 1.05);
+    SetColor(cr, Pal::Shirt);
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - rx - 2, cy - ry * 0.2, 2 * rx + 4, ry * 0.14);
+    SetColor(cr, Pal::White);
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - rx - 2, cy + ry * 0.33, 2 * rx + 4, ry);
+    SetColor(cr, Pal::Shorts);
+    cairo_fill(cr);
+    // Soft shade on the far side.
+    PathEllipse(cr, cx + rx * 0.55, cy + ry * 0.1, rx * 0.6, ry * 1.1);
+    SetColor(cr, Rgb(0x000000), 0.12);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    SetColor(cr, Pal::Outline);
+    cairo_set_line_width(cr, kLine);
+    cairo_stroke(cr);
+}
+
+struct SSidePoints
+{
+    P hip, shoulder, neck, head;
+    P kneeN, footN, kneeF, footF;
+    P elbowN, handN, elbowF, handF;
+    double fHeadAngle;
+};
+
+SSidePoints SideRig(const SPigPose& pose)
+{
+    SSidePoints s;
+    s.hip = P{pose.fBodyX, -34 + pose.fBodyY};
+    s.shoulder = Add(s.hip, Rot(P{-2, -32 * pose.fSquash}, pose.fLean));
+    s.neck = Add(s.hip, Rot(P{-3, -38 * pose.fSquash}, pose.fLean));
+    s.fHeadAngle = pose.fLean + pose.fHeadTilt;
+    s.head = Add(s.neck, Rot(P{-2, -15}, s.fHeadAngle));
+    s.kneeN = Seg(s.hip, 17, pose.fThighNear);
+    s.footN = Seg(s.kneeN, 17, pose.fThighNear - pose.fKneeNear);
+    s.kneeF = Seg(s.hip, 17, pose.fThighFar);
+    s.footF = Seg(s.kneeF, 17, pose.fThighFar - pose.fKneeFar);
+    P shN = Add(s.shoulder, P{-1, 0});
+    P shF = Add(s.shoulder, P{4, -1});
+    s.elbowN = Seg(shN, 15, pose.fArmNear + pose.fLean);
+    s.handN = Seg(s.elbowN, 14, pose.fArmNear + pose.fLean + pose.fElbowNear);
+    s.elbowF = Seg(shF, 15, pose.fArmFar + pose.fLean);
+    s.handF = Seg(s.elbowF, 14, pose.fArmFar + pose.fLean + pose.fElbowFar);
+    return s;
+}
+
+void DrawSide(cairo_t* cr, const SPigPose& pose)
+{
+    SSidePoints s = SideRig(pose);
+    SColor skin = SkinColor(pose, Pal::PigPink);
+    SColor skinFar = Shade(skin, 0.86);
+    P shF = Add(s.shoulder, P{4, -1});
+    P shN = Add(s.shoulder, P{-1, 0});
+
+    Limb2(cr, shF.x, shF.y, s.elbowF.x, s.elbowF.y, s.handF.x, s.handF.y, 8, skinFar, Pal::Outline,
+          kLine);
+    PathEllipse(cr, s.handF.x, s.handF.y, 4.2, 4.2);
+    FillStroke(cr, Shade(Pal::Hoof, 1.1), Pal::Outline, 1.5);
+    Limb2(cr, s.hip.x + 3, s.hip.y, s.kneeF.x, s.kneeF.y, s.footF.x, s.footF.y, 12, skinFar,
+          Pal::Outline, kLine);
+    DrawHoof(cr, s.footF, pose.fThighFar - pose.fKneeFar);
+
+    P tail = Add(s.hip, Rot(P{21, -14}, pose.fLean));
+    DrawTail(cr, tail, 1, pose.fTail);
+
+    cairo_save(cr);
+    cairo_translate(cr, s.hip.x, s.hip.y);
+    cairo_rotate(cr, -pose.fLean);
+    DrawTorso(cr, 0, -17 * pose.fSquash, 22, 25 * pose.fSquash, skin);
+    cairo_restore(cr);
+
+    Limb2(cr, s.hip.x - 2, s.hip.y, s.kneeN.x, s.kneeN.y, s.footN.x, s.footN.y, 12.5, skin,
+          Pal::Outline, kLine);
+    DrawHoof(cr, s.footN, pose.fThighNear - pose.fKneeNear);
+
+    // Head.
+    cairo_save(cr);
+    cairo_translate(cr, s.head.x, s.head.y);
+    cairo_rotate(cr, -s.fHeadAngle);
+    DrawEar(cr, P{6, -13}, 0.55 + pose.fEarFlap, 11, Shade(skin, 0.9));
+    PathEllipse(cr, 0, 0, 18, 17);
+    FillStroke(cr, skin, Pal::Outline, kLine);
+    PathEllipse(cr, 4, 5, 11, 9);
+    SetColor(cr, Rgb(0x000000), 0.06);
+    cairo_fill(cr);
+    PathEllipse(cr, -4, 7, 5, 3.2);
+    SetColor(cr, Rgb(0xFF7A9A), 0.55);
+    cairo_fill(cr);
+    DrawEar(cr, P{-1, -14}, 0.2 + pose.fEarFlap, 12, skin);
+    // Snout: the flat disc at the front with its nostrils.
+    cairo_move_to(cr, -12, -5);
+    cairo_line_to(cr, -21, -5);
+    cairo_line_to(cr, -21, 10);
+    cairo_line_to(cr, -12, 10);
+    cairo_close_path(cr);
+    SetColor(cr, skin);
+    cairo_fill(cr);
+    cairo_move_to(cr, -12, -5.8);
+    cairo_line_to(cr, -21, -5.8);
+    cairo_move_to(cr, -12, 10.8);
+    cairo_line_to(cr, -21, 10.8);
+    SetColor(cr, Pal::Outline);
+    cairo_set_line_width(cr, kLine);
+    cairo_stroke(cr);
+    PathEllipse(cr, -22, 2.5, 5, 8.3);
+    FillStroke(cr, Pal::Snout, Pal::Outline, kLine);
+    PathEllipse(cr, -22.5, -0.5, 1.3, 2.2);
+    PathEllipse(cr, -22.5, 5.5, 1.3, 2.2);
+    SetColor(cr, Rgb(0x8A3350));
+    cairo_fill(cr);
+    DrawEye(cr, -13, -6, 3.3, 4.8, pose);
+    DrawEye(cr, -4, -6, 4.6, 5.6, pose);
+    if (pose.bBrows)
+    {
+        cairo_move_to(cr, -8, -14);
+        cairo_line_to(cr, 0, -12);
+        cairo_move_to(cr, -17, -12);
+        cairo_line_to(cr, -12, -14);
+        SetColor(cr, Pal::Outline);
+        cairo_set_line_width(cr, 1.8);
+        cairo_stroke(cr);
+    }
+    DrawMouth(cr, -11, 11.5, 9, pose);
+    cairo_restore(cr);
+    DrawExtras(cr, s.head, 18, pose);
+
+    Limb2(cr, shN.x, shN.y, s.elbowN.x, s.elbowN.y, s.handN.x, s.handN.y, 8.5, skin, Pal::Outline,
+          kLine);
+    PathEllipse(cr, s.handN.x, s.handN.y, 4.5, 4.5);
+    FillStroke(cr, Pal::Hoof, Pal::Outline, 1.5);
+
+    pose.fHandNearX = s.handN.x;
+    pose.fHandNearY = s.handN.y;
+    pose.fHandFarX = s.handF.x;
+    pose.fHandFarY = s.handF.y;
+}
+
+struct SFrontPoints
+{
+    P hip, body, head;
+    P hipL, hipR, kneeL, kneeR, footL, footR;
+    P shL, shR, elbowL, elbowR, handL, handR;
+};
+
+SFrontPoints FrontRig(const SPigPose& pose)
+{
+    SFrontPoints f;
+    f.hip = P{pose.fBodyX, -34 + pose.fBodyY};
+    f.body = Add(f.hip, Rot(P{0, -18 * pose.fSquash}, pose.fLean));
+    f.head = Add(f.hip, Rot(P{0, -56 * pose.fSquash}, pose.fLean));
+    f.head.x += sin(pose.fHeadTilt) * 4;
+    f.hipL = Add(f.hip, P{-9, 0});
+    f.hipR = Add(f.hip, P{9, 0});
+    f.footL = P{-12 - pose.fSpread, -pose.fFootLiftL};
+    f.footR = P{12 + pose.fSpread, -pose.fFootLiftR};
+    double fLegL = hypot(f.footL.x - f.hipL.x, f.footL.y - f.hipL.y);
+    double fLegR = hypot(f.footR.x - f.hipR.x, f.footR.y - f.hipR.y);
+    double fBendL = fLegL < 34 ? sqrt(289 - fLegL * fLegL / 4) : 0;
+    double fBendR = fLegR < 34 ? sqrt(289 - fLegR * fLegR / 4) : 0;
+    f.kneeL = P{(f.hipL.x + f.footL.x) / 2 - fBendL, (f.hipL.y + f.footL.y) / 2};
+    f.kneeR = P{(f.hipR.x + f.footR.x) / 2 + fBendR, (f.hipR.y + f.footR.y) / 2};
+    f.shL = Add(f.hip, Rot(P{-18, -32 * pose.fSquash}, pose.fLean));
+    f.shR = Add(f.hip, Rot(P{18, -32 * pose.fSquash}, pose.fLean));
+    // Arms raise sideways: angle 0 hangs down, pi/2 points out, pi points up.
+    f.elbowL = P{f.shL.x - 17 * sin(pose.fArmRaiseL), f.shL.y + 17 * cos(pose.fArmRaiseL)};
+    f.handL = P{f.elbowL.x - 16 * sin(pose.fArmRaiseL + pose.fElbowL),
+                f.elbowL.y + 16 * cos(pose.fArmRaiseL + pose.fElbowL)};
+    f.elbowR = P{f.shR.x + 17 * sin(pose.fArmRaiseR), f.shR.y + 17 * cos(pose.fArmRaiseR)};
+    f.handR = P{f.elbowR.x + 16 * sin(pose.fArmRaiseR + pose.fElbowR),
+                f.elbowR.y + 16 * cos(pose.fArmRaiseR + pose.fElbowR)};
+    return f;
+}
+
+void DrawFront(cairo_t* cr, const SPigPose& pose, bool bBack)
+{
+    SFrontPoints f = FrontRig(pose);
+    SColor skin = SkinColor(pose, Pal::PigPink);
+
+    Limb2(cr, f.hipL.x, f.hipL.y, f.kneeL.x, f.kneeL.y, f.footL.x, f.footL.y, 12.5, skin,
+          Pal::Outline, kLine);
+    Limb2(cr, f.hipR.x, f.hipR.y, f.kneeR.x, f.kneeR.y, f.footR.x, f.footR.y, 12.5, skin,
+          Pal::Outline, kLine);
+    DrawHoof(cr, Add(f.footL, P{-1, 0}), 0);
+    DrawHoof(cr, Add(f.footR, P{2, 0}), 0);
+
+    cairo_save(cr);
+    cairo_translate(cr, f.hip.x, f.hip.y);
+    cairo_rotate(cr, -pose.fLean);
+    DrawTorso(cr, 0, -18 * pose.fSquash, 24, 26 * pose.fSquash, skin);
+    cairo_restore(cr);
+    if (bBack)
+        DrawTail(cr, Add(f.hip, P{-4, -6}), 1, pose.fTail);
+
+    Limb2(cr, f.shL.x, f.shL.y, f.elbowL.x, f.elbowL.y, f.handL.x, f.handL.y, 8.5, skin,
+          Pal::Outline, kLine);
+    Limb2(cr, f.shR.x, f.shR.y, f.elbowR.x, f.elbowR.y, f.handR.x, f.handR.y, 8.5, skin,
+          Pal::Outline, kLine);
+    PathEllipse(cr, f.handL.x, f.handL.y, 4.6, 4.6);
+    FillStroke(cr, Pal::Hoof, Pal::Outline, 1.5);
+    PathEllipse(cr, f.handR.x, f.handR.y, 4.6, 4.6);
+    FillStroke(cr, Pal::Hoof, Pal::Outline, 1.5);
+
+    cairo_save(cr);
+    cairo_translate(cr, f.head.x, f.head.y);
+    cairo_rotate(cr, -(pose.fLean + pose.fHeadTilt));
+    DrawEar(cr, P{-12, -12}, -0.55 - pose.fEarFlap, 12, skin);
+    DrawEar(cr, P{12, -12}, 0.55 + pose.fEarFlap, 12, skin);
+    PathEllipse(cr, 0, 0, 20, 18);
+    FillStroke(cr, skin, Pal::Outline, kLine);
+    if (!bBack)
+    {
+        PathEllipse(cr, -12, 6, 4.5, 3);
+        PathEllipse(cr, 12, 6, 4.5, 3);
+        SetColor(cr, Rgb(0xFF7A9A), 0.55);
+        cairo_fill(cr);
+        DrawEye(cr, -7.5, -5, 4.6, 5.8, pose);
+        DrawEye(cr, 7.5, -5, 4.6, 5.8, pose);
+        if (pose.bBrows)
+        {
+            cairo_move_to(cr, -12, -13);
+            cairo_line_to(cr, -4, -11);
+            cairo_move_to(cr, 12, -13);
+            cairo_line_to(cr, 4, -11);
+            SetColor(cr, Pal::Outline);
+            cairo_set_line_width(cr, 1.8);
+            cairo_stroke(cr);
+        }
+        PathEllipse(cr, 0, 4.5, 9, 6.5);
+        FillStroke(cr, Pal::Snout, Pal::Outline, kLine);
+        PathEllipse(cr, -3.2, 4.5, 1.5, 2.4);
+        PathEllipse(cr, 3.2, 4.5, 1.5, 2.4);
+        SetColor(cr, Rgb(0x8A3350));
+        cairo_fill(cr);
+        DrawMouth(cr, 0, 13, 10, pose);
+    }
+    cairo_restore(cr);
+    DrawExtras(cr, f.head, 19, pose);
+
+    pose.fHandNearX = f.handL.x;
+    pose.fHandNearY = f.handL.y;
+    pose.fHandFarX = f.handR.x;
+    pose.fHandFarY = f.handR.y;
+}
+} // namespace
+
+void ComputePigHands(const SPigPose& pose)
+{
+    if (pose.eView == EView::Side)
+    {
+        SSidePoints s = SideRig(pose);
+        pose.fHandNearX = s.handN.x;
+        pose.fHandNearY = s.handN.y;
+        pose.fHandFarX = s.handF.x;
+        pose.fHandFarY = s.handF.y;
+        return;
+    }
+    SFrontPoints f = FrontRig(pose);
+    pose.fHandNearX = f.handL.x;
+    pose.fHandNearY = f.handL.y;
+    pose.fHandFarX = f.handR.x;
+    pose.fHandFarY = f.handR.y;
+}
+
+void DrawPig(cairo_t* cr, const SPigPose& pose, double x, double y, double fScale, bool bMirror)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, bMirror ? -fScale : fScale, fScale);
+    if (pose.eView == EView::Side)
+        DrawSide(cr, pose);
+    else
+        DrawFront(cr, pose, pose.eView == EView::Back);
+    cairo_restore(cr);
+}
+
+void DrawShadow(cairo_t* cr, double x, double y, double fScale, double fHeight)
+{
+    double f = 1.0 / (1.0 + fHeight / 60.0);
+    PathEllipse(cr, x, y, 30 * fScale * f, 8 * fScale * f);
+    SetColor(cr, Rgb(0x7A2A1C));
+    cairo_fill(cr);
+}
+
+SPigPose LerpPose(const SPigPose& a, const SPigPose& b, double t)
+{
+    SPigPose p = t < 0.5 ? a : b;
+    auto L = [t](double x, double y) { return x + (y - x) * t; };
+    p.fBodyX = L(a.fBodyX, b.fBodyX);
+    p.fBodyY = L(a.fBodyY, b.fBodyY);
+    p.fLean = L(a.fLean, b.fLean);
+    p.fHeadTilt = L(a.fHeadTilt, b.fHeadTilt);
+    p.fSquash = L(a.fSquash, b.fSquash);
+    p.fThighNear = L(a.fThighNear, b.fThighNear);
+    p.fKneeNear = L(a.fKneeNear, b.fKneeNear);
+    p.fThighFar = L(a.fThighFar, b.fThighFar);
+    p.fKneeFar = L(a.fKneeFar, b.fKneeFar);
+    p.fArmNear = L(a.fArmNear, b.fArmNear);
+    p.fElbowNear = L(a.fElbowNear, b.fElbowNear);
+    p.fArmFar = L(a.fArmFar, b.fArmFar);
+    p.fElbowFar = L(a.fElbowFar, b.fElbowFar);
+    p.fFootLiftL = L(a.fFootLiftL, b.fFootLiftL);
+    p.fFootLiftR = L(a.fFootLiftR, b.fFootLiftR);
+    p.fSpread = L(a.fSpread, b.fSpread);
+    p.fArmRaiseL = L(a.fArmRaiseL, b.fArmRaiseL);
+    p.fArmRaiseR = L(a.fArmRaiseR, b.fArmRaiseR);
+    p.fElbowL = L(a.fElbowL, b.fElbowL);
+    p.fElbowR = L(a.fElbowR, b.fElbowR);
+    p.fEyesOpen = L(a.fEyesOpen, b.fEyesOpen);
+    p.fLookX = L(a.fLookX, b.fLookX);
+    p.fLookY = L(a.fLookY, b.fLookY);
+    p.fSmile = L(a.fSmile, b.fSmile);
+    p.fMouthOpen = L(a.fMouthOpen, b.fMouthOpen);
+    p.fStrain = L(a.fStrain, b.fStrain);
+    p.fEarFlap = L(a.fEarFlap, b.fEarFlap);
+    p.fTail = L(a.fTail, b.fTail);
+    return p;
+}
+
+double PigFootDrop(const SPigPose& pose)
+{
+    SSidePoints s = SideRig(pose);
+    double y = s.footN.y > s.footF.y ? s.footN.y : s.footF.y;
+    return y + 3.5; // the hoof's own depth below the ankle
+}
+
+void PigHeadCentre(const SPigPose& pose, double* pX, double* pY)
+{
+    if (pose.eView == EView::Side)
+    {
+        SSidePoints s = SideRig(pose);
+        *pX = s.head.x;
+        *pY = s.head.y;
+        return;
+    }
+    SFrontPoints f = FrontRig(pose);
+    *pX = f.head.x;
+    *pY = f.head.y;
+}

@@ -1,0 +1,544 @@
+// The pig of the four running events: sprint, hurdles, long jump and javelin.
+// One base pose (standing ready, arms at the sides) begins every start, ends
+// every stop and lies under every end animation, which the game draws on top
+// of the held figure; so the end animations keep the feet, body and head where
+// the base pose has them and only move arms and face.
+#include "Figures.h"
+#include "Generators.h"
+#include "Props.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+const int kCycleFrames = 14; // footsteps sound as the cycle passes frames 1 and 8
+
+// Keeps the lower foot on the ground.
+SPigPose Grounded(SPigPose p)
+{
+    p.fBodyY -= PigFootDrop(p);
+    return p;
+}
+
+// The pose every start begins with, every stop ends in and every end
+// animation keeps for its feet, body and head.
+SPigPose BasePose()
+{
+    SPigPose p;
+    p.fArmNear = 0.05;
+    p.fElbowNear = 0.25;
+    p.fArmFar = -0.05;
+    p.fElbowFar = 0.25;
+    p.fThighNear = 0.12;
+    p.fThighFar = -0.12;
+    p.fKneeFar = 0.05;
+    p.fSmile = 0.7;
+    return Grounded(p);
+}
+
+// The running stride at phase fPhase (radians; the near foot lands at pi/2)
+// and stride length fStride 0..1.
+SPigPose RunPose(double fPhase, double fStride)
+{
+    SPigPose p = BasePose();
+    double s = fStride;
+    double fNear = fPhase, fFar = fPhase + M_PI;
+    p.fThighNear = 0.85 * s * sin(fNear);
+    p.fKneeNear = 0.15 + 1.5 * s * std::max(0.0, cos(fNear));
+    p.fThighFar = 0.85 * s * sin(fFar);
+    p.fKneeFar = 0.15 + 1.5 * s * std::max(0.0, cos(fFar));
+    p.fArmNear = -0.95 * s * sin(fNear);
+    p.fElbowNear = 0.4 + 1.1 * s;
+    p.fArmFar = 0.95 * s * sin(fNear);
+    p.fElbowFar = 0.4 + 1.1 * s;
+    p.fLean = 0.3 * s;
+    p.fHeadTilt = -0.18 * s;
+    p.fMouthOpen = 0.25 * s;
+    p.fSmile = 0.4;
+    p.fEarFlap = 0.3 * s * sin(2 * fPhase);
+    p.fTail = fPhase * 2;
+    p = Grounded(p);
+    p.fBodyY -= 3.0 * s * std::max(0.0, -cos(2 * fPhase));
+    return p;
+}
+
+double CyclePhase(double fFrame)
+{
+    return M_PI / 2 + 2 * M_PI * (fFrame - 1) / kCycleFrames;
+}
+
+// What the events hold while running: nothing, or the javelin.
+enum class ECarry
+{
+    None,
+    Javelin
+};
+
+SFigureFrame Frame(const SPigPose& pose, ECarry eCarry)
+{
+    SFigureFrame f;
+    f.pose = pose;
+    if (eCarry == ECarry::Javelin)
+    {
+        f.pose.fArmNear = -0.7;
+        f.pose.fElbowNear = -2.3;
+        f.front = [](cairo_t* cr, const SPigPose& p)
+        { DrawJavelin(cr, p.fHandNearX, p.fHandNearY, 3.14159 + 0.22, 96); };
+    }
+    return f;
+}
+
+// Start from the standing base: crouch to the set position and push off.
+FFigure StartS(ECarry eCarry)
+{
+    return [eCarry](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        SPigPose set = Grounded(RunPose(CyclePhase(-1), 0.55));
+        set.fLean = 0.55;
+        set.fThighNear = 0.9;
+        set.fKneeNear = 1.5;
+        set.fThighFar = -0.2;
+        set.fKneeFar = 0.9;
+        set = Grounded(set);
+        SPigPose p = t < 0.6 ? LerpPose(BasePose(), set, Ease(t / 0.6))
+                             : LerpPose(set, RunPose(CyclePhase(-2), 0.6), Ease((t - 0.6) / 0.4));
+        p.bBrows = t > 0.3;
+        p.fSmile = 0.2;
+        return Frame(Grounded(p), eCarry);
+    };
+}
+
+// The first strides: the stride lengthens into the full cycle.
+FFigure StartM(ECarry eCarry)
+{
+    return [eCarry](int i, int n)
+    {
+        double fFrame = i - n; // ends just before cycle frame 0
+        double s = 0.6 + 0.4 * (i + 1) / (double)n;
+        return Frame(RunPose(CyclePhase(fFrame), s), eCarry);
+    };
+}
+
+FFigure Cycle(ECarry eCarry)
+{
+    return [eCarry](int i, int) { return Frame(RunPose(CyclePhase(i), 1.0), eCarry); };
+}
+
+// From full stride to the standing base, catching breath.
+FFigure Stop(ECarry eCarry)
+{
+    return [eCarry](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        SPigPose p = RunPose(CyclePhase(kCycleFrames + i * 0.7), 1.0 - t);
+        p = Grounded(LerpPose(p, BasePose(), Ease(t)));
+        p.fMouthOpen = 0.35 * (1 - t);
+        return Frame(p, eCarry);
+    };
+}
+
+// Waiting at the start: the pig waves to the crowd.
+FFigure IdleStart(ECarry eCarry)
+{
+    return [eCarry](int i, int n)
+    {
+        double t = Ease(i / (double)(n - 1));
+        SPigPose p = BasePose();
+        p.fArmFar = -0.05 - 2.4 * t;
+        p.fElbowFar = 0.25 + 0.4 * t;
+        p.fLookX = 1.0 * t;
+        p.fSmile = 0.8;
+        return Frame(p, eCarry);
+    };
+}
+
+FFigure IdleCycle(ECarry eCarry)
+{
+    return [eCarry](int i, int n)
+    {
+        double a = 2 * M_PI * i / n;
+        SPigPose p = BasePose();
+        p.fArmFar = -2.45 + 0.35 * sin(a);
+        p.fElbowFar = 0.65 + 0.35 * sin(a);
+        p.fLookX = 1.0;
+        p.fSmile = 0.9;
+        p.fMouthOpen = 0.2 + 0.2 * sin(a);
+        p.fTail = a;
+        p.fEyesOpen = (i == n / 2) ? 0.1 : 1.0;
+        return Frame(p, eCarry);
+    };
+}
+
+FFigure IdleStop(ECarry eCarry)
+{
+    FFigure start = IdleStart(eCarry);
+    return [start](int i, int n) { return start(n - 1 - i, n); };
+}
+
+// End animations keep the base pose's feet, body and head in place.
+SPigPose EndPose(bool bHappy, double t, int i)
+{
+    SPigPose p = BasePose();
+    if (bHappy)
+    {
+        double fUp = Ease(t * 3);
+        double fWave = sin(i * 1.3) * 0.25 * fUp;
+        p.fArmNear = -2.9 * fUp + fWave;
+        p.fElbowNear = 0.25 + 0.2 * fUp;
+        p.fArmFar = -2.7 * fUp - fWave;
+        p.fElbowFar = 0.25;
+        p.fSmile = 1.0;
+        p.fMouthOpen = 0.6 * fUp;
+        p.fLookX = -0.3;
+        p.fLookY = -0.6 * fUp;
+        // Tail and ears stay as the base pose has them: they would leave
+        // the figure under the end animation peeking out.
+    }
+    else
+    {
+        double fDown = Ease(t * 2);
+        p.fArmNear = 0.0;
+        p.fElbowNear = 0.1;
+        p.fArmFar = 0.0;
+        p.fSmile = 0.7 - 1.6 * fDown;
+        p.bBrows = fDown > 0.4;
+        p.fLookY = 0.8 * fDown;
+        p.fLookX = -0.2;
+        p.fEyesOpen = 1.0 - 0.35 * fDown;
+        p.bSweat = fDown > 0.6;
+    }
+    return p;
+}
+
+FFigure End(bool bHappy, ECarry eCarry)
+{
+    return [bHappy, eCarry](int i, int n)
+    {
+        SFigureFrame f = Frame(EndPose(bHappy, i / (double)(n - 1), i), eCarry);
+        if (bHappy && i > 2)
+        {
+            auto drawCarry = f.front;
+            f.front = [i, drawCarry](cairo_t* cr, const SPigPose& pose)
+            {
+                if (drawCarry)
+                    drawCarry(cr, pose);
+                for (int k = 0; k < 3; ++k)
+                {
+                    double a = i * 0.7 + k * 2.1;
+                    PathStar(cr, -44 + 88 * (k / 2.0), -112 + 8 * sin(a), 4.5 + 1.5 * sin(a), a);
+                    FillStroke(cr, Pal::Gold, Pal::Outline, 1.2);
+                }
+            };
+        }
+        if (!bHappy && i > 3)
+        {
+            // A little rain cloud over a disappointed pig.
+            auto drawCarry = f.front;
+            double fIn = std::min(1.0, (i - 3) / 4.0);
+            f.front = [i, fIn, drawCarry](cairo_t* cr, const SPigPose& pose)
+            {
+                if (drawCarry)
+                    drawCarry(cr, pose);
+                double cx = -8, cy = -134 + 6 * (1 - fIn);
+                for (int k = 0; k < 3; ++k)
+                    PathEllipse(cr, cx - 11 + k * 11, cy + (k == 1 ? -4 : 0), 9, 7);
+                FillStroke(cr, Rgb(0xB0BEC5), Rgb(0x455A64), 1.5);
+                for (int k = 0; k < 3; ++k)
+                {
+                    double y = cy + 10 + fmod(i * 4.0 + k * 5, 14);
+                    Limb(cr, cx - 10 + k * 10, y, cx - 11 + k * 10, y + 3, 1.4, Rgb(0x64B5F6),
+                         Rgb(0x1E5A99), 0.6);
+                }
+            };
+        }
+        return f;
+    };
+}
+
+// The end pose held still while the eyes close and open again; frame 0 is the
+// open-eyed pose the figure rests in.
+FFigure EndBlink(bool bHappy, ECarry eCarry)
+{
+    FFigure end = End(bHappy, eCarry);
+    return [end](int i, int n)
+    {
+        SFigureFrame f = end(15, 16);
+        static const double kLids[] = {1.0, 0.6, 0.15, 0.0, 0.4, 0.8};
+        f.pose.fEyesOpen = i < 6 ? kLids[i] * f.pose.fEyesOpen : f.pose.fEyesOpen;
+        (void)n;
+        return f;
+    };
+}
+
+// Hurdles: lead leg straight forward, trail leg folded sideways.
+FFigure HurdleJump()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        double fArc = sin(M_PI * t);
+        SPigPose run = RunPose(CyclePhase(0), 1.0);
+        SPigPose air = BasePose();
+        air.fLean = 0.55;
+        air.fThighNear = 1.55;
+        air.fKneeNear = 0.05;
+        air.fThighFar = -0.9;
+        air.fKneeFar = 1.9;
+        air.fArmNear = 1.2;
+        air.fElbowNear = 0.2;
+        air.fArmFar = -1.0;
+        air.fElbowFar = 0.9;
+        air.fMouthOpen = 0.5;
+        air.fSmile = 0.6;
+        SPigPose p = LerpPose(run, air, Ease(fArc * 1.4));
+        p.fBodyY = 0;
+        SFigureFrame f = Frame(Grounded(p), ECarry::None);
+        f.fLift = 34 * fArc;
+        f.pose.fTail = i;
+        return f;
+    };
+}
+
+// Long jump: take-off, flight with the hitch kick, landing sitting in the sand.
+FFigure LongJump()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        SPigPose p = BasePose();
+        double fLift = 0;
+        if (t < 0.15)
+        {
+            p = LerpPose(RunPose(CyclePhase(0), 1.0), RunPose(CyclePhase(3), 1.0), t / 0.15);
+        }
+        else if (t < 0.75)
+        {
+            double u = (t - 0.15) / 0.6;
+            fLift = 60 * sin(M_PI * u);
+            p.fLean = 0.2 - 0.35 * u;
+            p.fThighNear = 0.6 + 0.9 * u;
+            p.fKneeNear = 0.9 - 0.7 * u;
+            p.fThighFar = -0.4 + 1.8 * u;
+            p.fKneeFar = 1.4 - 1.1 * u;
+            p.fArmNear = -2.6 + 3.8 * u;
+            p.fElbowNear = 0.3;
+            p.fArmFar = -2.4 + 3.8 * u;
+            p.fElbowFar = 0.3;
+            p.fMouthOpen = 0.6;
+            p.fSmile = 0.8;
+            p.fLookY = -0.3;
+        }
+        else
+        {
+            double u = Ease((t - 0.75) / 0.25);
+            p.fLean = -0.15 - 0.25 * u;
+            p.fThighNear = 1.5;
+            p.fKneeNear = 0.2 + 0.6 * u;
+            p.fThighFar = 1.4;
+            p.fKneeFar = 0.3 + 0.6 * u;
+            p.fArmNear = 1.2;
+            p.fArmFar = 1.3;
+            p.fBodyY = 24 * u;
+            p.fMouthOpen = 0.4 * (1 - u);
+            p.fSmile = 0.9;
+        }
+        SFigureFrame f = Frame(t < 0.15 ? Grounded(p) : p, ECarry::None);
+        if (t >= 0.75)
+            f.pose.fBodyY = p.fBodyY - 6;
+        f.fLift = fLift;
+        if (t > 0.8)
+        {
+            double fAge = (t - 0.8) / 0.2;
+            f.front = [fAge](cairo_t* cr, const SPigPose&)
+            {
+                DrawPuff(cr, -26, -2, 12, fAge, 0xF2D38A);
+                DrawPuff(cr, 22, -2, 10, fAge, 0xF2D38A);
+            };
+        }
+        return f;
+    };
+}
+
+// A foul: the pig stumbles past the line and lands on its belly.
+FFigure JumpFall()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        SPigPose p = RunPose(CyclePhase(i * 0.8), 1.0 - 0.4 * t);
+        double fTip = Ease(t * 1.5) * 1.35;
+        p.fLean = 0.3 + fTip;
+        p.fArmNear = -2.0 * Ease(t * 2);
+        p.fArmFar = -1.8 * Ease(t * 2);
+        p.fMouthOpen = 0.7;
+        p.fSmile = -0.6;
+        p.bBrows = true;
+        p = Grounded(p);
+        p.fBodyY += 20 * Ease(t * 1.5);
+        p.fBodyX -= 16 * Ease(t * 1.5);
+        if (t > 0.7)
+        {
+            p.bStars = true;
+            p.fEyesOpen = 0.1;
+            p.fTail = t * 12;
+        }
+        SFigureFrame f = Frame(p, ECarry::None);
+        if (t > 0.6)
+        {
+            double fAge = (t - 0.6) / 0.4;
+            f.front = [fAge](cairo_t* cr, const SPigPose&)
+            { DrawPuff(cr, -50, -2, 12, fAge, 0xE8B0A0); };
+        }
+        return f;
+    };
+}
+
+// Javelin: the wind-up (M) draws the javelin back over the shoulder while the
+// last strides run out; the throw (S) whips the arm forward and lets go.
+const double kJavelinAim = 3.14159 + 0.3; // the tip points forward and up
+
+FFigure ThrowM()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        SPigPose p = RunPose(CyclePhase(i * 1.3), 1.0 - 0.4 * t);
+        p.fLean = 0.3 - 0.55 * Ease(t);
+        p.fArmFar = 0.9;
+        p.fElbowFar = 0.6;
+        p = Grounded(p);
+        SFigureFrame f = Frame(p, ECarry::None);
+        f.pose.fArmNear = -0.7 - 1.4 * Ease(t);
+        f.pose.fElbowNear = -2.3 + 2.5 * Ease(t);
+        f.pose.bBrows = true;
+        double fAngle = 3.14159 + 0.22 + (kJavelinAim - 3.14159 - 0.22) * t;
+        f.front = [fAngle](cairo_t* cr, const SPigPose& pp)
+        { DrawJavelin(cr, pp.fHandNearX, pp.fHandNearY, fAngle, 96); };
+        return f;
+    };
+}
+
+FFigure ThrowS()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        double fSwing = Ease(std::min(1.0, t / 0.6));
+        SPigPose p = BasePose();
+        p.fLean = -0.25 + 0.75 * fSwing;
+        p.fThighNear = 0.5;
+        p.fKneeNear = 0.2;
+        p.fThighFar = -0.4;
+        p.fKneeFar = 0.3;
+        p.fArmNear = -2.1 - 2.5 * fSwing; // over the top, not under
+        p.fElbowNear = 0.2;
+        p.fArmFar = 0.8 - 1.2 * fSwing;
+        p.fMouthOpen = 0.6;
+        p.fSmile = 0.5;
+        p = Grounded(p);
+        SFigureFrame f = Frame(p, ECarry::None);
+        f.front = [t](cairo_t* cr, const SPigPose& pp)
+        {
+            if (t < 0.45)
+                DrawJavelin(cr, pp.fHandNearX, pp.fHandNearY, kJavelinAim, 96);
+            else
+            {
+                // Released: the javelin sails off towards the far field.
+                double u = (t - 0.45) / 0.55;
+                DrawJavelin(cr, -50 - 140 * u, -100 - 60 * u, kJavelinAim + 0.1 * u, 96);
+            }
+        };
+        return f;
+    };
+}
+
+// Watching the javelin fly, a hoof shading the eyes.
+FFigure LookCycle()
+{
+    return [](int i, int n)
+    {
+        double a = 2 * M_PI * i / n;
+        SPigPose p = BasePose();
+        p.fArmNear = -2.2;
+        p.fElbowNear = -1.0;
+        p.fArmFar = 0.3;
+        p.fHeadTilt = -0.25;
+        p.fLookX = -1;
+        p.fLookY = -1;
+        p.fBodyX = 1.5 * sin(a);
+        p.fSmile = 0.3;
+        p.fMouthOpen = 0.15;
+        p.fTail = a;
+        return Frame(p, ECarry::None);
+    };
+}
+
+FFigure LookDown()
+{
+    return [](int i, int n)
+    {
+        double t = Ease(i / (double)(n - 1));
+        SPigPose p = BasePose();
+        p.fArmNear = -2.2 * (1 - t) + 0.05 * t;
+        p.fElbowNear = -1.0 * (1 - t) + 0.25 * t;
+        p.fHeadTilt = -0.25 + 0.3 * t;
+        p.fLookX = -1 + 0.7 * t;
+        p.fLookY = -1 + 1.6 * t;
+        p.fSmile = 0.3 + 0.5 * t;
+        return Frame(p, ECarry::None);
+    };
+}
+
+int WriteRunSet(CWriter& w, const std::string& strDir, const std::string& strPrefix, ECarry eCarry)
+{
+    SFigureCanvas c;
+    std::string p = "Data/Surfaces/" + strDir + "/" + strPrefix + "_";
+    int bOk = 1;
+    bOk &=
+        WriteFigure(w, p + "Run_Start_S.spr", p + "Run_Start_S_Shad.spr", 16, 8, c, StartS(eCarry));
+    bOk &=
+        WriteFigure(w, p + "Run_Start_M.spr", p + "Run_Start_M_Shad.spr", 16, 8, c, StartM(eCarry));
+    bOk &= WriteFigure(w, p + "Run_Cycle.spr", p + "Run_Cycle_Shad.spr", 20, kCycleFrames, c,
+                       Cycle(eCarry));
+    bOk &= WriteFigure(w, p + "Run_Stop.spr", p + "Run_Stop_Shad.spr", 16, 10, c, Stop(eCarry));
+    bOk &= WriteFigure(w, p + "Idle1_Start.spr", "", 12, 6, c, IdleStart(eCarry));
+    bOk &= WriteFigure(w, p + "Idle1_Cycle.spr", "", 12, 12, c, IdleCycle(eCarry));
+    bOk &= WriteFigure(w, p + "Idle1_Stop.spr", "", 12, 6, c, IdleStop(eCarry));
+    bOk &= WriteFigure(w, p + "End_Happy.spr", "", 12, 16, c, End(true, eCarry));
+    bOk &= WriteFigure(w, p + "End_Happy_Blink.spr", "", 14, 6, c, EndBlink(true, eCarry));
+    bOk &= WriteFigure(w, p + "End_Unhappy.spr", "", 10, 16, c, End(false, eCarry));
+    bOk &= WriteFigure(w, p + "End_Unhappy_Blink.spr", "", 14, 6, c, EndBlink(false, eCarry));
+    return bOk;
+}
+} // namespace
+
+int GenerateRunAnimations(CWriter& w)
+{
+    int bOk = 1;
+    bOk &= WriteRunSet(w, "Sprint", "SP", ECarry::None);
+    bOk &= WriteRunSet(w, "Hurdle", "HR", ECarry::None);
+    bOk &= WriteRunSet(w, "Jump", "JU", ECarry::None);
+    bOk &= WriteRunSet(w, "Javelin", "JA", ECarry::Javelin);
+
+    SFigureCanvas tall;
+    tall.nHeight = 260;
+    tall.fHotY = 236;
+    tall.nWidth = 260;
+    tall.fHotX = 130;
+    bOk &= WriteFigure(w, "Data/Surfaces/Hurdle/HR_Jump.spr",
+                       "Data/Surfaces/Hurdle/HR_Jump_Shad.spr", 16, 12, tall, HurdleJump());
+    bOk &= WriteFigure(w, "Data/Surfaces/Jump/JU_Jump.spr", "Data/Surfaces/Jump/JU_Jump_Shad.spr",
+                       12, 16, tall, LongJump());
+    bOk &= WriteFigure(w, "Data/Surfaces/Jump/JU_Jump_Fall.spr", "", 12, 14, tall, JumpFall());
+    bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Throw_M.spr",
+                       "Data/Surfaces/Javelin/JA_Throw_Shad_M.spr", 14, 8, tall, ThrowM());
+    bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Throw_S.spr",
+                       "Data/Surfaces/Javelin/JA_Throw_Shad_S.spr", 14, 10, tall, ThrowS());
+    bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Look_Cycle.spr",
+                       "Data/Surfaces/Javelin/JA_Look_Cycle_Shad.spr", 8, 10, tall, LookCycle());
+    bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Look_Down.spr",
+                       "Data/Surfaces/Javelin/JA_Look_Down_Shad.spr", 10, 8, tall, LookDown());
+    return bOk;
+}

@@ -1,0 +1,757 @@
+// The pig of the three scene events (rope skipping, weightlifting, hammer),
+// drawn facing the viewer at its place on the screen. Blink overlays hold only
+// the head and are drawn over the frame they belong to, so the head stays
+// still wherever an overlay may start.
+#include "Figures.h"
+#include "Fonts.h"
+#include "Generators.h"
+#include "Props.h"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+SPigPose Stand()
+{
+    SPigPose p;
+    p.eView = EView::Front;
+    p.fSpread = 2;
+    return p;
+}
+
+SSceneCanvas Scene()
+{
+    SSceneCanvas c;
+    c.nLeft = 120;
+    c.nTop = 65;
+    c.nWidth = 560;
+    c.nHeight = 470;
+    c.fFeetX = 400;
+    c.fFeetY = 478;
+    c.fScale = 2.0;
+    return c;
+}
+
+SSceneCanvas HeadOnly()
+{
+    SSceneCanvas c = Scene();
+    c.bHeadOnly = true;
+    return c;
+}
+
+const double kLids[] = {0.6, 0.15, 0.0, 0.0, 0.4, 0.8};
+
+// ---- Weightlifting -------------------------------------------------------
+
+// Where the bar is: 0 on the floor, 1 at the chest, 2 at the head, 3 up high.
+SFigureFrame Lift(double fStage, double fStrain, int i)
+{
+    SPigPose p = Stand();
+    p.fSpread = 8;
+    double fJit = (i % 2 ? 1 : -1) * fStrain * 0.8;
+    double fBarY;
+    if (fStage < 1)
+    {
+        double u = Ease(fStage);
+        double fSquat = sin(M_PI * std::min(1.0, fStage * 1.6)) * 16;
+        p.fBodyY = fSquat;
+        p.fArmRaiseL = p.fArmRaiseR = 0.25 + 0.25 * u;
+        p.fElbowL = p.fElbowR = 3.0 * u;
+        fBarY = -19 + (-63 + 19) * u;
+    }
+    else if (fStage < 2)
+    {
+        double u = Ease(fStage - 1);
+        p.fArmRaiseL = p.fArmRaiseR = 0.5 + 1.8 * u;
+        p.fElbowL = p.fElbowR = 3.0 - 2.4 * u;
+        fBarY = -63 - 28 * u;
+    }
+    else
+    {
+        double u = Ease(fStage - 2);
+        p.fArmRaiseL = p.fArmRaiseR = 2.3 + 0.55 * u;
+        p.fElbowL = p.fElbowR = 0.6 - 0.55 * u;
+        fBarY = -91 - 17 * u;
+    }
+    p.fBodyX = fJit;
+    p.fStrain = fStrain;
+    p.bSweat = fStrain > 0.5;
+    p.bBrows = fStrain > 0.3;
+    p.fSmile = 0.8 - 1.4 * fStrain;
+    p.fMouthOpen = fStrain > 0.7 ? 0.15 : 0;
+    p.fEyesOpen = 1.0 - 0.5 * fStrain;
+    SFigureFrame f;
+    f.pose = p;
+    double fTilt = fJit * 0.02;
+    bool bBehind = fStage >= 1.5;
+    auto bar = [fBarY, fTilt](cairo_t* cr, const SPigPose& pp)
+    { DrawBarbell(cr, pp.fBodyX, fBarY, 150, fTilt); };
+    if (bBehind)
+        f.behind = bar;
+    else
+        f.front = bar;
+    return f;
+}
+
+FFigure Prolog()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        double fStage = t < 0.35 ? 0 : (t - 0.35) / 0.65;
+        SFigureFrame f = Lift(fStage * 0.999, 0.5 * fStage, i);
+        if (t < 0.35)
+        {
+            // Walks up to the bar, bends and takes hold.
+            double u = Ease(t / 0.35);
+            f.pose.fBodyY = 16 * u;
+            f.pose.fArmRaiseL = f.pose.fArmRaiseR = 0.25;
+            f.pose.fElbowL = f.pose.fElbowR = 0;
+            f.pose.fSmile = 0.8;
+            f.pose.fLookY = 0.8 * u;
+            f.pose.fStrain = 0;
+            f.pose.bSweat = false;
+            f.pose.bBrows = false;
+            f.pose.fEyesOpen = 1;
+            f.front = [](cairo_t* cr, const SPigPose&) { DrawBarbell(cr, 0, -19, 150, 0); };
+        }
+        return f;
+    };
+}
+
+FFigure Phase(double fStage, double fStrain)
+{
+    return [fStage, fStrain](int i, int n)
+    {
+        SFigureFrame f = Lift(fStage, fStrain, i);
+        double a = 2 * M_PI * i / n;
+        f.pose.fBodyY += 1.5 * sin(a);
+        f.pose.fSpread = 8 + 1.5 * sin(a);
+        f.pose.fTail = a;
+        if (fStage >= 3)
+        {
+            f.pose.fSmile = 1.0;
+            f.pose.fMouthOpen = 0.35 + 0.1 * sin(a);
+            f.pose.fEyesOpen = 1.0;
+            f.pose.bSweat = false;
+            f.pose.bBrows = false;
+        }
+        return f;
+    };
+}
+
+FFigure Trans(double fFrom, double fTo, double fStrainFrom, double fStrainTo)
+{
+    return [=](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        return Lift(fFrom + (fTo - fFrom) * Ease(t) * 0.999,
+                    fStrainFrom + (fStrainTo - fStrainFrom) * t, i);
+    };
+}
+
+// Arms give way, the bar comes down and hits the floor on the last frame.
+FFigure Drop()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        SFigureFrame f = Lift(2.999, 0.4, i);
+        f.pose.fArmRaiseL = f.pose.fArmRaiseR = 2.8 - 2.2 * Ease(t * 1.3);
+        f.pose.fElbowL = f.pose.fElbowR = 0.1;
+        f.pose.fBodyY = 22 * Ease((t - 0.4) / 0.6);
+        f.pose.fSpread = 8 + 10 * Ease((t - 0.4) / 0.6);
+        f.pose.fMouthOpen = 0.7;
+        f.pose.fSmile = -0.5;
+        f.pose.bStars = t > 0.6;
+        f.pose.fTail = t * 10;
+        f.pose.fEyesOpen = t > 0.6 ? 0.1 : 1.0;
+        double fBarY = -108 + (108 - 19) * t * t;
+        double fBarX = -20 * t;
+        f.behind = nullptr;
+        f.front = [fBarY, fBarX, t](cairo_t* cr, const SPigPose&)
+        {
+            DrawBarbell(cr, fBarX, fBarY, 150, 0.25 * t * (1 - t));
+            if (t > 0.97)
+            {
+                DrawPuff(cr, fBarX - 70, -2, 16, 0.2, 0xD8D0C8);
+                DrawPuff(cr, fBarX + 70, -2, 16, 0.2, 0xD8D0C8);
+            }
+        };
+        return f;
+    };
+}
+
+int WriteWeight(CWriter& w)
+{
+    SSceneCanvas c = Scene();
+    const std::string d = "Data/Surfaces/Weight/WL_";
+    int bOk = 1;
+    bOk &= WriteScene(w, d + "Prolog.spr", 10, 16, c, Prolog());
+    bOk &= WriteScene(w, d + "Red.spr", 12, 12, c, Phase(0.999, 0.9));
+    bOk &= WriteScene(w, d + "Trans1.spr", 10, 10, c, Trans(0.999, 2.0, 0.9, 0.6));
+    bOk &= WriteScene(w, d + "Yellow.spr", 12, 12, c, Phase(2.0, 0.6));
+    bOk &= WriteScene(w, d + "Trans2.spr", 10, 10, c, Trans(2.0, 3.0, 0.6, 0.2));
+    bOk &= WriteScene(w, d + "Green.spr", 12, 12, c, Phase(3.0, 0.15));
+    bOk &= WriteScene(w, d + "Drop.spr", 12, 16, c, Drop());
+    return bOk;
+}
+
+// ---- Rope skipping -------------------------------------------------------
+
+const int kRopeFrames = 20; // the step sounds at frame 14, the swish at 4
+const int kFastFrames = 10;
+
+// The rope turns around the line through the hands: angle 0 is over the
+// head, pi under the feet; it is in front of the pig on the way down.
+SFigureFrame Skip(double fTheta, double fHop, double fArms)
+{
+    SFigureFrame f;
+    SPigPose p = Stand();
+    p.fArmRaiseL = p.fArmRaiseR = 0.55 * fArms + 0.3 * (1 - fArms);
+    p.fElbowL = p.fElbowR = -0.5 * fArms;
+    p.fFootLiftL = p.fFootLiftR = fHop * 0.4;
+    p.fSmile = 0.9;
+    p.fMouthOpen = 0.2;
+    p.fEarFlap = fHop * 0.02;
+    p.fTail = fTheta;
+    f.pose = p;
+    f.fLift = fHop;
+    double c = cos(fTheta);
+    double fFront = sin(fTheta);
+    auto rope = [c, fHop](cairo_t* cr, const SPigPose& pp)
+    {
+        double hy = (pp.fHandNearY + pp.fHandFarY) / 2;
+        double fMid = c > 0 ? hy - 100 * c : hy + (fHop + 2 - hy) * (-c);
+        DrawRope(cr, pp.fHandNearX, pp.fHandNearY, pp.fHandFarX, pp.fHandFarY, (fMid - hy) / 1.35);
+    };
+    if (fFront > 0)
+        f.front = rope;
+    else
+        f.behind = rope;
+    return f;
+}
+
+FFigure RopeCycle()
+{
+    return [](int i, int)
+    {
+        double fTheta = M_PI + 2 * M_PI * (i - 12) / kRopeFrames;
+        double fHop = (i >= 9 && i <= 14) ? 16 * sin(M_PI * (i - 9) / 5.0) : 0;
+        return Skip(fTheta, fHop, 1);
+    };
+}
+
+FFigure RopeFast()
+{
+    return [](int i, int)
+    {
+        double fTheta = M_PI + 2 * M_PI * i / kFastFrames;
+        double d = i > kFastFrames / 2 ? i - kFastFrames : i; // frames from the rope's pass
+        double fHop = (d > -1.3 && d < 1.2) ? 20 * cos(M_PI / 2 * (d + 0.05) / 1.25) : 0;
+        SFigureFrame f = Skip(fTheta, fHop > 0 ? fHop : 0, 1);
+        f.pose.fMouthOpen = 0.5;
+        f.pose.fStrain = 0.3;
+        f.pose.bSweat = true;
+        return f;
+    };
+}
+
+FFigure RopeStart()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)n;
+        double fTheta = M_PI + 0.35 + (1.8 * M_PI - M_PI - 0.35) * t;
+        SFigureFrame f = Skip(fTheta, 0, Ease(t * 2));
+        return f;
+    };
+}
+
+FFigure RopeStop()
+{
+    return [](int i, int n)
+    {
+        double t = (i + 1) / (double)n;
+        double fTheta = 1.8 * M_PI + (2.85 * M_PI - 1.8 * M_PI) * Ease(t);
+        double fHop = t < 0.3 ? 8 * sin(M_PI * t / 0.3) : 0;
+        SFigureFrame f = Skip(fTheta, fHop, 1 - Ease(t));
+        f.pose.fMouthOpen = 0.3 * (1 - t);
+        return f;
+    };
+}
+
+// Caught by the rope: a stumble (frame 1), the bump on the floor (frame 8),
+// then lying dizzy.
+SFigureFrame FallPose(double t)
+{
+    SFigureFrame f = Skip(M_PI + 0.2, 0, 1);
+    double u = Ease(t / 0.4);
+    f.pose.fBodyY = 26 * u;
+    f.pose.fSpread = 18 * u;
+    f.pose.fFootLiftL = 10 * u;
+    f.pose.fFootLiftR = 4 * u;
+    f.pose.fArmRaiseL = 0.55 + 1.6 * sin(M_PI * std::min(1.0, t / 0.45));
+    f.pose.fArmRaiseR = 0.55 + 1.4 * sin(M_PI * std::min(1.0, t / 0.45));
+    f.pose.fLean = 0.25 * sin(M_PI * std::min(1.0, t / 0.4));
+    f.pose.fSmile = -0.6;
+    f.pose.fMouthOpen = t < 0.5 ? 0.8 : 0.2;
+    f.pose.bStars = t > 0.45;
+    f.pose.fEyesOpen = t > 0.45 ? 0.7 : 1;
+    f.pose.fTail = t * 14;
+    f.fLift = 0;
+    f.behind = [](cairo_t* cr, const SPigPose& pp)
+    { DrawRope(cr, pp.fHandNearX, pp.fHandNearY, pp.fHandFarX, pp.fHandFarY, 20); };
+    f.front = nullptr;
+    return f;
+}
+
+FFigure RopeFall()
+{
+    return [](int i, int n) { return FallPose(i / (double)(n - 1)); };
+}
+
+// Waiting with the rope: one hand swings it lazily while a foot taps.
+SFigureFrame Idle1Pose(double a, double fIn)
+{
+    SFigureFrame f = Skip(M_PI + 0.35, 0, 0);
+    f.pose.fFootLiftR = 5 * fIn * std::max(0.0, sin(2 * a));
+    f.pose.fArmRaiseR = 0.3 + fIn * (0.9 + 0.4 * sin(a));
+    f.pose.fElbowR = fIn * 0.5;
+    f.pose.fLookX = fIn * 0.8 * sin(a);
+    f.pose.fSmile = 0.9;
+    f.pose.fMouthOpen = 0.1;
+    f.pose.fTail = a * 2;
+    return f;
+}
+
+// The other idle: a big stretch and a yawn.
+SFigureFrame Idle2Pose(double a, double fIn)
+{
+    SFigureFrame f = Skip(M_PI + 0.35, 0, 0);
+    double s = fIn * (0.8 + 0.2 * sin(a));
+    f.pose.fArmRaiseL = f.pose.fArmRaiseR = 0.3 + 2.5 * s;
+    f.pose.fElbowL = f.pose.fElbowR = 0.2 * s;
+    f.pose.fMouthOpen = 0.8 * s;
+    f.pose.fEyesOpen = 1 - 0.8 * s;
+    f.pose.fSmile = 0.2;
+    f.pose.fTail = a;
+    return f;
+}
+
+template <class FPose> FFigure IdleIn(FPose pose, bool bOut)
+{
+    return [pose, bOut](int i, int n)
+    {
+        double t = Ease(i / (double)(n - 1));
+        return pose(0.0, bOut ? 1 - t : t);
+    };
+}
+
+template <class FPose> FFigure IdleLoop(FPose pose)
+{
+    return [pose](int i, int n) { return pose(2 * M_PI * i / n, 1.0); };
+}
+
+// Breathless: bent over, panting with the tongue out.
+SFigureFrame Breath(double a, double fIn)
+{
+    SFigureFrame f = Skip(M_PI + 0.35, 0, 0);
+    f.pose.fSquash = 1 - 0.12 * fIn + 0.03 * sin(a) * fIn;
+    f.pose.fBodyY = 6 * fIn;
+    f.pose.fSpread = 2 + 6 * fIn;
+    f.pose.fArmRaiseL = f.pose.fArmRaiseR = 0.3 - 0.1 * fIn;
+    f.pose.fMouthOpen = 0.7 * fIn;
+    f.pose.bTongue = fIn > 0.3;
+    f.pose.bSweat = fIn > 0.3;
+    f.pose.fStrain = 0.4 * fIn;
+    f.pose.fEyesOpen = 1 - 0.5 * fIn;
+    f.pose.fSmile = 0.2;
+    return f;
+}
+
+// The key help: the big blank key, pressed in the rhythm, with its name.
+void DrawKey(cairo_t* cr, double x, double y, double w, const char* pszName, bool bDown,
+             SColor color)
+{
+    double fDrop = bDown ? 5 : 0;
+    PathRoundRect(cr, x, y + 8, w, 44, 9);
+    SetColor(cr, Pal::Outline);
+    cairo_fill(cr);
+    PathRoundRect(cr, x, y + fDrop, w, 44, 9);
+    FillStroke(cr, bDown ? Shade(color, 0.85) : color, Pal::Outline, 3);
+    cairo_set_font_face(cr, GameTypeface());
+    cairo_set_font_size(cr, 20);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, pszName, &e);
+    cairo_move_to(cr, x + w / 2 - e.width / 2 - e.x_bearing, y + fDrop + 29);
+    SetColor(cr, Pal::Outline);
+    cairo_show_text(cr, pszName);
+}
+
+int WriteKeys(CWriter& w, const std::string& strName, bool bAction)
+{
+    auto pSheet = std::make_unique<CSpriteSheet>(strName, 6);
+    int nFrames = bAction ? 8 : 4;
+    for (int i = 0; i < nFrames; ++i)
+    {
+        pSheet->AddWhole(540, 250, 240, 130,
+                         [i, bAction](cairo_t* cr)
+                         {
+                             bool bTap = (i % 2) == 1;
+                             DrawKey(cr, 8, 10, bAction ? 130 : 220, "SPACE",
+                                     bTap && (!bAction || i < 6), Pal::Gold);
+                             if (bAction)
+                                 DrawKey(cr, 150, 10, 80, "ENTER", i == 7, Rgb(0x8FD3FF));
+                             // A hoof tapping the key.
+                             double hy = bTap ? 0 : -10;
+                             PathEllipse(cr, bAction ? 70 : 115, 72 + hy, 14, 11);
+                             FillStroke(cr, Pal::PigPink, Pal::Outline, 2.5);
+                             if (bAction && i == 7)
+                             {
+                                 PathEllipse(cr, 190, 72, 14, 11);
+                                 FillStroke(cr, Pal::PigPink, Pal::Outline, 2.5);
+                             }
+                             cairo_set_font_size(cr, 15);
+                             SetColor(cr, Pal::Outline);
+                             cairo_move_to(cr, 10, 118);
+                             cairo_show_text(cr, bAction ? "tap, tap ... then ENTER!"
+                                                         : "tap, tap, tap!");
+                         });
+    }
+    return WriteSprite(w, std::move(pSheet));
+}
+
+int WriteRope(CWriter& w)
+{
+    SSceneCanvas c = Scene();
+    SSceneCanvas h = HeadOnly();
+    const std::string d = "Data/Surfaces/Rope/RS_";
+    int bOk = 1;
+    bOk &= WriteScene(w, d + "Rope_Cycle.spr", 30, kRopeFrames, c, RopeCycle());
+    bOk &= WriteScene(w, d + "Rope_Fast.spr", 30, kFastFrames, c, RopeFast());
+    bOk &= WriteScene(w, d + "Rope_Start.spr", 14, 10, c, RopeStart());
+    bOk &= WriteScene(w, d + "Rope_Stop.spr", 14, 10, c, RopeStop());
+    bOk &= WriteScene(w, d + "Rope_Fall.spr", 14, 20, c, RopeFall());
+    auto lids = [](SFigureFrame f, int i)
+    {
+        f.pose.fEyesOpen = kLids[i];
+        return f;
+    };
+    bOk &= WriteScene(w, d + "Rope_Fall_Blink.spr", 14, 6, h,
+                      [lids](int i, int) { return lids(FallPose(1.0), i); });
+    bOk &= WriteScene(w, d + "Idle_Blink.spr", 14, 6, h,
+                      [lids](int i, int) { return lids(RopeStart()(0, 10), i); });
+    bOk &= WriteScene(w, d + "Idle1_Start.spr", 10, 6, c, IdleIn(Idle1Pose, false));
+    bOk &= WriteScene(w, d + "Idle1_Cycle.spr", 10, 12, c, IdleLoop(Idle1Pose));
+    bOk &= WriteScene(w, d + "Idle1_Stop.spr", 10, 6, c, IdleIn(Idle1Pose, true));
+    bOk &= WriteScene(w, d + "Idle1_Blink.spr", 14, 6, h,
+                      [lids](int i, int) { return lids(Idle1Pose(0, 1), i); });
+    bOk &= WriteScene(w, d + "Idle2_Start.spr", 8, 8, c, IdleIn(Idle2Pose, false));
+    bOk &= WriteScene(w, d + "Idle2_Cycle.spr", 8, 12, c, IdleLoop(Idle2Pose));
+    bOk &= WriteScene(w, d + "Idle2_Stop.spr", 8, 8, c, IdleIn(Idle2Pose, true));
+    bOk &= WriteScene(w, d + "Idle2_Blink.spr", 14, 6, h,
+                      [lids](int i, int) { return lids(Idle2Pose(0, 1), i); });
+    bOk &= WriteScene(w, d + "BLess_Start.spr", 10, 6, c, IdleIn(Breath, false));
+    bOk &= WriteScene(w, d + "BLess_Cycle.spr", 10, 8, c, IdleLoop(Breath));
+    bOk &= WriteScene(w, d + "BLess_Stop.spr", 10, 6, c, IdleIn(Breath, true));
+    bOk &= WriteKeys(w, "Data/Surfaces/Rope/RS_Keys.spr", false);
+    return bOk;
+}
+
+// ---- Hammer --------------------------------------------------------------
+
+// The pig turning with the hammer: fTurn is the body's turn (0 facing the
+// viewer, growing to the left), the ball flies on the far side of the hands.
+SFigureFrame Spin(double fTurn, double fRadius, double fBallLift)
+{
+    SFigureFrame f;
+    SPigPose p = Stand();
+    double a = fmod(fTurn, 2 * M_PI);
+    if (a < 0)
+        a += 2 * M_PI;
+    int nView = (int)floor((a + M_PI / 4) / (M_PI / 2)) % 4;
+    bool bMirror = false;
+    if (nView == 0)
+        p.eView = EView::Front;
+    else if (nView == 2)
+        p.eView = EView::Back;
+    else
+    {
+        p.eView = EView::Side;
+        bMirror = nView == 3;
+        p.fArmNear = -1.2;
+        p.fElbowNear = 0.3;
+        p.fArmFar = -1.2;
+        p.fElbowFar = 0.3;
+        p.fLean = -0.15;
+        p.fThighNear = 0.15;
+        p.fThighFar = -0.15;
+    }
+    // Ball position: a circle around the pig seen from slightly above.
+    double bx = -sin(a + M_PI) * fRadius;
+    // Both hands reach towards the ball's side, one arm across the body.
+    bool bRight = bx > 0;
+    p.fArmRaiseL = bRight ? -0.7 : 1.35;
+    p.fArmRaiseR = bRight ? 1.35 : -0.7;
+    p.fElbowL = bRight ? -0.4 : 0.2;
+    p.fElbowR = bRight ? 0.2 : -0.4;
+    p.fSmile = 0.6;
+    p.fMouthOpen = 0.2;
+    p.fTail = a;
+    f.pose = p;
+    double fDepth = cos(a + M_PI); // > 0: the ball is in front
+    double by = -58 + fDepth * 14 - fBallLift + sin(a) * 10;
+    auto draw = [bx, by, bMirror](cairo_t* cr, const SPigPose& pp)
+    {
+        double hx = bMirror ? -pp.fHandNearX : pp.fHandNearX;
+        double hy = pp.fHandNearY;
+        if (pp.eView == EView::Front || pp.eView == EView::Back)
+        {
+            hx = (pp.fHandNearX + pp.fHandFarX) / 2;
+            hy = (pp.fHandNearY + pp.fHandFarY) / 2;
+        }
+        DrawHammerWire(cr, hx, hy, bx, by);
+        DrawHammerBall(cr, bx, by, 9);
+    };
+    if (fDepth > 0)
+        f.front = draw;
+    else
+        f.behind = draw;
+    f.bMirror = bMirror;
+    f.pose.fLookX = bMirror ? 1 : 0;
+    return f;
+}
+
+const int kSpinFrames = 16; // the swish sounds as the turn passes frame 4
+
+FFigure HammerStart()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        // Two swings in front, the ball growing away from the hands.
+        SFigureFrame f = Spin(0.25 * sin(2 * M_PI * t) * (1 - t) + 0.0, 20 + 40 * t, 30 * (1 - t));
+        f.pose.eView = EView::Front;
+        double bx = 60 * sin(4 * M_PI * t) * (0.3 + 0.7 * t);
+        double by = -30 - 40 * fabs(cos(2 * M_PI * t)) * t;
+        if (i == 0)
+        {
+            bx = 28;
+            by = -9;
+        }
+        bool bRest = i == 0; // at rest one hoof holds the wire
+        f.front = [bx, by, bRest](cairo_t* cr, const SPigPose& pp)
+        {
+            double hx = bRest ? pp.fHandFarX : (pp.fHandNearX + pp.fHandFarX) / 2;
+            double hy = bRest ? pp.fHandFarY : (pp.fHandNearY + pp.fHandFarY) / 2;
+            DrawHammerWire(cr, hx, hy, bx, by);
+            DrawHammerBall(cr, bx, by, 9);
+        };
+        f.behind = nullptr;
+        if (i == 0)
+        {
+            f.pose.fArmRaiseL = f.pose.fArmRaiseR = 0.2;
+            f.pose.fElbowL = f.pose.fElbowR = 0;
+        }
+        return f;
+    };
+}
+
+FFigure HammerCycle()
+{
+    return [](int i, int) { return Spin(2 * M_PI * i / kSpinFrames, 70, 0); };
+}
+
+FFigure HammerStop()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        SFigureFrame f = Spin(2 * M_PI * Ease(t) * 0.75, 70 - 42 * t, -40 * t);
+        if (i == n - 1)
+            return HammerStart()(0, 10);
+        return f;
+    };
+}
+
+// The release: the ball swings round to the left on its wire, flies off
+// towards the upper left, and the pig follows it with its arms.
+FFigure HammerThrow()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        SFigureFrame f;
+        SPigPose p = Stand();
+        double fFollow = Ease((t - 0.25) / 0.5);
+        p.fArmRaiseL = 1.3 + 1.1 * fFollow;
+        p.fArmRaiseR = -0.7 + 0.3 * fFollow;
+        p.fElbowL = 0.1;
+        p.fElbowR = -0.4 * (1 - fFollow);
+        p.fLookX = -1;
+        p.fLookY = -0.4 - 0.6 * fFollow;
+        p.fMouthOpen = 0.5;
+        p.fSmile = 0.8;
+        p.fLean = 0.15 * fFollow;
+        f.pose = p;
+        f.front = [t](cairo_t* cr, const SPigPose& pp)
+        {
+            if (t < 0.25)
+            {
+                // Still on the wire, coming round from behind.
+                double a = M_PI * (0.5 + 2.0 * t);
+                double bx = -75 * sin(a) - 5, by = -58 + 20 * cos(a);
+                DrawHammerWire(cr, (pp.fHandNearX + pp.fHandFarX) / 2,
+                               (pp.fHandNearY + pp.fHandFarY) / 2, bx, by);
+                DrawHammerBall(cr, bx, by, 9);
+                return;
+            }
+            double u = (t - 0.25) / 0.5;
+            if (u < 1)
+                DrawHammerBall(cr, -80 - 130 * u, -70 - 130 * u, 9 - 4 * u);
+        };
+        return f;
+    };
+}
+
+SFigureFrame Looking(double a, double fDown)
+{
+    SFigureFrame f;
+    SPigPose p = Stand();
+    p.fArmRaiseL = 2.4 - 2.1 * fDown;
+    p.fElbowL = 1.6 * (1 - fDown);
+    p.fArmRaiseR = 0.3;
+    p.fLookX = -1 + 0.8 * fDown;
+    p.fLookY = -1 + 1.5 * fDown;
+    p.fHeadTilt = 0.3 * (1 - fDown);
+    p.fBodyX = 1.5 * sin(a);
+    p.fSmile = 0.4 + 0.6 * fDown;
+    p.fMouthOpen = 0.25 * fDown;
+    p.fTail = a;
+    f.pose = p;
+    return f;
+}
+
+// Let go too early: dragged round by the hammer, dizzy, down on the floor at
+// frame 29.
+FFigure HammerFall()
+{
+    return [](int i, int n)
+    {
+        double t = i / (double)(n - 1);
+        if (i < 20)
+        {
+            SFigureFrame f = Spin(2 * M_PI * i / 10.0, 70 + i, 0);
+            f.pose.fMouthOpen = 0.7;
+            f.pose.fSmile = -0.5;
+            f.pose.bBrows = true;
+            return f;
+        }
+        SFigureFrame f;
+        SPigPose p = Stand();
+        double u = (i - 20) / 9.0;
+        p.fLean = 0.3 * sin(i * 1.3) * (1 - std::min(1.0, u));
+        p.fBodyY = 24 * Ease(u);
+        p.fSpread = 16 * Ease(u);
+        p.fFootLiftL = 8 * Ease(u);
+        p.fArmRaiseL = p.fArmRaiseR = 0.4 + 1.2 * Ease(u);
+        p.bStars = true;
+        p.fEyesOpen = 0.2;
+        p.fSmile = -0.3;
+        p.fMouthOpen = 0.3;
+        p.fTail = t * 20;
+        f.pose = p;
+        f.front = [](cairo_t* cr, const SPigPose&) { DrawHammerBall(cr, 46, -9, 9); };
+        return f;
+    };
+}
+
+SFigureFrame HammerIdle(double a, double fIn)
+{
+    // One hoof scratches the head while the other keeps hold of the wire.
+    SFigureFrame f = HammerStart()(0, 10);
+    f.pose.fArmRaiseL = 0.2 + fIn * 2.6;
+    f.pose.fElbowL = fIn * (1.9 + 0.2 * sin(a));
+    f.pose.fLookX = fIn * 0.7 * sin(a);
+    f.front = [](cairo_t* cr, const SPigPose& pp)
+    {
+        DrawHammerWire(cr, pp.fHandFarX, pp.fHandFarY, 28, -9);
+        DrawHammerBall(cr, 28, -9, 9);
+    };
+    f.pose.fMouthOpen = fIn * 0.2;
+    f.pose.fSmile = 0.6;
+    f.pose.fTail = a;
+    return f;
+}
+
+// The hammer landing far away: falls in, thuds at frame 3, lies still.
+int WriteHammerLand(CWriter& w)
+{
+    auto pSheet = std::make_unique<CSpriteSheet>("Data/Surfaces/Hammer/HA_Hammer_Land.spr", 10);
+    for (int i = 0; i < 8; ++i)
+    {
+        pSheet->AddWhole(0, 0, 80, 70,
+                         [i](cairo_t* cr)
+                         {
+                             double y = i < 3 ? 10 + 16 * i : 52;
+                             if (i >= 3)
+                             {
+                                 PathEllipse(cr, 40, 58, 16, 5);
+                                 SetColor(cr, Rgb(0x6B4A2A));
+                                 cairo_fill(cr);
+                             }
+                             cairo_save(cr);
+                             cairo_translate(cr, 40, y);
+                             cairo_scale(cr, 0.8, 0.8);
+                             DrawHammerBall(cr, 0, 0, 9);
+                             cairo_restore(cr);
+                             if (i >= 3 && i < 7)
+                                 DrawPuff(cr, 40, 56, 14, (i - 3) / 4.0, 0xC9A46A);
+                         });
+    }
+    return WriteSprite(w, std::move(pSheet));
+}
+
+int WriteHammer(CWriter& w)
+{
+    SSceneCanvas c = Scene();
+    SSceneCanvas h = HeadOnly();
+    const std::string d = "Data/Surfaces/Hammer/HA_";
+    int bOk = 1;
+    bOk &= WriteScene(w, d + "Start.spr", 10, 10, c, HammerStart());
+    bOk &= WriteScene(w, d + "Cycle.spr", 16, kSpinFrames, c, HammerCycle());
+    bOk &= WriteScene(w, d + "Stop.spr", 12, 10, c, HammerStop());
+    bOk &= WriteScene(w, d + "Throw.spr", 14, 12, c, HammerThrow());
+    bOk &= WriteScene(w, d + "Look_Cycle.spr", 8, 10, c,
+                      [](int i, int n) { return Looking(2 * M_PI * i / n, 0); });
+    bOk &= WriteScene(w, d + "Look_Down.spr", 10, 10, c,
+                      [](int i, int n) { return Looking(0, Ease(i / (double)(n - 1))); });
+    bOk &= WriteScene(w, d + "Fall.spr", 14, 36, c, HammerFall());
+    bOk &= WriteHammerLand(w);
+    auto lids = [](SFigureFrame f, int i)
+    {
+        f.pose.fEyesOpen = kLids[i];
+        return f;
+    };
+    bOk &= WriteScene(w, d + "Idle_Blink.spr", 14, 6, h,
+                      [lids](int i, int) { return lids(HammerStart()(0, 10), i); });
+    bOk &= WriteScene(w, d + "Idle1_Start.spr", 10, 6, c, IdleIn(HammerIdle, false));
+    bOk &= WriteScene(w, d + "Idle1_Cycle.spr", 10, 12, c, IdleLoop(HammerIdle));
+    bOk &= WriteScene(w, d + "Idle1_Stop.spr", 10, 6, c, IdleIn(HammerIdle, true));
+    bOk &= WriteScene(w, d + "Idle1_Blink.spr", 14, 6, h,
+                      [lids](int i, int) { return lids(HammerIdle(0, 1), i); });
+    bOk &= WriteKeys(w, "Data/Surfaces/Hammer/HA_Keys.spr", true);
+    return bOk;
+}
+} // namespace
+
+int GenerateSceneAnimations(CWriter& w)
+{
+    int bOk = 1;
+    bOk &= WriteWeight(w);
+    bOk &= WriteRope(w);
+    bOk &= WriteHammer(w);
+    return bOk;
+}

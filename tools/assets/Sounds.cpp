@@ -1,0 +1,365 @@
+// Every sound of the game, synthesized: crowd, starter's shot, steps, swishes,
+// thuds, the pig's grunts and the jingles. Effects peak at -1 dB; loops are
+// cross-faded into themselves; ambience and music sit well below the effects.
+#include "Generators.h"
+#include "Synth.h"
+#include "Vorbis.h"
+#include "Writer.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+const double kEffectPeak = 0.89; // -1 dBFS
+const double kLoopPeak = 0.40;
+
+int Write(CWriter& w, const std::string& strName, CWave wave, double fPeak)
+{
+    Normalize(wave, fPeak);
+    std::vector<unsigned char> data = EncodeVorbis(wave, 0.3f);
+    if (data.empty())
+        return 0;
+    return w.WriteFile(strName, data);
+}
+
+// A murmuring crowd: band-limited noise with slow swells and many voices.
+CWave Crowd(double fSeconds, double fExcite, int nSeed)
+{
+    CRandom rnd(nSeed);
+    CWave w = Noise(fSeconds, rnd);
+    BandPass(w, 900, 0.7);
+    LowPass(w, 2500);
+    Gain(w, 0.5);
+    for (size_t i = 0; i < w.size(); ++i)
+    {
+        double t = (double)i / kRate;
+        w[i] *= (float)(0.7 + 0.2 * sin(t * 1.3) + 0.1 * sin(t * 3.1 + 1));
+    }
+    int nVoices = (int)(fSeconds * (6 + 14 * fExcite));
+    for (int i = 0; i < nVoices; ++i)
+    {
+        double fLen = rnd.Range(0.15, 0.5);
+        double f0 = rnd.Range(140, 320) * (1 + 0.4 * fExcite);
+        CWave v = Voice(fLen, f0, f0 * rnd.Range(0.8, 1.25), rnd.Range(0, 4), rnd.Range(0, 4), rnd);
+        EnvASR(v, 0.05, 0.1);
+        MixInto(w, v, rnd.Range(0, fSeconds - fLen), 0.12 + 0.1 * fExcite);
+    }
+    w.resize((size_t)(fSeconds * kRate));
+    return w;
+}
+
+CWave Applause(double fSeconds, double fDensity, int nSeed)
+{
+    CRandom rnd(nSeed);
+    CWave w = Silence(fSeconds);
+    int nClaps = (int)(fSeconds * fDensity);
+    for (int i = 0; i < nClaps; ++i)
+    {
+        double fAt = rnd.Range(0, fSeconds - 0.05);
+        CWave c = Noise(0.03, rnd);
+        BandPass(c, rnd.Range(900, 2200), 1.2);
+        EnvAD(c, 0.001, 0.008);
+        double fEnv = std::min(1.0, fAt * 4) * std::min(1.0, (fSeconds - fAt) * 1.2);
+        MixInto(w, c, fAt, fEnv * rnd.Range(0.5, 1.0));
+    }
+    w.resize((size_t)(fSeconds * kRate));
+    return w;
+}
+
+CWave Cheer(double fSeconds, int nSeed)
+{
+    CRandom rnd(nSeed);
+    CWave w = Crowd(fSeconds, 1.0, nSeed);
+    EnvASR(w, 0.3, fSeconds * 0.5);
+    CWave a = Applause(fSeconds, 260, nSeed + 1);
+    MixInto(w, a, 0, 1.2);
+    for (int i = 0; i < 3; ++i)
+    {
+        // Whistles from the stands.
+        double fAt = rnd.Range(0.1, fSeconds * 0.5);
+        CWave t = Tone(0.5, 1800, 2600, 0);
+        CWave t2 = Tone(0.4, 2600, 1700, 0);
+        MixInto(t, t2, 0.5);
+        EnvASR(t, 0.03, 0.1);
+        MixInto(w, t, fAt, 0.12);
+    }
+    w.resize((size_t)(fSeconds * kRate));
+    return w;
+}
+
+// Many voices together saying "oh" or "aww", falling in pitch.
+CWave Groan(double fSeconds, double f0, double f1, double fVowelA, double fVowelB, int nSeed)
+{
+    CRandom rnd(nSeed);
+    CWave w = Silence(fSeconds);
+    for (int i = 0; i < 24; ++i)
+    {
+        double fDetune = rnd.Range(0.8, 1.3);
+        double fStart = rnd.Range(0, 0.15);
+        CWave v = Voice(fSeconds - fStart, f0 * fDetune, f1 * fDetune, fVowelA, fVowelB, rnd);
+        EnvASR(v, 0.12, fSeconds * 0.5);
+        MixInto(w, v, fStart, 0.2);
+    }
+    w.resize((size_t)(fSeconds * kRate));
+    return w;
+}
+
+CWave Thud(double fSeconds, double f0, double fNoise, int nSeed)
+{
+    CRandom rnd(nSeed);
+    CWave w = Tone(fSeconds, f0, f0 * 0.45, 0);
+    EnvAD(w, 0.002, fSeconds * 0.3);
+    CWave n = Noise(fSeconds, rnd);
+    LowPass(n, 700);
+    EnvAD(n, 0.001, 0.04);
+    MixInto(w, n, 0, fNoise);
+    Saturate(w, 2);
+    return w;
+}
+
+CWave Swish(double fSeconds, double f0, double f1, int nSeed)
+{
+    CRandom rnd(nSeed);
+    CWave w = Noise(fSeconds, rnd);
+    SweepBandPass(w, f0, f1, 2.5);
+    SweepBandPass(w, f0, f1, 2.5);
+    for (size_t i = 0; i < w.size(); ++i)
+    {
+        double t = (double)i / w.size();
+        w[i] *= (float)pow(sin(M_PI * t), 2);
+    }
+    return w;
+}
+
+// The pig's own noises: grunts and little oinks.
+CWave Oink(double fSeconds, double f0, double f1, double fVowelA, double fVowelB, int nSeed)
+{
+    CRandom rnd(nSeed);
+    CWave w = Voice(fSeconds, f0, f1, fVowelA, fVowelB, rnd);
+    CWave g = Noise(fSeconds, rnd);
+    BandPass(g, 500, 2);
+    for (size_t i = 0; i < w.size(); ++i)
+    {
+        // A rough, snorting edge.
+        double t = (double)i / kRate;
+        w[i] = (float)(w[i] * (0.75 + 0.25 * sin(2 * M_PI * 32 * t)) + g[i] * 0.08);
+    }
+    EnvASR(w, 0.02, fSeconds * 0.4);
+    return w;
+}
+
+CWave Jingle(const double* pNotes, int nNotes, double fStep, int nShape)
+{
+    CWave w = Silence(fStep * nNotes + 0.6);
+    for (int i = 0; i < nNotes; ++i)
+    {
+        if (pNotes[i] <= 0)
+            continue;
+        double f = 440.0 * pow(2.0, (pNotes[i] - 69) / 12.0);
+        CWave t = Tone(0.5, f, f, nShape);
+        CWave o = Tone(0.5, f * 2, f * 2, 0);
+        MixInto(t, o, 0, 0.3);
+        EnvAD(t, 0.005, 0.15);
+        MixInto(w, t, i * fStep, 1.0);
+    }
+    FadeEnds(w, 0.002, 0.1);
+    return w;
+}
+
+// A loop of strained breathing and grunts for the weights; fEffort 0..1.
+CWave StrainLoop(double fSeconds, double fEffort, double fPitch, int nSeed)
+{
+    CRandom rnd(nSeed);
+    double fLen = fSeconds + 0.3;
+    CWave w = Silence(fLen);
+    int nBreaths = (int)(fLen * (1.2 + fEffort * 1.5));
+    for (int i = 0; i < nBreaths; ++i)
+    {
+        double fAt = i * fLen / nBreaths;
+        double fDur = fLen / nBreaths * 0.8;
+        CWave b = Noise(fDur, rnd);
+        BandPass(b, 1200 + 600 * fEffort, 1.5);
+        EnvASR(b, fDur * 0.3, fDur * 0.5);
+        MixInto(w, b, fAt, 0.25);
+        if (fEffort > 0.3)
+        {
+            CWave v =
+                Oink(fDur * 0.7, fPitch * rnd.Range(0.95, 1.1), fPitch * 0.9, 1, 0.5, nSeed + i);
+            MixInto(w, v, fAt + 0.05, 0.5 * fEffort);
+        }
+    }
+    // A low trembling hum of effort.
+    CWave hum = Tone(fLen, fPitch * 0.5, fPitch * 0.5, 2);
+    LowPass(hum, 400);
+    for (size_t i = 0; i < hum.size(); ++i)
+        hum[i] *= (float)(0.5 + 0.5 * sin(2 * M_PI * 7 * i / kRate));
+    MixInto(w, hum, 0, 0.1 * fEffort);
+    LoopCrossfade(w, 0.3);
+    return w;
+}
+} // namespace
+
+int GenerateMusic(CWriter& w);
+
+int GenerateSounds(CWriter& w)
+{
+    int bOk = 1;
+    const std::string a = "Data/Sounds/All/";
+    CWave amb = Crowd(8.3, 0.2, 1);
+    LoopCrossfade(amb, 0.3);
+    bOk &= Write(w, a + "AS_Amb-N.ogg", amb, kLoopPeak);
+    // The ten-second warning: an impatient murmur rising in the stands.
+    CWave warn = Groan(1.6, 180, 260, 0, 1, 2);
+    MixInto(warn, Crowd(1.6, 0.6, 3), 0, 0.6);
+    FadeEnds(warn, 0.05, 0.3);
+    bOk &= Write(w, a + "AS_Amb-A.ogg", warn, 0.7);
+    CWave excite = Cheer(3.0, 4);
+    FadeEnds(excite, 0.1, 0.6);
+    bOk &= Write(w, a + "AS_Amb-E.ogg", excite, 0.75);
+    CWave shock = Groan(1.4, 260, 150, 1, 0, 5);
+    FadeEnds(shock, 0.03, 0.3);
+    bOk &= Write(w, a + "AS_Amb-S.ogg", shock, 0.75);
+    CWave neutral = Applause(2.5, 120, 6);
+    MixInto(neutral, Crowd(2.5, 0.3, 7), 0, 0.5);
+    FadeEnds(neutral, 0.05, 0.6);
+    bOk &= Write(w, a + "AS_Amb-RN.ogg", neutral, 0.7);
+    CWave good = Cheer(3.5, 8);
+    FadeEnds(good, 0.05, 0.8);
+    bOk &= Write(w, a + "AS_Amb-RG.ogg", good, kEffectPeak);
+    CWave bad = Groan(1.8, 230, 140, 2, 1, 9);
+    FadeEnds(bad, 0.05, 0.5);
+    bOk &= Write(w, a + "AS_Amb-RB.ogg", bad, 0.75);
+    static const double kBonus[] = {72, 76, 79, 84, 0, 88};
+    bOk &= Write(w, a + "AS_Bonus.ogg", Jingle(kBonus, 6, 0.07, 2), kEffectPeak);
+    {
+        CWave buzz = Tone(0.9, 110, 104, 3);
+        CWave buzz2 = Tone(0.9, 165, 156, 2);
+        MixInto(buzz, buzz2, 0, 0.6);
+        LowPass(buzz, 1800);
+        EnvASR(buzz, 0.01, 0.1);
+        bOk &= Write(w, a + "AS_Defaulted.ogg", buzz, 0.7);
+    }
+    {
+        CWave blink = Tone(0.12, 1900, 2600, 0);
+        EnvAD(blink, 0.002, 0.03);
+        bOk &= Write(w, a + "AS_Blink.ogg", blink, 0.5);
+    }
+
+    const std::string r = "Data/Sounds/Run/";
+    {
+        CRandom rnd(20);
+        CWave shot = Noise(0.9, rnd);
+        LowPass(shot, 3500);
+        EnvAD(shot, 0.001, 0.09);
+        CWave boom = Thud(0.5, 90, 0.0, 21);
+        MixInto(shot, boom, 0, 0.8);
+        Saturate(shot, 3);
+        bOk &= Write(w, r + "RUN_Starter.ogg", shot, kEffectPeak);
+    }
+    {
+        CWave step = Thud(0.12, 140, 1.2, 22);
+        HighPass(step, 80);
+        bOk &= Write(w, r + "RUN_FStep.ogg", step, 0.6);
+    }
+
+    const std::string h = "Data/Sounds/Hammer/";
+    bOk &= Write(w, h + "HA_Hammer.ogg", Swish(0.35, 400, 2200, 30), 0.7);
+    {
+        CWave t = Swish(0.5, 2500, 500, 31);
+        MixInto(t, Oink(0.3, 320, 260, 2, 1, 32), 0, 0.8);
+        bOk &= Write(w, h + "HA_Throw.ogg", t, kEffectPeak);
+    }
+    {
+        CWave hit = Thud(0.45, 80, 1.0, 33);
+        MixInto(hit, Oink(0.35, 300, 180, 1, 0, 34), 0.02, 0.6);
+        bOk &= Write(w, h + "HA_Hit.ogg", hit, kEffectPeak);
+    }
+    bOk &= Write(w, h + "HA_Hammer_Land.ogg", Thud(0.5, 70, 1.4, 35), 0.8);
+    {
+        // A happy little whistle while waiting.
+        static const double kTune[] = {79, 83, 86, 83, 79, 0, 81, 79};
+        CWave t = Jingle(kTune, 8, 0.13, 0);
+        HighPass(t, 300);
+        bOk &= Write(w, h + "HA_IDLE1.ogg", t, 0.5);
+    }
+
+    const std::string s = "Data/Sounds/Rope/";
+    {
+        CWave step = Thud(0.1, 170, 1.0, 40);
+        HighPass(step, 100);
+        bOk &= Write(w, s + "RS_FStep.ogg", step, 0.55);
+    }
+    bOk &= Write(w, s + "RS_Rope-N.ogg", Swish(0.22, 600, 3000, 41), 0.55);
+    bOk &= Write(w, s + "RS_Rope-F.ogg", Swish(0.12, 1000, 4000, 42), 0.55);
+    {
+        CWave slip = Swish(0.35, 1500, 400, 43);
+        MixInto(slip, Oink(0.35, 420, 620, 1, 4, 44), 0.05, 0.9);
+        bOk &= Write(w, s + "RS_Fall-S.ogg", slip, 0.8);
+    }
+    {
+        CWave bump = Thud(0.5, 65, 1.3, 45);
+        CWave boing = Tone(0.5, 300, 150, 1);
+        EnvAD(boing, 0.005, 0.15);
+        MixInto(bump, boing, 0.02, 0.3);
+        bOk &= Write(w, s + "RS_Fall-I.ogg", bump, kEffectPeak);
+    }
+    {
+        static const double kHum[] = {67, 69, 71, 67, 64, 0};
+        CWave t = Jingle(kHum, 6, 0.16, 1);
+        LowPass(t, 1500);
+        bOk &= Write(w, s + "RS_IDLE1.ogg", t, 0.45);
+    }
+    {
+        CRandom rnd(46);
+        CWave yawn = Voice(1.2, 260, 170, 2, 0, rnd);
+        EnvASR(yawn, 0.2, 0.5);
+        bOk &= Write(w, s + "RS_IDLE2.ogg", yawn, 0.5);
+    }
+    {
+        CWave pant = Silence(0.6);
+        CRandom rnd(47);
+        for (int i = 0; i < 2; ++i)
+        {
+            CWave b = Noise(0.22, rnd);
+            BandPass(b, 1600 - 500 * i, 1.5);
+            EnvASR(b, 0.04, 0.12);
+            MixInto(pant, b, i * 0.28, 1.0);
+        }
+        bOk &= Write(w, s + "RS_BLess.ogg", pant, 0.5);
+    }
+
+    const std::string u = "Data/Sounds/UI/";
+    {
+        CWave blip = Tone(0.15, 660, 990, 1);
+        EnvAD(blip, 0.005, 0.05);
+        bOk &= Write(w, u + "UI_Load.ogg", blip, 0.45);
+    }
+    bOk &= GenerateMusic(w);
+
+    const std::string l = "Data/Sounds/Weight/";
+    bOk &= Write(w, l + "WL_Red.ogg", StrainLoop(4.0, 1.0, 170, 50), kLoopPeak);
+    bOk &= Write(w, l + "WL_Yellow.ogg", StrainLoop(4.0, 0.6, 200, 51), kLoopPeak);
+    bOk &= Write(w, l + "WL_Green.ogg", StrainLoop(4.0, 0.2, 240, 52), kLoopPeak);
+    {
+        CWave up = Oink(0.7, 180, 330, 1, 2, 53);
+        MixInto(up, Swish(0.4, 300, 1200, 54), 0.2, 0.4);
+        bOk &= Write(w, l + "WL_Trans1.ogg", up, 0.8);
+    }
+    bOk &= Write(w, l + "WL_Drop.ogg", Oink(0.6, 300, 150, 2, 0, 55), 0.8);
+    {
+        // Metal plates crashing on the boards: a thud and ringing partials.
+        CWave crash = Thud(0.9, 60, 1.5, 56);
+        static const double kPartials[] = {523, 811, 1187, 1663, 2211};
+        for (double f : kPartials)
+        {
+            CWave p = Tone(0.9, f, f * 0.98, 0);
+            EnvAD(p, 0.002, 0.25);
+            MixInto(crash, p, 0.0, 0.12);
+        }
+        CWave bounce = Thud(0.4, 70, 1.0, 57);
+        MixInto(crash, bounce, 0.22, 0.4);
+        bOk &= Write(w, l + "WL_Drop_Dumbbell.ogg", crash, kEffectPeak);
+    }
+    return bOk;
+}

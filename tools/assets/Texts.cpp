@@ -1,0 +1,91 @@
+// The hand-written texts: the language table and the two menu scripts are read
+// from the source tree, converted to Windows-1252 and CR LF, and written into
+// the data tree; the two documents that the end screen opens go beside the
+// game's configuration.
+#include "Generators.h"
+#include "Writer.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+int ReadFile(const std::string& strPath, std::string* pText)
+{
+    FILE* pFile = fopen(strPath.c_str(), "rb");
+    if (!pFile)
+    {
+        fprintf(stderr, "assets: cannot read %s\n", strPath.c_str());
+        return 0;
+    }
+    char aBuffer[65536];
+    size_t n;
+    pText->clear();
+    while ((n = fread(aBuffer, 1, sizeof(aBuffer), pFile)) > 0)
+        pText->append(aBuffer, n);
+    fclose(pFile);
+    return 1;
+}
+
+// UTF-8 to Windows-1252 for the Latin-1 range, which is all the game's fonts
+// draw; any other character is refused so that no text silently loses one.
+int ToCp1252(const std::string& strIn, std::string* pOut, const std::string& strName)
+{
+    pOut->clear();
+    for (size_t i = 0; i < strIn.size(); ++i)
+    {
+        unsigned char c = strIn[i];
+        if (c < 0x80)
+        {
+            *pOut += (char)c;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0 && i + 1 < strIn.size())
+        {
+            unsigned nCode = ((c & 0x1F) << 6) | (strIn[i + 1] & 0x3F);
+            if (nCode >= 0xA0 && nCode <= 0xFF)
+            {
+                *pOut += (char)nCode;
+                ++i;
+                continue;
+            }
+        }
+        fprintf(stderr, "assets: %s: a character outside Windows-1252 at byte %zu\n",
+                strName.c_str(), i);
+        return 0;
+    }
+    return 1;
+}
+
+int CopyText(CWriter& writer, const std::string& strSource, const std::string& strName,
+             bool bCp1252)
+{
+    std::string strText, strOut;
+    if (!ReadFile(strSource, &strText))
+        return 0;
+    if (bCp1252)
+    {
+        if (!ToCp1252(strText, &strOut, strSource))
+            return 0;
+    }
+    else
+        strOut = strText;
+    return writer.WriteTextCrLf(strName, strOut);
+}
+} // namespace
+
+int GenerateTexts(CWriter& writer, const std::string& strSourceDir)
+{
+    int bOk = 1;
+    bOk &= CopyText(writer, strSourceDir + "/scripts/main.lng", "Data/Scripts/main.lng", true);
+    bOk &= CopyText(writer, strSourceDir + "/scripts/main.mnu", "Data/Scripts/main.mnu", true);
+    bOk &=
+        CopyText(writer, strSourceDir + "/scripts/results.mnu", "Data/Scripts/results.mnu", true);
+    bOk &= CopyText(writer, strSourceDir + "/docs/Manual.html", "Manual.html", false);
+    std::string strLicence, strFont;
+    bOk &= ReadFile(strSourceDir + "/docs/Licence.txt", &strLicence);
+    if (ReadFile("/usr/share/doc/fonts-dejavu-core/copyright", &strFont))
+        strLicence += strFont;
+    bOk &= writer.WriteTextCrLf("Licence.txt", strLicence);
+    return bOk;
+}
