@@ -388,4 +388,9 @@ TEST(Config, TuningIsPlayable)
         EXPECT_TRUE(fPsb > 0 && fPsb <= 5000) << sz;
     }
     EXPECT_LT(atof(vars["g_HA_HitCycleFrame"].c_str()), 16.0); // inside the spin cycle
+    // The track's tile map has its start line where this distance puts it.
+    EXPECT_EQ(vars["g_SP_FinishDistance"], "1495");
+    EXPECT_EQ(vars["g_HR_FinishDistance"], "1495");
+    EXPECT_FALSE(kids.count("g_SP_FinishDistance"));
+    EXPECT_FALSE(kids.count("g_HR_FinishDistance"));
 }

@@ -124,13 +124,22 @@ TEST_F(GameFlowTest, TrainingSprintFromTheMainScreenToTheResultsAndBack)
 
 TEST_F(GameFlowTest, SportWithoutItsClassGoesBackToTheMenu)
 {
+    // A sport whose event is not part of the program yet.
+    int nMissing = -1;
+    for (int i = SPORT_INDEX_COUNT - 1; i >= 0; --i)
+    {
+        if (ClassOfSportIndex(i) == nullptr)
+            nMissing = i;
+    }
+    if (nMissing < 0)
+        GTEST_SKIP() << "every sport has its event";
     Play({
         Wait(3),
         Do(
-            [](CScriptedGame& game)
+            [nMissing](CScriptedGame& game)
             {
-                game.SetSport(SPORT_ROPE);
-                ASSERT_EQ(nullptr, game.GetSportClass()) << "the rope skipping is not built yet";
+                game.SetSport(nMissing);
+                ASSERT_EQ(nullptr, game.GetSportClass()) << "the sport's event is not built";
                 EXPECT_EQ(1, game.StartRun()) << "a training run starts";
                 EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState())
                     << "and ends at once in the menu";
@@ -210,15 +219,15 @@ TEST_F(GameFlowTest, KidsModeHasItsOwnTuningAndHighscoreFile)
                 [&](CScriptedGame& game)
                 {
                     EXPECT_TRUE(game.IsKids());
-                    fFinish = game.GetConfig()->GetVarFloat("g_SP_FinishDistance");
+                    fFinish = game.GetConfig()->GetVarFloat("g_HR_NumHurdles");
                     game.GetHighscores()->InsertSportScore("Kid", SPORT_SPRINT, 123456);
                 }),
         },
         1);
     std::string sNormal = ReadArchived("data/customize.cfg");
-    EXPECT_NE(std::string::npos, sNormal.find("g_SP_FinishDistance 1495"))
-        << "the normal tuning's finish, which the kids file overrides";
-    EXPECT_FLOAT_EQ(1155.0f, fFinish) << "the kids tuning is read over the normal one";
+    EXPECT_NE(std::string::npos, sNormal.find("g_HR_NumHurdles 8"))
+        << "the normal tuning's hurdle count, which the kids file overrides";
+    EXPECT_FLOAT_EQ(6.0f, fFinish) << "the kids tuning is read over the normal one";
     EXPECT_TRUE(std::filesystem::exists(m_dir / "Trotters-K.hsc"));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "Trotters.hsc"))
         << "the normal highscore file is not written in kids mode";

@@ -142,8 +142,7 @@ std::string Customize(bool bKids)
     c.Line("// Event rules");
     if (bKids)
     {
-        c.Set("g_SP_FinishDistance", "1155");
-        c.Set("g_HR_FinishDistance", "1155");
+        // The finish distance stays: the track's start line is laid for it.
         c.Set("g_HR_NumHurdles", "6");
         c.Set("g_HR_DistanceJumpEarly", "75");
         c.Set("g_HR_DistanceJumpOK", "35");
