@@ -122,27 +122,21 @@ TEST_F(GameFlowTest, TrainingSprintFromTheMainScreenToTheResultsAndBack)
     EXPECT_FALSE(std::filesystem::exists(m_dir / "Trotters-K.hsc"));
 }
 
-TEST_F(GameFlowTest, SportWithoutItsClassGoesBackToTheMenu)
+TEST_F(GameFlowTest, ContestThatCannotBeMadeGoesBackToTheMenu)
 {
-    // A sport whose event is not part of the program yet.
-    int nMissing = -1;
-    for (int i = SPORT_INDEX_COUNT - 1; i >= 0; --i)
-    {
-        if (ClassOfSportIndex(i) == nullptr)
-            nMissing = i;
-    }
-    if (nMissing < 0)
-        GTEST_SKIP() << "every sport has its event";
+    // No class at all (a sport whose event is not part of the program), and a
+    // class that is no contest: neither is made, and the game is back in the
+    // menu with the cursor shown.
     Play({
         Wait(3),
         Do(
-            [nMissing](CScriptedGame& game)
+            [](CScriptedGame& game)
             {
-                game.SetSport(nMissing);
-                ASSERT_EQ(nullptr, game.GetSportClass()) << "the sport's event is not built";
-                EXPECT_EQ(1, game.StartRun()) << "a training run starts";
-                EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState())
-                    << "and ends at once in the menu";
+                game.SetState(CHogathlon::STATE_CONTEST, nullptr);
+                EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState()) << "no class: the menu";
+                EXPECT_EQ(nullptr, game.GetContest());
+                game.SetState(CHogathlon::STATE_CONTEST, CObject::StaticGetClass());
+                EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState()) << "no contest: the menu";
                 EXPECT_EQ(nullptr, game.GetContest());
             }),
         Wait(3),
@@ -156,6 +150,7 @@ TEST_F(GameFlowTest, SportWithoutItsClassGoesBackToTheMenu)
         Wait(3),
     });
     EXPECT_NE(std::string::npos, Log().find("Could not start contest \"\".")) << Log();
+    EXPECT_NE(std::string::npos, Log().find("Could not start contest \"CObject\".")) << Log();
 }
 
 TEST_F(GameFlowTest, MultiplayerNamesAreNumberedWithoutGaps)
