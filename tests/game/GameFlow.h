@@ -69,9 +69,13 @@ public:
     void Item(int nValue) { ActOnItem(nValue); }
     int PressedItem() const { return m_nPressedItem; }
     // The middle of an item's button on the screen.
-    POINT ItemCentre(int nFrame) const
+    POINT ItemCentre(int nFrame) const { return StaticCentre(m_pItemButton[0], nFrame); }
+    // The middle of an end-screen button (the end screen is up).
+    POINT EndButtonCentre(int nFrame) const { return StaticCentre(m_pEndButton[0], nFrame); }
+    static POINT StaticCentre(CSprite* pSprite, int nFrame)
     {
-        CSprite::Frame* pFrame = m_pItemButton[0]->GetFrame(static_cast<unsigned int>(nFrame));
+        CSprite::Frame* pFrame =
+            pSprite ? pSprite->GetFrame(static_cast<unsigned int>(nFrame)) : nullptr;
         POINT pt = {0, 0};
         if (pFrame)
         {

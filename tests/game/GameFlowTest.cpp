@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace gametest;
 
@@ -373,5 +378,58 @@ TEST_F(GameFlowTest, OnlyTheReleaseActsOnAnItem)
         Wait(2),
         Do([](CScriptedGame& game) { EXPECT_STREQ("21", ScreenOf(game.GetMainMenu())); }),
     });
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameFlowTest, LinkButtonOpensTheLinkAsOneArgumentAndQuits)
+{
+    // A stand-in for the desktop's opener, first in PATH, that writes down
+    // the arguments it was given.
+    std::filesystem::create_directories(m_dir / "bin");
+    const std::string sOpened = m_dir / "opened.txt";
+    {
+        std::ofstream script(m_dir / "bin/xdg-open");
+        script << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << sOpened << "'\n";
+    }
+    std::filesystem::permissions(m_dir / "bin/xdg-open", std::filesystem::perms::owner_all);
+    std::string sPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (m_dir / "bin:" + sPath).c_str(), 1);
+    const char* pszLink = "Manual.html; touch pwned";
+    Play(
+        {
+            Wait(3),
+            Do(
+                [=](CScriptedGame& game)
+                {
+                    game.GetConfig()->SetVarString("g_Link01", pszLink, 0);
+                    game.SetState(CHogathlon::STATE_ENDSCREEN, nullptr);
+                }),
+            Wait(3),
+            Do(
+                [](CScriptedGame& game)
+                {
+                    POINT pt = game.EndButtonCentre(0);
+                    ASSERT_GT(pt.x, 0) << "the end screen has its first link button";
+                    Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, pt.x, pt.y);
+                    Push(PLAT_INPUTEVENT::MOUSE_DOWN, 0, pt.x, pt.y);
+                    Push(PLAT_INPUTEVENT::MOUSE_UP, 0, pt.x, pt.y);
+                }),
+            // The click quits at once, before this wait is over.
+            Wait(1000),
+        },
+        0, 5);
+    setenv("PATH", sPath.c_str(), 1);
+    std::string sArgs;
+    for (int i = 0; i < 500 && sArgs.empty(); ++i)
+    {
+        std::ifstream in(sOpened);
+        sArgs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (sArgs.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(std::string(pszLink) + "|", sArgs) << "the link is the opener's one argument";
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "pwned")) << "no shell read the link";
 }
 } // namespace
