@@ -1,4 +1,5 @@
-// LEAD TO ENGINEER: read /work/wt/game/LEAD-NOTES.md now (a bug report). Delete this line before you commit.
+// LEAD TO ENGINEER: read /work/wt/game/LEAD-NOTES.md now (a bug report). Delete this line before
+// you commit.
 #include "game/contests/Sprint.h"
 
 #include "engine/graphics/Sprite.h"
