@@ -70,6 +70,7 @@ public:
     int PressedItem() const { return m_nPressedItem; }
     // The middle of an item's button on the screen.
     POINT ItemCentre(int nFrame) const { return StaticCentre(m_pItemButton[0], nFrame); }
+    POINT SportButtonCentre(int nFrame) const { return StaticCentre(m_pSportButton[0], nFrame); }
     // The middle of an end-screen button (the end screen is up).
     POINT EndButtonCentre(int nFrame) const { return StaticCentre(m_pEndButton[0], nFrame); }
     static POINT StaticCentre(CSprite* pSprite, int nFrame)

@@ -433,3 +433,41 @@ TEST_F(GameFlowTest, LinkButtonOpensTheLinkAsOneArgumentAndQuits)
     EXPECT_FALSE(std::filesystem::exists(m_dir / "pwned")) << "no shell read the link";
 }
 } // namespace
+
+namespace
+{
+TEST_F(GameFlowTest, SportButtonStartsItsSportAtOnce)
+{
+    Play({
+        Wait(3),
+        Do([](CScriptedGame& game) { game.GetMainMenu()->SetCurrentSubMenu("6"); }),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                POINT pt = game.SportButtonCentre(SPORT_JAVELIN);
+                ASSERT_GT(pt.x, 0) << "the sports screen has the javelin's button";
+                Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, pt.x, pt.y);
+                Push(PLAT_INPUTEVENT::MOUSE_DOWN, 0, pt.x, pt.y);
+            }),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                POINT pt = game.SportButtonCentre(SPORT_JAVELIN);
+                Push(PLAT_INPUTEVENT::MOUSE_UP, 0, pt.x, pt.y);
+            }),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ(CHogathlon::STATE_CONTEST, game.GetState()) << "the click starts the run";
+                EXPECT_EQ(SPORT_JAVELIN, game.GetSport());
+                ASSERT_NE(nullptr, game.GetContest());
+                EXPECT_STREQ("CJavelin", game.GetContest()->GetClass()->GetName());
+                EXPECT_STREQ("6", ScreenOf(game.GetMainMenu()))
+                    << "the menu comes back on the sports screen";
+            }),
+    });
+}
+} // namespace
