@@ -471,3 +471,33 @@ TEST_F(GameFlowTest, SportButtonStartsItsSportAtOnce)
     });
 }
 } // namespace
+
+namespace
+{
+TEST(GameStartTest, MissingDataFailsTheStartWithTheEndLine)
+{
+    // The devices start, the shell's first picture is missing: Init fails
+    // half-way, Exit releases what was loaded, and the log still ends.
+    gametest::CTempDir dir;
+    gametest::CWorkingDir cwd(dir.Path());
+    std::ofstream(dir / "Trotters.cfg", std::ios::binary)
+        << "set g_RenderDevice CRenderDeviceDX6\r\nset g_InputDevice CInputDeviceDX6\r\n"
+           "set g_SoundDevice CSoundDeviceDX6\r\nset r_Width 800\r\nset r_Height 600\r\n"
+           "set r_BitDepth 32\r\n";
+    CObject* pMemory = CObject::StaticAllocObject(CHogathlon::StaticGetClass());
+    CHogathlon* pGame = ::new (pMemory) CHogathlon(0);
+    int nCode = RunGame(pGame, pGame->GetLog());
+    delete pGame;
+    EXPECT_NE(0, nCode) << "a failed start is no success";
+
+    std::ifstream in(dir / "Trotters.log");
+    std::string sLog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, sLog.find("\"Data/Surfaces/Loading/PreLoading.spr\""))
+        << "the missing picture is named: " << sLog;
+    const std::string sEnd =
+        "**** Trotters terminated with code " + std::to_string(nCode) + " ****\n";
+    ASSERT_GE(sLog.size(), sEnd.size());
+    EXPECT_EQ(sEnd, sLog.substr(sLog.size() - sEnd.size()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Trotters.hsc")) << "nothing to save";
+}
+} // namespace
