@@ -46,6 +46,7 @@ TEST(EndToEndTest, TrainingSprintUnderXvfb)
     ASSERT_GE(sLog.size(), sEnd.size());
     EXPECT_EQ(sEnd, sLog.substr(sLog.size() - sEnd.size())) << "and ends with the end line";
 
+    gametest::CKeepWorkingDir cwd;
     CFileSystem fs;
     CTextOutDeviceNull null;
     ASSERT_TRUE(fs.Init(dir.Path().c_str(), &null));

@@ -165,6 +165,7 @@ protected:
 
     std::string ReadArchived(const char* pszName)
     {
+        CKeepWorkingDir cwd;
         CFileSystem fs;
         CTextOutDeviceNull null;
         fs.Init(m_dir.Path().c_str(), &null);

@@ -115,6 +115,7 @@ TEST_F(GameFlowTest, TrainingSprintFromTheMainScreenToTheResultsAndBack)
     EXPECT_EQ(0u, sLog.find("**** Trotters V1.0 [")) << "the log's first line is the start line";
 
     // The highscores were written at the end, encrypted, with the name.
+    gametest::CKeepWorkingDir cwd;
     CFileSystem fs;
     CTextOutDeviceNull null;
     fs.Init(m_dir.Path().c_str(), &null);

@@ -58,4 +58,20 @@ public:
 private:
     std::filesystem::path m_old;
 };
+// Keeps the working directory for the lifetime of the object: the file
+// system enters its base directory when it starts, and a test's temporary
+// base directory must not stay the process's working directory once it is gone.
+class CKeepWorkingDir
+{
+public:
+    CKeepWorkingDir() : m_old(std::filesystem::current_path()) {}
+    ~CKeepWorkingDir()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(m_old, ec);
+    }
+
+private:
+    std::filesystem::path m_old;
+};
 } // namespace gametest

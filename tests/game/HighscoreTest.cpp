@@ -52,6 +52,7 @@ protected:
         return data;
     }
 
+    gametest::CKeepWorkingDir m_cwd;
     gametest::CTempDir m_dir;
     CTextOutCapture m_log;
     CFileSystem m_fs;
