@@ -81,19 +81,29 @@ key Return                      # to the sports
 shot 04-sports
 click 504 136                   # the sprint starts at once
 sleep 1.5
-key space                       # any key starts the countdown
-sleep 1.5
+# Taps at about fifteen a second from here on, in the background: the first
+# starts the countdown, those before the shot count for nothing, the rest run
+# the pig to the finish, and the first after the exit delay leaves the race.
+# The race is over when the display's top bar is gone: its colour at one
+# point, taken during the countdown, changes; the last picture with it shows
+# the finish.
+TAPS=$(n=0; while [ $n -lt 400 ]; do printf 'space '; n=$((n + 1)); done)
+xdotool key --window "$WID" --delay 60 $TAPS &
+TAPPER=$!
+pixel() { import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1; }
+sleep 2
 shot 05-countdown
-sleep 2
-# About twelve taps a second: the top level, and the finish in some ten
-# seconds.
-TAPS=$(n=0; while [ $n -lt 60 ]; do printf 'space '; n=$((n + 1)); done)
-xdotool key --window "$WID" --delay 80 $TAPS
-shot 06-running
-xdotool key --window "$WID" --delay 80 $TAPS $TAPS
-sleep 2
-shot 07-finished
-key space                       # leave once the exit delay is over
+BAR=$(pixel 5 50)
+i=0
+while [ $i -lt 45 ]; do
+    sleep 0.4
+    [ "$(pixel 5 50)" = "$BAR" ] || break
+    import -window root "$OUT/07-finished.png"
+    [ $i -eq 12 ] && cp "$OUT/07-finished.png" "$OUT/06-running.png"
+    i=$((i + 1))
+done
+kill $TAPPER 2>/dev/null
+wait $TAPPER 2>/dev/null
 shot 08-results
 key Escape                      # the sports screen
 key Escape                      # names
