@@ -1,4 +1,8 @@
+#include "game/contests/Weightlifting.h"
+#include "engine/sound/SoundDevice.h"
 #include "game/contests/WeightliftingRules.h"
+#include "game/shell/SportTable.h"
+#include "tests/game/ScenePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -166,5 +170,63 @@ TEST(WeightliftingTest, LowTappingStaysInRed)
     d.TickFor(1000, kLevel3);
     EXPECT_EQ(WEIGHT_RED_STATE, d.m_c.m_State) << "level 3 cannot lift the weight";
     EXPECT_EQ(3u, d.m_c.m_Level);
+}
+} // namespace
+
+namespace
+{
+// The whole game: the lift tapped at ten taps a second to the green phase,
+// then slower until the weight drops. Each phase's sound loops on the
+// channel the contest keeps, and the previous phase's loop is stopped.
+TEST(WeightliftingTest, LiftInTheGameLoopsEachPhasesSoundOnItsChannel)
+{
+    gametest::CScenePlay play;
+    if (!play.Prepare())
+        GTEST_SKIP() << "the game's data is not built";
+    std::vector<int> anPhases;
+    int nPrevChannel = -1;
+    int nFrame = 0;
+    int nGreenFrames = 0;
+    int nFinished = 0;
+    int nFrames =
+        play.Play(SPORT_WEIGHT,
+                  [&](gametest::CScenePlayGame& game, CContest& contest) -> int
+                  {
+                      CWeightlifting& lift = static_cast<CWeightlifting&>(contest);
+                      int nState = lift.m_State;
+                      int bNewPhase = nState == WEIGHT_RED_STATE || nState == WEIGHT_YELLOW_STATE ||
+                                      nState == WEIGHT_GREEN_STATE;
+                      if (bNewPhase && (anPhases.empty() || anPhases.back() != nState))
+                      {
+                          anPhases.push_back(nState);
+                          int nChannel = lift.GetLoopChannel();
+                          CSoundDevice* pSound = game.GetSoundDevice();
+                          EXPECT_NE(-1, nChannel) << "phase " << nState;
+                          EXPECT_TRUE(pSound->IsPlaying(nChannel))
+                              << "phase " << nState << " loops";
+                          if (nPrevChannel != -1 && nPrevChannel != nChannel)
+                          {
+                              EXPECT_FALSE(pSound->IsPlaying(nPrevChannel))
+                                  << "the last phase's loop stopped";
+                          }
+                          nPrevChannel = nChannel;
+                      }
+                      if (nState == WEIGHT_PROLOG_STATE)
+                      {
+                          EXPECT_EQ(-1, lift.GetLoopChannel()) << "no phase sound before the lift";
+                      }
+                      if (nState == CONTEST_FINISHED)
+                          return ++nFinished < 10 ? 1 : 0;
+                      // Ten taps a second up to the green phase and a little while in
+                      // it, then three.
+                      int nEvery = anPhases.size() < 3 || nGreenFrames++ < 100 ? 5 : 16;
+                      if (nFrame++ % nEvery == 0)
+                          gametest::CScenePlay::Press(gametest::CScenePlay::KEY_SPACE);
+                      return 1;
+                  });
+    ASSERT_GT(nFrames, 0) << play.m_sLog;
+    EXPECT_EQ((std::vector<int>{WEIGHT_RED_STATE, WEIGHT_YELLOW_STATE, WEIGHT_GREEN_STATE}),
+              anPhases);
+    EXPECT_EQ(10, nFinished) << "the weight dropped and the lift finished";
 }
 } // namespace
