@@ -281,3 +281,124 @@ void CRunRules::TryStartIdle(CContestRules& contest)
     m_IdleRepeats = nSpan > 1 ? m_IdleMin + rand() % nSpan : m_IdleMin;
     m_IdleCount = 0;
 }
+
+void CRunRules::ReadRunUpTuning(CConfig* pConfig, const char* pszPrefix)
+{
+    for (int i = 0; i <= LEVEL_MAX; ++i)
+    {
+        char szName[16];
+        snprintf(szName, sizeof(szName), "Fps%02d", i);
+        m_Fps[i] = ReadVar(pConfig, pszPrefix, szName);
+    }
+    m_DistanceAdd = ReadVar(pConfig, pszPrefix, "DistanceAdd");
+    m_DistanceFac = ReadVar(pConfig, pszPrefix, "DistanceFac");
+    m_IdlePsb = ReadVar(pConfig, pszPrefix, "IdlePsb");
+    m_IdleMin = static_cast<int>(ReadVar(pConfig, pszPrefix, "IdleMin"));
+    m_IdleMax = static_cast<int>(ReadVar(pConfig, pszPrefix, "IdleMax"));
+    m_ScoreHappy =
+        static_cast<unsigned int>(static_cast<int>(ReadVar(pConfig, pszPrefix, "ScoreHappy")));
+    m_EndBlinkPsb = ReadVar(pConfig, pszPrefix, "EndBlinkPsb");
+}
+
+void CRunRules::TickStanding(int64_t nDt, const CContestRules& contest)
+{
+    if (contest.m_RaceTime >= 0 && contest.m_Level == 0 && contest.m_State != CONTEST_WAITING)
+        m_StandTime += nDt;
+}
+
+void CRunRules::TickMoving(float fSmoothing, const CContestRules& contest)
+{
+    if (!m_bMoving)
+        return;
+    float fLevel = static_cast<float>(contest.m_Level);
+    m_Position += m_DistanceAdd + m_DistanceFac * fLevel;
+    m_Speed += (fLevel - m_Speed) * fSmoothing;
+}
+
+unsigned int CRunRules::TickCountdown(float fSeconds, CContestRules& contest, int nAtStartState)
+{
+    unsigned int nCues = 0;
+    m_Countdown -= fSeconds;
+    if (m_Countdown <= 0.0f)
+    {
+        m_Countdown = 3.0f;
+        contest.m_bActive = 1;
+        contest.m_State = nAtStartState;
+        nCues |= CUE_STARTER;
+    }
+    TryStartIdle(contest);
+    return nCues;
+}
+
+unsigned int CRunRules::TickAtStart(CContestRules& contest, int nRunningState)
+{
+    unsigned int nCues = 0;
+    if (m_StandTime >= RUN_WARNING_TIME && !contest.m_bWarned)
+    {
+        nCues |= CUE_WARNING;
+        contest.m_bWarned = 1;
+    }
+    if (m_StandTime >= RUN_DEFAULT_TIME)
+    {
+        nCues |= CUE_DEFAULTED;
+        contest.m_State = CONTEST_DISQUALIFIED;
+        contest.m_bActive = 0;
+    }
+    else if (contest.m_Level > 0)
+    {
+        contest.m_State = nRunningState;
+        SetAnim(RUN_START_S);
+    }
+    else
+    {
+        TryStartIdle(contest);
+    }
+    return nCues;
+}
+
+unsigned int CRunRules::AdvanceRun(float fSeconds, const CContestRules& contest)
+{
+    unsigned int nCues = 0;
+    float fOld = m_AnimPos;
+    m_AnimPos += fSeconds * m_Fps[contest.m_Level <= LEVEL_MAX ? contest.m_Level : LEVEL_MAX];
+    if (m_nAnim == RUN_CYCLE)
+    {
+        if (Passes(fOld, m_AnimPos, 1.0f))
+            nCues |= CUE_FOOTSTEP_1;
+        if (Passes(fOld, m_AnimPos, 8.0f))
+            nCues |= CUE_FOOTSTEP_2;
+    }
+    return nCues;
+}
+
+int CRunRules::HasRunAnimEnded() const
+{
+    return m_AnimPos >= static_cast<float>(GetFrames(m_nAnim));
+}
+
+void CRunRules::StepRunChain(CContestRules& contest, int nAtStartState)
+{
+    if (m_nAnim == RUN_STOP)
+    {
+        SetAnim(RUN_START_S);
+        m_bMoving = 0;
+        contest.m_State = nAtStartState;
+    }
+    else if (contest.m_Level > 0 && m_nAnim == RUN_START_S)
+    {
+        SetAnim(RUN_START_M);
+        m_bMoving = 1;
+    }
+    else if (contest.m_Level > 0 && m_nAnim == RUN_START_M)
+    {
+        SetAnim(RUN_CYCLE);
+    }
+    else if (contest.m_Level > 0)
+    {
+        m_AnimPos -= static_cast<float>(GetFrames(m_nAnim));
+    }
+    else
+    {
+        SetAnim(RUN_STOP);
+    }
+}

@@ -71,6 +71,38 @@ public:
     // The end animation the score earns: happy at g_SP_ScoreHappy or more.
     int EndAnimFor(const CContestRules& contest, int bBlink) const;
 
+    // The pieces of Tick, for the events whose run-up is the sprint's but
+    // whose start, phases or end differ (hurdles, long jump, javelin): each
+    // event calls them from its own state rules, in Tick's order.
+    //
+    // Tuning of an event with its own idle and end values (g_XX_IdlePsb,
+    // g_XX_IdleMin, g_XX_IdleMax, g_XX_ScoreHappy, g_XX_EndBlinkPsb), and its
+    // frame rates and distances; no finish line.
+    void ReadRunUpTuning(CConfig* pConfig, const char* pszPrefix);
+    // Standing: every state but the first, while the level is 0.
+    void TickStanding(int64_t nDt, const CContestRules& contest);
+    // The distance of one tick while moving; the camera's speed follows the
+    // level by fSmoothing of the difference.
+    void TickMoving(float fSmoothing, const CContestRules& contest);
+    // The countdown: at its end the race clock starts, the starter's shot is
+    // asked for and the state becomes nAtStartState. Idles may interrupt.
+    unsigned int TickCountdown(float fSeconds, CContestRules& contest, int nAtStartState);
+    // Waiting at the start: the standing warning and disqualification, the
+    // first raised level starts the run (nRunningState), or an idle.
+    unsigned int TickAtStart(CContestRules& contest, int nRunningState);
+    // The run animation at the level's frame rate, with the footsteps.
+    unsigned int AdvanceRun(float fSeconds, const CContestRules& contest);
+    // Whether the run animation has reached its frame count.
+    int HasRunAnimEnded() const;
+    // One step of the run chain at an animation's end, after the event's own
+    // first rule (finish or foul): stopped to nAtStartState, S to M, M to the
+    // cycle, the cycle repeats, or a level of 0 stops.
+    void StepRunChain(CContestRules& contest, int nAtStartState);
+    void TickFinished(float fSeconds, const CContestRules& contest);
+    void TickIdle(float fSeconds, CContestRules& contest);
+    unsigned int TickEndAnim(float fSeconds, const CContestRules& contest);
+    void TryStartIdle(CContestRules& contest);
+
     int m_nAnim;
     int m_nEndAnim;
     float m_AnimPos;
@@ -100,8 +132,4 @@ public:
 
 private:
     unsigned int TickRunning(float fSeconds, CContestRules& contest);
-    void TickFinished(float fSeconds, const CContestRules& contest);
-    void TickIdle(float fSeconds, CContestRules& contest);
-    unsigned int TickEndAnim(float fSeconds, const CContestRules& contest);
-    void TryStartIdle(CContestRules& contest);
 };

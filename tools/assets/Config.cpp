@@ -21,7 +21,7 @@ struct SEvent
 
 // Thresholds rise evenly from a gentle start; the animation speed follows.
 const SEvent kEvents[] = {
-    {"SP", 1.6, 0.45, 2000, 4000, 2500, 10, 2.0}, {"HR", 1.6, 0.45, 2000, 4000, 2500, 10, 2.0},
+    {"SP", 1.6, 0.45, 3000, 6000, 3500, 10, 2.0}, {"HR", 1.6, 0.45, 3000, 6000, 3500, 10, 2.0},
     {"JU", 1.6, 0.45, 1200, 2400, 1600, 10, 2.0}, {"JA", 1.6, 0.45, 1200, 2400, 1600, 10, 2.0},
     {"HA", 1.4, 0.45, 2500, 5000, 3000, 8, 1.6},  {"RS", 1.2, 0.40, 4000, 8000, 3000, 16, 2.5},
     {"WL", 1.4, 0.45, 3000, 6000, 2000, 8, 1.2},
@@ -142,8 +142,7 @@ std::string Customize(bool bKids)
     c.Line("// Event rules");
     if (bKids)
     {
-        c.Set("g_SP_FinishDistance", "1155");
-        c.Set("g_HR_FinishDistance", "1155");
+        // The finish distance stays: the track's start line is laid for it.
         c.Set("g_HR_NumHurdles", "6");
         c.Set("g_HR_DistanceJumpEarly", "75");
         c.Set("g_HR_DistanceJumpOK", "35");

@@ -1,0 +1,79 @@
+#include "game/contests/TryRules.h"
+
+#include <cstdio>
+
+CTryRules::CTryRules() : m_TryCount(3), m_TriesDone(0) {}
+
+void CTryRules::EndTry(CContestRules& contest)
+{
+    ++m_TriesDone;
+    m_TryScores.Add(static_cast<unsigned int>(contest.m_Score));
+    contest.m_Level = 0;
+    m_StandTime = 0;
+    m_bMoving = 0;
+    contest.m_Score = 0;
+    m_AnimPos = 0.0f;
+    contest.m_State = m_TriesDone >= m_TryCount ? CONTEST_FINISHED : CONTEST_WAITING;
+}
+
+void CTryRules::TickTriesFinished(CContestRules& contest)
+{
+    contest.m_Score = static_cast<int>(GetBestScore());
+    if (m_nEndAnim == RUN_NONE)
+    {
+        m_nEndAnim = EndAnimFor(contest, 0);
+        m_EndAnimPos = 0.0f;
+    }
+}
+
+unsigned int CTryRules::GetBestScore() const
+{
+    unsigned int nBest = 0;
+    for (int i = 0; i < m_TryScores.GetCount(); ++i)
+    {
+        if (m_TryScores[i] > nBest)
+            nBest = m_TryScores[i];
+    }
+    return nBest;
+}
+
+void CTryRules::StaticFormatMetres(float fMetres, char* pszDest, unsigned int nSize)
+{
+    // A throw released short of the line comes out negative, and a width
+    // just below 0 would print as "-0.00".
+    snprintf(pszDest, nSize, "%.2f m", fMetres > 0.0f ? static_cast<double>(fMetres) : 0.0);
+}
+
+void CTryRules::StaticFormatTry(const char* pszFormat, int nTry, char* pszDest, unsigned int nSize)
+{
+    if (nSize == 0)
+        return;
+    unsigned int n = 0;
+    int bNumbered = 0;
+    auto put = [&](const char* psz, unsigned int nLength)
+    {
+        for (unsigned int i = 0; i < nLength && n + 1 < nSize; ++i)
+            pszDest[n++] = psz[i];
+    };
+    for (const char* p = pszFormat ? pszFormat : ""; *p; ++p)
+    {
+        if (p[0] == '%' && p[1] == '%')
+        {
+            put("%", 1);
+            ++p;
+        }
+        else if (p[0] == '%' && p[1] == 'd' && !bNumbered)
+        {
+            char szNumber[16];
+            int nLength = snprintf(szNumber, sizeof(szNumber), "%d", nTry);
+            put(szNumber, static_cast<unsigned int>(nLength));
+            bNumbered = 1;
+            ++p;
+        }
+        else
+        {
+            put(p, 1);
+        }
+    }
+    pszDest[n] = '\0';
+}
