@@ -8,6 +8,7 @@
 #include "engine/platform/Time.h"
 #include "engine/ui/Edit.h"
 #include "game/shell/Entry.h"
+#include "game/shell/HighscoreTable.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,8 +22,8 @@ IMPLEMENT_CLASS_ORDERED(CScenePlayGame, CHogathlon, CLASS_ORDER_PROGRAM + 210);
 namespace
 {
 const char* const kDataDir = TROTTERS_BINARY_DIR "/game";
-// A contest that has not ended in five minutes of play never will.
-const int kMaxFrames = 15000;
+// A run whose contests have not ended in twenty minutes of play never will.
+const int kMaxFrames = 60000;
 
 void Push(PLAT_INPUTEVENT::TYPE eType, int nCode)
 {
@@ -57,8 +58,15 @@ void CScenePlayGame::FrameFunc(const Frame& frame)
         Push(PLAT_INPUTEVENT::FOCUS_GAINED, 0);
     if (m_nFrames == 4)
     {
-        m_nMode = MODE_TRAINING;
-        SetSport(m_nSport);
+        m_nMode = m_nRunMode;
+        for (size_t i = 0; i < m_asNames.size(); ++i)
+        {
+            if (m_nMode == MODE_MULTIPLAYER)
+                GetPlayerEdit(static_cast<int>(i))->SetWindowTextA(m_asNames[i].c_str());
+            else
+                GetNameEdit()->SetWindowTextA(m_asNames[i].c_str());
+        }
+        SetSport(m_nRunSport);
         StartRun();
         m_bStarted = GetState() == STATE_CONTEST;
         if (!m_bStarted)
@@ -67,7 +75,18 @@ void CScenePlayGame::FrameFunc(const Frame& frame)
     if (m_nFrames > 4)
     {
         CContest* pContest = GetContest();
-        if (pContest == nullptr || m_nFrames > kMaxFrames || !m_fnPlayer(*this, *pContest))
+        if (pContest != m_pLastContest && m_pLastContest != nullptr)
+            m_aPlayed.push_back({m_nSport, m_nCurrentPlayer, m_nLastState, m_nLastScore});
+        m_pLastContest = pContest;
+        if (m_nFrames > kMaxFrames)
+        {
+            Quit();
+        }
+        else if (pContest == nullptr)
+        {
+            BetweenContests();
+        }
+        else if (!m_fnPlayer(*this, *pContest))
         {
             Quit();
         }
@@ -80,6 +99,29 @@ void CScenePlayGame::FrameFunc(const Frame& frame)
     }
     CHogathlon::FrameFunc(frame);
     Plat_AdvanceFakeClock(20000000);
+}
+
+void CScenePlayGame::BetweenContests()
+{
+    int nState = GetState();
+    m_nStateFrames = nState == m_nLastGameState ? m_nStateFrames + 1 : 0;
+    m_nLastGameState = nState;
+    m_nEndState = nState;
+    if (GetHighscores())
+    {
+        const HighscoreEntry* pBest = GetHighscores()->GetOverallTable();
+        m_sBestName = pBest[0].m_szName;
+        m_nBestTotal = pBest[0].m_nScore;
+    }
+    // A few frames on each screen, as a player would see it.
+    if (m_nStateFrames < 3)
+        return;
+    if (nState == STATE_PRELIMINARY)
+        NextTurn();
+    else if (nState == STATE_AWARD && m_nMode == MODE_SINGLEPLAYER)
+        SetState(STATE_RESULTS, nullptr);
+    else
+        Quit();
 }
 
 int CScenePlay::Prepare()
@@ -99,6 +141,18 @@ int CScenePlay::Prepare()
 
 int CScenePlay::Play(int nSport, CScenePlayGame::PLAYER fnPlayer)
 {
+    return Run(CHogathlon::MODE_TRAINING, nSport, {}, fnPlayer);
+}
+
+int CScenePlay::PlayRun(int nMode, const std::vector<std::string>& asNames,
+                        CScenePlayGame::PLAYER fnPlayer)
+{
+    return Run(nMode, 0, asNames, fnPlayer);
+}
+
+int CScenePlay::Run(int nMode, int nSport, const std::vector<std::string>& asNames,
+                    CScenePlayGame::PLAYER fnPlayer)
+{
     PLAT_INPUTDEVICES devices = {1, 105, 1, 5, 3, 1};
     Plat_OverrideInputDevices(&devices);
     Plat_ClearInputEvents();
@@ -108,10 +162,16 @@ int CScenePlay::Play(int nSport, CScenePlayGame::PLAYER fnPlayer)
         CWorkingDir cwd(m_dir.Path());
         CObject* pMemory = CObject::StaticAllocObject(CScenePlayGame::StaticGetClass());
         CScenePlayGame* pGame = ::new (pMemory) CScenePlayGame();
-        pGame->m_nSport = nSport;
+        pGame->m_nRunMode = nMode;
+        pGame->m_nRunSport = nSport;
+        pGame->m_asNames = asNames;
         pGame->m_fnPlayer = fnPlayer;
         RunGame(pGame, pGame->GetLog());
         nFrames = pGame->m_bStarted ? pGame->m_nContestFrames : -1;
+        m_aPlayed = pGame->m_aPlayed;
+        m_nEndState = pGame->m_nEndState;
+        m_sBestName = pGame->m_sBestName;
+        m_nBestTotal = pGame->m_nBestTotal;
         delete pGame;
     }
     Plat_EnableFakeClock(0, 1);
