@@ -161,7 +161,7 @@ int CScenePlay::Run(int nMode, int nSport, const std::vector<std::string>& asNam
     {
         CWorkingDir cwd(m_dir.Path());
         CObject* pMemory = CObject::StaticAllocObject(CScenePlayGame::StaticGetClass());
-        CScenePlayGame* pGame = ::new (pMemory) CScenePlayGame();
+        CScenePlayGame* pGame = ::new (pMemory) CScenePlayGame(m_bKids);
         pGame->m_nRunMode = nMode;
         pGame->m_nRunSport = nSport;
         pGame->m_asNames = asNames;

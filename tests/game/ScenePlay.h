@@ -26,6 +26,7 @@ public:
     typedef std::function<int(CScenePlayGame&, CContest&)> PLAYER;
 
     CScenePlayGame() : CHogathlon(0) {}
+    explicit CScenePlayGame(int bKids) : CHogathlon(bKids) {}
     void FrameFunc(const Frame& frame) override;
 
     // The run: a mode, the sport of a training run, the players' names.
@@ -73,6 +74,8 @@ public:
     int PlayRun(int nMode, const std::vector<std::string>& asNames,
                 CScenePlayGame::PLAYER fnPlayer);
 
+    // Runs in kids mode when set before playing.
+    int m_bKids = 0;
     std::vector<CScenePlayGame::Played> m_aPlayed;
     int m_nEndState = -1;
     std::string m_sBestName;

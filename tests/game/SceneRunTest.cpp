@@ -93,3 +93,24 @@ TEST(SceneRunTest, MultiplayerRunPlaysEveryEventTwice)
     EXPECT_EQ(CHogathlon::STATE_AWARD, play.m_nEndState) << "the run ends on the award screen";
 }
 } // namespace
+
+namespace
+{
+TEST(SceneRunTest, KidsSinglePlayerRunEndsOnTheAward)
+{
+    CScenePlay play;
+    if (!play.Prepare())
+        GTEST_SKIP() << "the game's data is not built";
+    for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
+    {
+        if (ClassOfSportIndex(i) == nullptr)
+            GTEST_SKIP() << "not every sport has its event yet";
+    }
+    play.m_bKids = 1;
+    ASSERT_GT(play.PlayRun(CHogathlon::MODE_SINGLEPLAYER, {"Kid"}, SteadyTapper()), 0)
+        << play.m_sLog;
+    ASSERT_EQ(static_cast<size_t>(SPORT_INDEX_COUNT), play.m_aPlayed.size()) << play.m_sLog;
+    EXPECT_EQ(CHogathlon::STATE_RESULTS, play.m_nEndState);
+    EXPECT_EQ("Kid", play.m_sBestName);
+}
+} // namespace
