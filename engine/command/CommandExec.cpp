@@ -1,11 +1,11 @@
 #include "engine/command/CommandExec.h"
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/TextOutDevice.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 CCommandExec::Tokenizer::Tokenizer(const char* pszLine) : m_aWords(0)
 {
@@ -65,7 +65,7 @@ int CCommandExec::MatchCommand(const COMMAND* pCommands, int nCommands, const To
         return -1;
     for (int i = 0; i < nCommands; ++i)
     {
-        if (strcasecmp(tok.GetArgument(0), pCommands[i].pszName) == 0)
+        if (AsciiEqualNoCase(tok.GetArgument(0), pCommands[i].pszName))
             return i;
     }
     return -1;

@@ -1,5 +1,6 @@
 #include "engine/command/Config.h"
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/StringHash.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
@@ -55,25 +56,6 @@ float TextToNumber(const char* pszText)
     if (s_locC == static_cast<locale_t>(0))
         return static_cast<float>(strtod(pszText, nullptr));
     return static_cast<float>(strtod_l(pszText, nullptr, s_locC));
-}
-
-// Names compare without regard to case in ASCII only: strcasecmp follows
-// the locale, and a Turkish one folds "I" to a dotless i.
-int IsSameNameAscii(const char* pszA, const char* pszB)
-{
-    for (;; ++pszA, ++pszB)
-    {
-        unsigned char a = static_cast<unsigned char>(*pszA);
-        unsigned char b = static_cast<unsigned char>(*pszB);
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<unsigned char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<unsigned char>(b - 'A' + 'a');
-        if (a != b)
-            return 0;
-        if (a == 0)
-            return 1;
-    }
 }
 
 // Formats to the full length: a long value or bound command must not lose
@@ -154,7 +136,7 @@ CConfig::Var* CConfig::FindVar(const char* pszName) const
     Var* pVar = m_apVars[StringHashA(pszName) & (VAR_BUCKETS - 1)];
     for (; pVar; pVar = pVar->pNext)
     {
-        if (IsSameNameAscii(pVar->pszName, pszName))
+        if (AsciiEqualNoCase(pVar->pszName, pszName))
             return pVar;
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include "engine/files/Farc.h"
 
+#include "engine/core/AsciiCase.h"
 #include "engine/platform/File.h"
 
 #include <zlib.h>
@@ -133,23 +134,6 @@ void NormalisePath(const char* pszPath, char* pszOut, size_t nOut, size_t* pnLen
     *pnLength = nLen;
 }
 
-// Folds A-Z only: archive names are 8-bit text of the data's own code page.
-int EqualFolded(const char* a, const char* b)
-{
-    for (;; ++a, ++b)
-    {
-        unsigned char ca = static_cast<unsigned char>(*a);
-        unsigned char cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb)
-            return 0;
-        if (ca == 0)
-            return 1;
-    }
-}
 } // namespace
 
 CFarc::CFarc() : m_hFile(nullptr), m_pszFileName(nullptr) {}
@@ -308,7 +292,7 @@ int CFarc::FindPath(const CTArray<char*>& aPaths, const char* pszPath)
     if (nLength > static_cast<size_t>(MAX_PATH_LENGTH))
         return -1;
     for (int i = 0; i < aPaths.GetCount(); ++i)
-        if (aPaths[i] && EqualFolded(aPaths[i], szPath))
+        if (aPaths[i] && AsciiEqualNoCase(aPaths[i], szPath))
             return i;
     return -1;
 }

@@ -1,5 +1,7 @@
 #include "engine/input/InputDevice.h"
 
+#include "engine/core/AsciiCase.h"
+
 #include <cstddef>
 
 namespace
@@ -58,24 +60,6 @@ const KEYNAME kKeyNames[] = {
 
 const size_t kKeyNameCount = sizeof(kKeyNames) / sizeof(kKeyNames[0]);
 
-// Folds ASCII letters only. The C library's strcasecmp follows the locale,
-// and in a Turkish one "INSERT" would no longer name the insert key.
-int IsSameNameAscii(const char* pszA, const char* pszB)
-{
-    for (;; ++pszA, ++pszB)
-    {
-        unsigned char a = static_cast<unsigned char>(*pszA);
-        unsigned char b = static_cast<unsigned char>(*pszB);
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<unsigned char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<unsigned char>(b - 'A' + 'a');
-        if (a != b)
-            return 0;
-        if (a == 0)
-            return 1;
-    }
-}
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == 144, "the key table has 144 names");
 } // namespace
 
@@ -85,7 +69,7 @@ unsigned char CInputDevice::StaticGetKeyCode(const char* pszName)
         return 0;
     for (size_t i = 0; i < kKeyNameCount; ++i)
     {
-        if (IsSameNameAscii(pszName, kKeyNames[i].pszName))
+        if (AsciiEqualNoCase(pszName, kKeyNames[i].pszName))
             return kKeyNames[i].nCode;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/WindowMessages.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,6 @@
 
 namespace
 {
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_sText += pszText; }
-    std::string Take()
-    {
-        std::string s;
-        s.swap(m_sText);
-        return s;
-    }
-    std::string m_sText;
-};
-
 // Runs one scripted command per frame and records what each printed; the
 // fake clock moves by a fixed step per frame.
 class CScriptedApp : public CApplication

@@ -3,6 +3,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/Farc.h"
 #include "engine/files/FileSystem.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@
 
 namespace
 {
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_sText += pszText; }
-    std::string m_sText;
-};
-
 // A fresh base directory per test; the file system enters it.
 class ConfigFileTest : public ::testing::Test
 {

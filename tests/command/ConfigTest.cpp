@@ -1,5 +1,6 @@
 #include "engine/command/Config.h"
 #include "engine/core/TextOutDevice.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,6 @@
 
 namespace
 {
-// Collects what reaches Serialize.
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_sText += pszText; }
-    std::string Take()
-    {
-        std::string s;
-        s.swap(m_sText);
-        return s;
-    }
-    std::string m_sText;
-};
-
 class ConfigTest : public ::testing::Test
 {
 protected:

@@ -2,6 +2,7 @@
 #include "engine/core/Class.h"
 #include "engine/core/StringHash.h"
 #include "engine/core/TextOutDevice.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@
 
 namespace
 {
-// Collects what reaches Serialize, one entry per message.
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_asLines.push_back(pszText); }
-    std::string Joined() const
-    {
-        std::string s;
-        for (const std::string& line : m_asLines)
-            s += line;
-        return s;
-    }
-    std::vector<std::string> m_asLines;
-};
-
 class CTestThing : public CObject
 {
     DECLARE_CLASS(CTestThing)
@@ -143,19 +129,19 @@ TEST(ObjectRegistry, ObjectListSkipsFreedSlots)
     b->Release();
     CTextOutCapture out;
     CObject::StaticDumpObjects(&out);
-    ASSERT_GE(out.m_asLines.size(), 4u);
-    EXPECT_EQ(out.m_asLines[0], "Index Address    Class                  \n");
-    EXPECT_EQ(out.m_asLines[1], "----- ---------- -----------------------\n");
+    ASSERT_GE(out.m_asMessages.size(), 4u);
+    EXPECT_EQ(out.m_asMessages[0], "Index Address    Class                  \n");
+    EXPECT_EQ(out.m_asMessages[1], "----- ---------- -----------------------\n");
     int nLive = 0;
     for (int i = 0; i < CObject::StaticGetObjectCount(); ++i)
         nLive += CObject::StaticGetObject(i) != nullptr;
-    EXPECT_EQ(out.m_asLines.size(), static_cast<size_t>(nLive + 4));
-    EXPECT_EQ(out.m_asLines.back(), std::to_string(nLive) + " objects found.\n");
+    EXPECT_EQ(out.m_asMessages.size(), static_cast<size_t>(nLive + 4));
+    EXPECT_EQ(out.m_asMessages.back(), std::to_string(nLive) + " objects found.\n");
     char szExpected[128];
     snprintf(szExpected, sizeof(szExpected), "% 5d 0x%08lX %-31s\n", a->GetIndex(),
              reinterpret_cast<unsigned long>(a), "CTestThing");
     bool bFound = false;
-    for (const std::string& line : out.m_asLines)
+    for (const std::string& line : out.m_asMessages)
     {
         bFound |= line == szExpected;
         EXPECT_EQ(line.find("0x0x"), std::string::npos) << line;

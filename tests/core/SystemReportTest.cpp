@@ -4,6 +4,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Thread.h"
 #include "engine/platform/Time.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,6 @@
 
 namespace
 {
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_asMessages.push_back(pszText); }
-    std::vector<std::string> m_asMessages;
-};
-
 const char kCpuLabel[] = "CPU ";
 const char kFeaturesLabel[] = "                      Features: ";
 

@@ -127,7 +127,7 @@ TEST_F(FileSystemTest, LooseFileShadowsArchiveOnlyWithDiskFlag)
     EXPECT_EQ(ReadThrough("Scripts/main.lng", 19), "from archive");
     EXPECT_EQ(ReadThrough("scripts\\MAIN.lng", 19), "from archive");
     EXPECT_EQ(ReadThrough("Scripts/none.lng", 31), "<null>");
-    EXPECT_EQ(m_out.m_asLines.back(), "File not found: \"Scripts/none.lng\"\n");
+    EXPECT_EQ(m_out.m_asMessages.back(), "File not found: \"Scripts/none.lng\"\n");
     EXPECT_EQ(m_out.m_aeFormats.back(), CTextOutDevice::FORMAT_WARNING);
 }
 
@@ -159,11 +159,11 @@ TEST_F(FileSystemTest, ContentKindMustMatchTheFlags)
         {"plain.bin", 4 | 1, "plain"},  {"plain.bin", 4 | 3, "plain"},
         {"crypt.bin", 31, "secret"},
     };
-    size_t nMessages = m_out.m_asLines.size();
+    size_t nMessages = m_out.m_asMessages.size();
     for (const auto& c : aCases)
         EXPECT_EQ(ReadThrough(c.pszName, c.nFlags), c.pszResult)
             << c.pszName << " with flags " << c.nFlags;
-    EXPECT_EQ(m_out.m_asLines.size(), nMessages) << "a refusal of the content kind is silent";
+    EXPECT_EQ(m_out.m_asMessages.size(), nMessages) << "a refusal of the content kind is silent";
 }
 
 TEST_F(FileSystemTest, WrongKeyIsRefused)
@@ -336,7 +336,7 @@ TEST_F(FileSystemTest, WritesReplaceTheTargetAtClose)
     ASSERT_NE(pHandle, nullptr);
     m_fs.WriteFile(pHandle, "lost", 4);
     m_fs.Exit();
-    EXPECT_EQ(m_out.m_asLines.back(), "File still opened: \"Trotters.cfg\"");
+    EXPECT_EQ(m_out.m_asMessages.back(), "File still opened: \"Trotters.cfg\"");
     EXPECT_EQ(ReadText(m_dir / "Trotters.cfg"), "new");
 }
 
@@ -374,7 +374,7 @@ TEST_F(FileSystemTest, ExitReportsOpenHandlesOnOneLine)
     Init();
     ASSERT_NE(m_fs.OpenFile("a.txt", READ, 5), nullptr);
     ASSERT_NE(m_fs.OpenFile("b.txt", READ, 5), nullptr);
-    m_out.m_asLines.clear();
+    m_out.Take();
     m_fs.Exit();
     EXPECT_EQ(m_out.Joined(), "File still opened: \"a.txt\"File still opened: \"b.txt\"");
 }
@@ -385,11 +385,11 @@ TEST_F(FileSystemTest, InitAndBaseDirectory)
     EXPECT_EQ(m_fs.GetBaseDir(szDir, sizeof(szDir)), 0) << "nothing recorded yet";
     std::string sMissing = m_dir / "missing";
     EXPECT_EQ(m_fs.Init(sMissing.c_str(), &m_out), 0);
-    EXPECT_EQ(m_out.m_asLines.back(),
+    EXPECT_EQ(m_out.m_asMessages.back(),
               "Failed setting file system base directory: \"" + sMissing + "\"\n");
     EXPECT_EQ(m_out.m_aeFormats.back(), CTextOutDevice::FORMAT_ERROR);
     Init();
-    EXPECT_EQ(m_out.m_asLines.back(), "File system base directory: \"" + m_dir.Path() + "\"\n");
+    EXPECT_EQ(m_out.m_asMessages.back(), "File system base directory: \"" + m_dir.Path() + "\"\n");
     EXPECT_EQ(std::filesystem::current_path().string(), m_dir.Path());
     EXPECT_EQ(m_fs.GetBaseDir(szDir, sizeof(szDir)), 1) << "recorded even without archives";
     EXPECT_EQ(std::string(szDir), m_dir.Path().substr(0, 7)) << "cut to fit";

@@ -6,6 +6,7 @@
 
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/Farc.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <zlib.h>
 
@@ -91,25 +92,6 @@ inline Bytes MakeData(size_t nBytes, uint32_t nSeed = 1)
     }
     return data;
 }
-
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT eFormat, const char* pszText) override
-    {
-        m_aeFormats.push_back(eFormat);
-        m_asLines.push_back(pszText);
-    }
-    std::string Joined() const
-    {
-        std::string s;
-        for (const std::string& sLine : m_asLines)
-            s += sLine;
-        return s;
-    }
-    std::vector<FORMAT> m_aeFormats;
-    std::vector<std::string> m_asLines;
-};
 
 // Records are written exactly as given; negative sizes and offsets are filled
 // in from the data, so a test states only the fields it breaks.

@@ -152,7 +152,7 @@ TEST_F(ResourceTest, OnlyConcreteResourceClassesAreBuilt)
     EXPECT_EQ(Load(&CFilesTestAbstract::ms_Class, "Data/pig.txt"), nullptr)
         << "an abstract resource class has no Init to run";
     EXPECT_EQ(LiveObjects(), nLive);
-    EXPECT_TRUE(m_out.m_asLines.size() == 1) << "the file system was not asked";
+    EXPECT_TRUE(m_out.m_asMessages.size() == 1) << "the file system was not asked";
 }
 
 TEST_F(ResourceTest, ResourceStillLoadingIsNotHandedOut)

@@ -3,6 +3,7 @@
 #include "engine/input/InputDeviceDX6.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/InputEvents.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@
 namespace
 {
 const int64_t MS = 1000;
-
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_sText += pszText; }
-    std::string m_sText;
-};
 
 struct EV
 {

@@ -8,6 +8,7 @@
 #include "engine/sound/SoundDeviceDX6.h"
 #include "tests/sound/ArchiveMaker.h"
 #include "tests/sound/OggMaker.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,6 @@ namespace
 {
 const int RATE = 44100;
 const int PIECE = 512;
-
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_sText += pszText; }
-    std::string m_sText;
-};
 
 struct SOUNDFILE
 {
