@@ -18,8 +18,12 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The game runs in its game directory, where the data build packs the
+# archives and where "Trotters.cfg", "Trotters.log" and the highscores live.
 run: build
-	@echo "Trotters is not playable yet: the engine foundation is in place, the game program comes with a later release."
+	@if [ ! -f $(BUILD)/game/data.arc ]; then \
+		echo "The game's data is not built yet ($(BUILD)/game/data.arc is missing)."; exit 1; fi
+	@cd $(BUILD)/game && ../bin/Trotters $(ARGS)
 
 # Fuzz targets in their own tree, built with clang and the sanitizers.
 fuzz:

@@ -34,7 +34,14 @@ struct WINDOWCLASS
 
 std::vector<WINDOWCLASS> g_aClasses;
 std::vector<PLAT_WINDOW*> g_apWindows;
-std::vector<PLAT_WINDOW*> g_apDestroyed;
+// Destroyed windows' records, kept for good (see Plat_DestroyWindow). The
+// list itself is never freed either, so that the records stay reachable
+// until the process ends.
+std::vector<PLAT_WINDOW*>& Destroyed()
+{
+    static std::vector<PLAT_WINDOW*>* s_pList = new std::vector<PLAT_WINDOW*>;
+    return *s_pList;
+}
 int g_nLastError = ERROR_NONE;
 int g_bVideoTried = 0;
 int g_bVideo = 0;
@@ -308,7 +315,7 @@ void Plat_DestroyWindow(PLAT_WINDOW* pWindow)
     pWindow->pSdlWindow = nullptr;
     // Messages for it may still wait in the queue. The record is kept, so
     // that no later window takes its address and receives them.
-    g_apDestroyed.push_back(pWindow);
+    Destroyed().push_back(pWindow);
 }
 
 intptr_t Plat_DefWindowProc(PLAT_WINDOW* pWindow, unsigned int nMessage, uintptr_t, intptr_t)

@@ -300,3 +300,18 @@ TEST_F(GameRun, RenderRestartKeepsTheLights)
         << "a new device was made";
     pGame->Release();
 }
+
+TEST_F(GameRun, TheEngineDevicesStartUnderTheDummyDrivers)
+{
+    std::ofstream(m_sDir + "/game.cfg", std::ios::binary)
+        << "set g_RenderDevice CRenderDeviceDX6\r\nset g_InputDevice CInputDeviceDX6\r\n"
+           "set g_SoundDevice CSoundDeviceDX6\r\nset r_Width 800\r\nset r_Height 600\r\n"
+           "set r_BitDepth 32\r\n";
+    CTestGame* pGame = new CTestGame;
+    EXPECT_EQ(pGame->Run(&m_Log, m_sDir.c_str(), "game.cfg"), 0) << m_Log.m_sText;
+    EXPECT_NE(m_Log.m_sText.find("Input device: CInputDeviceDX6\n"), std::string::npos)
+        << m_Log.m_sText;
+    EXPECT_NE(m_Log.m_sText.find("Sound device:           CSoundDeviceDX6\n"), std::string::npos);
+    EXPECT_GE(pGame->m_nFrames, 3);
+    pGame->Release();
+}

@@ -152,6 +152,8 @@ namespace
 struct SLevels
 {
     double fPeak = 0, fRms = 0; // of full scale
+    double fWrapStep = 0;       // the jump from the last sample to the first
+    double fMeanStep = 0;       // the mean jump between neighbouring samples
 };
 
 // Decodes a sound through the engine's own decoder.
@@ -185,6 +187,11 @@ int Measure(CFileSystem* pFileSystem, const char* pszName, SLevels* pLevels)
         fSum += f * f;
     }
     pLevels->fRms = nSamples ? std::sqrt(fSum / nSamples) : 0;
+    double fSteps = 0;
+    for (unsigned int i = 1; i < nSamples; ++i)
+        fSteps += std::fabs(pcm[i] - pcm[i - 1]) / 32768.0;
+    pLevels->fMeanStep = nSamples > 1 ? fSteps / (nSamples - 1) : 0;
+    pLevels->fWrapStep = nSamples ? std::fabs(pcm[nSamples - 1] - pcm[0]) / 32768.0 : 0;
     return bOk && nSamples > 0;
 }
 } // namespace
@@ -199,7 +206,8 @@ TEST_F(GameData, SoundLevelsAreBalanced)
         "Data/Sounds/Rope/RS_Fall-I.ogg",  "Data/Sounds/Weight/WL_Drop_Dumbbell.ogg",
         "Data/Sounds/Rope/RS_Rope-N.ogg",  "Data/Sounds/Hammer/HA_Throw.ogg"};
     const char* kQuiet[] = {"Data/Sounds/UI/UI_Music.ogg", "Data/Sounds/All/AS_Amb-N.ogg",
-                            "Data/Sounds/Weight/WL_Red.ogg", "Data/Sounds/Weight/WL_Green.ogg"};
+                            "Data/Sounds/Weight/WL_Red.ogg", "Data/Sounds/Weight/WL_Yellow.ogg",
+                            "Data/Sounds/Weight/WL_Green.ogg"};
     SLevels music;
     ASSERT_TRUE(Measure(&m_fileSystem, "Data/Sounds/UI/UI_Music.ogg", &music));
     for (const char* pszName : kEffects)
@@ -215,5 +223,9 @@ TEST_F(GameData, SoundLevelsAreBalanced)
         SLevels levels;
         ASSERT_TRUE(Measure(&m_fileSystem, pszName, &levels)) << pszName;
         EXPECT_LT(levels.fPeak, 0.5) << pszName << " is too loud under the effects";
+        // These loop: the wrap from the end to the start is no bigger a jump
+        // than the sound makes anyway.
+        EXPECT_LT(levels.fWrapStep, 6 * levels.fMeanStep + 0.01)
+            << pszName << " clicks at its loop";
     }
 }

@@ -388,4 +388,76 @@ TEST(Config, TuningIsPlayable)
         EXPECT_TRUE(fPsb > 0 && fPsb <= 5000) << sz;
     }
     EXPECT_LT(atof(vars["g_HA_HitCycleFrame"].c_str()), 16.0); // inside the spin cycle
+    // The track's tile map has its start line where this distance puts it.
+    EXPECT_EQ(vars["g_SP_FinishDistance"], "1495");
+    EXPECT_EQ(vars["g_HR_FinishDistance"], "1495");
+    EXPECT_FALSE(kids.count("g_SP_FinishDistance"));
+    EXPECT_FALSE(kids.count("g_HR_FinishDistance"));
+}
+
+namespace
+{
+// Glyph widths of one of the game's fonts, read from its font file.
+std::map<unsigned, int> GlyphWidths(const char* pszFont)
+{
+    std::map<unsigned, int> widths;
+    std::string strText;
+    if (!ReadWholeFile(DataTreeDir() + "/Data/Fonts/" + pszFont + ".fnt", &strText))
+        return widths;
+    std::vector<std::string> t = ScriptTokens(strText);
+    for (size_t i = 7; i + 3 < t.size() && t[i] != "}"; i += 4)
+        widths[(unsigned)strtoul(t[i].c_str(), nullptr, 16)] = atoi(t[i + 3].c_str());
+    return widths;
+}
+
+// The widest line of a text as the font lays it, with "%d" standing for a
+// four-digit number.
+int TextWidth(const std::map<unsigned, int>& widths, const std::string& strText)
+{
+    std::string s = strText;
+    for (size_t n; (n = s.find("%d")) != std::string::npos;)
+        s.replace(n, 2, "8888");
+    int nWidest = 0, nLine = 0;
+    for (unsigned char c : s)
+    {
+        if (c == '\n')
+        {
+            nLine = 0;
+            continue;
+        }
+        auto it = widths.find(c);
+        nLine += it == widths.end() ? 0 : it->second;
+        nWidest = nLine > nWidest ? nLine : nWidest;
+    }
+    return nWidest;
+}
+} // namespace
+
+// The text box cuts what does not fit its rectangle: every caption, ticker
+// and message fits the width the game gives it.
+TEST(Language, EveryTextFitsItsBox)
+{
+    std::map<std::string, std::string> texts = ReadLanguage();
+    std::map<unsigned, int> msg = GlyphWidths("IngMsg"), norm = GlyphWidths("IngNorm");
+    ASSERT_FALSE(msg.empty());
+    ASSERT_FALSE(norm.empty());
+    for (const auto& entry : texts)
+    {
+        const std::string& k = entry.first;
+        if (k == "name_chars" || k.compare(0, 20, "menu_highscore_name_") == 0)
+            continue; // never drawn as one text; names fit their columns below
+        bool bNorm = k == "menu_players_subtitle" || k == "menu_sports_begin" ||
+                     k == "menu_sports_select" || k == "menu_exit_text" ||
+                     k == "menu_results_score" || k.compare(0, 14, "menu_help_text") == 0;
+        // Help texts stand in the configured rectangle from x 40 to 760.
+        int nLimit = k.compare(0, 14, "menu_help_text") == 0 ? 720 : 800;
+        EXPECT_LE(TextWidth(bNorm ? norm : msg, entry.second), nLimit) << k;
+    }
+    // Table names stand left of the scores in a 600-pixel line.
+    for (const auto& entry : texts)
+        if (entry.first.compare(0, 20, "menu_highscore_name_") == 0 ||
+            entry.first.compare(0, 12, "menu_sports_") == 0)
+        {
+            EXPECT_LE(TextWidth(norm, entry.second), 400) << entry.first;
+        }
 }

@@ -1,5 +1,7 @@
+#include "engine/command/Config.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/platform/Time.h"
@@ -54,6 +56,27 @@ public:
     }
 
     void SetMode(int nMode) { m_nMode = nMode; }
+    // Whose turn it is in which sport, as the middle of a run would have it.
+    void SetTurn(int nPlayers, int nPlayer, int nSport)
+    {
+        m_nPlayerCount = nPlayers;
+        m_nCurrentPlayer = nPlayer;
+        SetSport(nSport);
+    }
+    void Item(int nValue) { ActOnItem(nValue); }
+    int PressedItem() const { return m_nPressedItem; }
+    // The middle of an item's button on the screen.
+    POINT ItemCentre(int nFrame) const
+    {
+        CSprite::Frame* pFrame = m_pItemButton[0]->GetFrame(static_cast<unsigned int>(nFrame));
+        POINT pt = {0, 0};
+        if (pFrame)
+        {
+            pt.x = pFrame->x + (pFrame->rcSource.right - pFrame->rcSource.left) / 2;
+            pt.y = pFrame->y + (pFrame->rcSource.bottom - pFrame->rcSource.top) / 2;
+        }
+        return pt;
+    }
 
     std::vector<STEP> m_aSteps;
     size_t m_nNext = 0;
@@ -294,13 +317,22 @@ TEST_F(GameFlowTest, TrainingSprintFromTheMainScreenToTheResultsAndBack)
 
 TEST_F(GameFlowTest, SportWithoutItsClassGoesBackToTheMenu)
 {
+    // A sport whose event is not part of the program yet.
+    int nMissing = -1;
+    for (int i = SPORT_INDEX_COUNT - 1; i >= 0; --i)
+    {
+        if (ClassOfSportIndex(i) == nullptr)
+            nMissing = i;
+    }
+    if (nMissing < 0)
+        GTEST_SKIP() << "every sport has its event";
     Play({
         Wait(3),
         Do(
-            [](CScriptedGame& game)
+            [nMissing](CScriptedGame& game)
             {
-                game.SetSport(SPORT_ROPE);
-                ASSERT_EQ(nullptr, game.GetSportClass()) << "the rope skipping is not built yet";
+                game.SetSport(nMissing);
+                ASSERT_EQ(nullptr, game.GetSportClass()) << "the sport's event is not built";
                 EXPECT_EQ(1, game.StartRun()) << "a training run starts";
                 EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState())
                     << "and ends at once in the menu";
@@ -365,5 +397,179 @@ TEST_F(GameFlowTest, EndScreenQuitsAfterItsDelay)
     const std::string sEnd = "**** Trotters terminated with code 0 ****\n";
     ASSERT_GE(sLog.size(), sEnd.size());
     EXPECT_EQ(sEnd, sLog.substr(sLog.size() - sEnd.size())) << "and its last the end line";
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameFlowTest, KidsModeHasItsOwnTuningAndHighscoreFile)
+{
+    float fFinish = 0.0f;
+    Play(
+        {
+            Wait(3),
+            Do(
+                [&](CScriptedGame& game)
+                {
+                    EXPECT_TRUE(game.IsKids());
+                    fFinish = game.GetConfig()->GetVarFloat("g_HR_NumHurdles");
+                    game.GetHighscores()->InsertSportScore("Kid", SPORT_SPRINT, 123456);
+                }),
+        },
+        1);
+    std::string sNormal = ReadArchived("data/customize.cfg");
+    EXPECT_NE(std::string::npos, sNormal.find("g_HR_NumHurdles 8"))
+        << "the normal tuning's hurdle count, which the kids file overrides";
+    EXPECT_FLOAT_EQ(6.0f, fFinish) << "the kids tuning is read over the normal one";
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Trotters-K.hsc"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "Trotters.hsc"))
+        << "the normal highscore file is not written in kids mode";
+}
+} // namespace
+
+namespace
+{
+int InState(CScriptedGame& game, int nState)
+{
+    return game.GetState() == nState;
+}
+
+TEST_F(GameFlowTest, TurnsOfMultiplayerAndSinglePlayerRuns)
+{
+    unsigned int anScores[2] = {0, 0};
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                game.SetMode(CHogathlon::MODE_MULTIPLAYER);
+                game.GetPlayerEdit(0)->SetWindowTextA("Ann");
+                game.GetPlayerEdit(1)->SetWindowTextA("Bob");
+                EXPECT_EQ(1, game.StartRun());
+                // The last player of the weightlifting has had the turn: the
+                // sprint follows, for the first player.
+                game.SetTurn(2, 1, SPORT_WEIGHT);
+                game.NextTurn();
+                EXPECT_EQ(CHogathlon::STATE_CONTEST, game.GetState());
+                EXPECT_EQ(0, game.GetCurrentPlayer());
+                EXPECT_EQ(SPORT_SPRINT, game.GetSport());
+                EXPECT_STREQ("Ann", game.GetCurrentPlayerName());
+            }),
+        Wait(10),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 700; }),
+        Key(kKeyEscape),
+        Until([](CScriptedGame& game) { return InState(game, CHogathlon::STATE_PRELIMINARY); }),
+        Do(
+            [&](CScriptedGame& game)
+            {
+                EXPECT_STREQ("300", ScreenOf(game.GetResultsMenu())) << "the standings";
+                anScores[0] = game.GetPlayer(0).m_anScores[SPORT_SPRINT];
+                game.Item(301);
+                EXPECT_EQ(CHogathlon::STATE_CONTEST, game.GetState()) << "the next player's turn";
+                EXPECT_EQ(1, game.GetCurrentPlayer());
+                EXPECT_EQ(SPORT_SPRINT, game.GetSport()) << "in the same sport";
+            }),
+        Wait(10),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 900; }),
+        Key(kKeyEscape),
+        Until([](CScriptedGame& game) { return InState(game, CHogathlon::STATE_PRELIMINARY); }),
+        Do(
+            [&](CScriptedGame& game)
+            {
+                anScores[1] = game.GetPlayer(1).m_anScores[SPORT_SPRINT];
+                EXPECT_EQ(-1, game.GetLastRank()) << "multiplayer enters no highscore";
+                game.SetTurn(2, 1, SPORT_HAMMER);
+                game.Item(301);
+                EXPECT_EQ(CHogathlon::STATE_AWARD, game.GetState())
+                    << "the award after the last sport";
+                EXPECT_STREQ("400", ScreenOf(game.GetResultsMenu()));
+                game.Item(401);
+                EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState());
+                EXPECT_STREQ("0", ScreenOf(game.GetMainMenu())) << "multiplayer goes to the modes";
+
+                // A single-player run's total enters the overall table only when
+                // the award is left.
+                game.SetMode(CHogathlon::MODE_SINGLEPLAYER);
+                game.GetNameEdit()->SetWindowTextA("Solo");
+                game.StartRun();
+                game.SetTurn(1, 0, SPORT_WEIGHT);
+                game.NextTurn();
+                EXPECT_EQ(CHogathlon::STATE_CONTEST, game.GetState());
+            }),
+        Wait(10),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 3000000; }),
+        Key(kKeyEscape),
+        Until([](CScriptedGame& game) { return InState(game, CHogathlon::STATE_PRELIMINARY); }),
+        Do(
+            [](CScriptedGame& game)
+            {
+                game.SetTurn(1, 0, SPORT_HAMMER);
+                game.Item(301);
+                EXPECT_EQ(CHogathlon::STATE_AWARD, game.GetState());
+                EXPECT_STRNE("Solo", game.GetHighscores()->GetOverallTable()[0].m_szName)
+                    << "not yet entered on the award screen";
+                game.Item(401);
+                EXPECT_EQ(CHogathlon::STATE_RESULTS, game.GetState());
+                EXPECT_STREQ("200", ScreenOf(game.GetResultsMenu()));
+                EXPECT_EQ(1, game.GetLastRank());
+                EXPECT_STREQ("Solo", game.GetHighscores()->GetOverallTable()[0].m_szName);
+                EXPECT_EQ(3000000u, game.GetHighscores()->GetOverallTable()[0].m_nScore);
+            }),
+        Key(kKeyEscape),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState());
+                EXPECT_STREQ("6", ScreenOf(game.GetMainMenu())) << "escape on the results";
+            }),
+    });
+    EXPECT_EQ(700u, anScores[0]) << "Ann's sprint";
+    EXPECT_EQ(900u, anScores[1]) << "Bob's sprint";
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameFlowTest, OnlyTheReleaseActsOnAnItem)
+{
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                // Pressed on "Best scores" (item 1)...
+                POINT pt = game.ItemCentre(1);
+                ASSERT_GT(pt.x, 0) << "the main screen has the button of item 1";
+                Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, pt.x, pt.y);
+                Push(PLAT_INPUTEVENT::MOUSE_DOWN, 0, pt.x, pt.y);
+            }),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ(1, game.PressedItem()) << "the pressed item is highlighted";
+                EXPECT_STREQ("21", ScreenOf(game.GetMainMenu())) << "a press does nothing yet";
+                // ... and released on "Play" (item 0).
+                POINT pt = game.ItemCentre(0);
+                Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, pt.x, pt.y);
+                Push(PLAT_INPUTEVENT::MOUSE_UP, 0, pt.x, pt.y);
+            }),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_STREQ("0", ScreenOf(game.GetMainMenu()))
+                    << "the release acts on its own item";
+                EXPECT_EQ(-1, game.PressedItem()) << "and clears the pressed highlight";
+                // Escape goes back; on the main screen it has nowhere to go.
+                Push(PLAT_INPUTEVENT::KEY_DOWN, kKeyEscape);
+                Push(PLAT_INPUTEVENT::KEY_UP, kKeyEscape);
+            }),
+        Wait(2),
+        Key(kKeyEscape),
+        Wait(2),
+        Do([](CScriptedGame& game) { EXPECT_STREQ("21", ScreenOf(game.GetMainMenu())); }),
+    });
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/Cp1252.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/WindowInternal.h"
 #include "engine/platform/WindowMessages.h"
 
@@ -177,4 +178,13 @@ TEST_F(WindowTest, PumpFeedsTheInputLayerAndKeepsAltReturn)
         << "the middle of the window is the middle of the picture";
     EXPECT_TRUE(Plat_IsWindowFullScreen(pWindow)) << "Alt+Return toggled full screen";
     Plat_DestroyWindow(pWindow);
+}
+
+TEST(MessageBox, WithoutAScreenGoesToStandardError)
+{
+    // The tests run under the dummy video driver: no box can appear.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Plat_MessageBox("Application could not be initialized.", "", PLAT_ICON_STOP), 1)
+        << "OK is the answer";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Application could not be initialized.\n");
 }

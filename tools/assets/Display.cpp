@@ -84,6 +84,10 @@ void TopBar(cairo_t* cr, const SBarColors& c, bool bKids)
 
 const int kHeartX = 682, kHeartY = 544; // on the screen
 const int kBottomY = 535;
+// The wells the power bar's segments and the heart sit in: the same colour in
+// both displays, since the segments and the heart (drawn without a key) are
+// shared by both.
+const SColor kWell = Rgb(0x24121C);
 
 void BottomBar(cairo_t* cr, const SBarColors& c)
 {
@@ -92,8 +96,10 @@ void BottomBar(cairo_t* cr, const SBarColors& c)
     for (int i = 0; i < 12; ++i)
     {
         PathRoundRect(cr, 245 + 30 * i, 552, 30, 32, 4);
-        FillStroke(cr, c.panel, c.trim, 1.5);
+        FillStroke(cr, kWell, c.trim, 1.5);
     }
+    PathRoundRect(cr, kHeartX - 4, kHeartY - 4, 56, 56, 8);
+    FillStroke(cr, kWell, c.trim, 2);
     Panel(cr, 732, 548, 64, 36, c);
 }
 
@@ -162,9 +168,9 @@ int WritePowerbar(CWriter& w)
                              {
                                  SColor c = Rgb(kColors[i]);
                                  if (nDim)
-                                     c = Mix(c, Rgb(0x2A0E00), 0.6);
+                                     c = Mix(c, kWell, 0.6);
                                  cairo_rectangle(cr, 0, 0, 26, 28);
-                                 SetColor(cr, Rgb(0x2A0E00));
+                                 SetColor(cr, kWell);
                                  cairo_fill(cr);
                                  PathRoundRect(cr, 1.5, 1.5, 23, 25, 4);
                                  FillStroke(cr, c, Shade(c, 0.6), 2);
@@ -176,18 +182,19 @@ int WritePowerbar(CWriter& w)
     return WriteSprite(w, std::move(pSheet));
 }
 
-int WriteHearts(CWriter& w, const SBarColors& c)
+int WriteHearts(CWriter& w)
 {
     auto pSheet = std::make_unique<CSpriteSheet>("Data/Surfaces/UI/Hearts.spr", 1, EKey::None);
     for (int i = 0; i < 2; ++i)
     {
         pSheet->AddWhole(kHeartX, kHeartY, 48, 48,
-                         [i, c](cairo_t* cr)
+                         [i](cairo_t* cr)
                          {
-                             // The bar behind the heart, as the bottom bar has it here.
-                             cairo_translate(cr, -kHeartX, -kHeartY);
-                             BottomBar(cr, c);
-                             Heart(cr, kHeartX + 24, kHeartY + 24, i == 0 ? 1.15 : 0.9);
+                             // The heart in its well, which both bottom bars have here.
+                             cairo_rectangle(cr, 0, 0, 48, 48);
+                             SetColor(cr, kWell);
+                             cairo_fill(cr);
+                             Heart(cr, 24, 24, i == 0 ? 1.15 : 0.9);
                          });
     }
     return WriteSprite(w, std::move(pSheet));
@@ -216,7 +223,7 @@ int GenerateDisplay(CWriter& w)
     bOk &= WriteDisplay(w, "Data/Surfaces/UI/Display_TB.spr", kNormal, false);
     bOk &= WriteDisplay(w, "Data/Surfaces/UI/Display_TB-K.spr", kKids, true);
     bOk &= WritePowerbar(w);
-    bOk &= WriteHearts(w, kNormal);
+    bOk &= WriteHearts(w);
     bOk &= WriteHead(w);
     return bOk;
 }

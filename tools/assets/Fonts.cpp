@@ -91,7 +91,7 @@ int WriteFont(CWriter& writer, FT_Face face, const SFontStyle& style)
         cairo_glyph_t g{nIndex, 0, 0};
         cairo_text_extents_t te;
         cairo_glyph_extents(cr, &g, 1, &te);
-        int w = (int)(te.x_advance + style.fOutline * 0.7 + 1.0);
+        int w = (int)(te.x_advance + style.fOutline * 0.4 + 0.5);
         widths.push_back(w);
         indexes.push_back(nIndex);
     }
@@ -124,7 +124,7 @@ int WriteFont(CWriter& writer, FT_Face face, const SFontStyle& style)
         cairo_save(cr);
         cairo_rectangle(cr, p.x, p.y, p.w, style.nHeight);
         cairo_clip(cr);
-        cairo_glyph_t g{indexes[i], p.x + style.fOutline * 0.35 + 0.5, p.y + fBaseline};
+        cairo_glyph_t g{indexes[i], p.x + style.fOutline * 0.3, p.y + fBaseline};
         cairo_new_path(cr);
         cairo_glyph_path(cr, &g, 1);
         SetColor(cr, style.line);

@@ -140,32 +140,49 @@ FFigure Stop(ECarry eCarry)
 }
 
 // Waiting at the start: the pig waves to the crowd.
+// Waiting at the start: the pig bounces on its toes and swings its arms to
+// keep warm; with the javelin on its shoulder it waves the other arm.
+SPigPose IdlePose(ECarry eCarry, double a, double fIn)
+{
+    SPigPose p = BasePose();
+    double fBounce = fIn * std::fabs(sin(a));
+    if (eCarry == ECarry::None)
+    {
+        p.fArmNear = 0.05 + fIn * 0.9 * sin(a);
+        p.fElbowNear = 0.25 + fIn * 0.6;
+        p.fArmFar = -0.05 - fIn * 0.9 * sin(a);
+        p.fElbowFar = 0.25 + fIn * 0.6;
+        p.fKneeNear = 0.35 * fIn * (1 - fBounce);
+        p.fKneeFar = 0.05 + 0.35 * fIn * (1 - fBounce);
+        p.fThighNear = 0.12 + 0.18 * fIn * (1 - fBounce);
+        p.fThighFar = -0.12 + 0.18 * fIn * (1 - fBounce);
+        p = Grounded(p);
+        p.fBodyY -= 4 * fBounce;
+    }
+    else
+    {
+        p.fArmFar = -0.05 - fIn * (2.4 + 0.35 * sin(a));
+        p.fElbowFar = 0.25 + fIn * (0.4 + 0.35 * sin(a));
+    }
+    p.fLookX = fIn;
+    p.fSmile = 0.8 + 0.1 * fIn;
+    p.fMouthOpen = fIn * (0.15 + 0.15 * sin(a));
+    p.fTail = a;
+    p.fEarFlap = 0.08 * fBounce;
+    return p;
+}
+
 FFigure IdleStart(ECarry eCarry)
 {
     return [eCarry](int i, int n)
-    {
-        double t = Ease(i / (double)(n - 1));
-        SPigPose p = BasePose();
-        p.fArmFar = -0.05 - 2.4 * t;
-        p.fElbowFar = 0.25 + 0.4 * t;
-        p.fLookX = 1.0 * t;
-        p.fSmile = 0.8;
-        return Frame(p, eCarry);
-    };
+    { return Frame(IdlePose(eCarry, 0, Ease(i / (double)(n - 1))), eCarry); };
 }
 
 FFigure IdleCycle(ECarry eCarry)
 {
     return [eCarry](int i, int n)
     {
-        double a = 2 * M_PI * i / n;
-        SPigPose p = BasePose();
-        p.fArmFar = -2.45 + 0.35 * sin(a);
-        p.fElbowFar = 0.65 + 0.35 * sin(a);
-        p.fLookX = 1.0;
-        p.fSmile = 0.9;
-        p.fMouthOpen = 0.2 + 0.2 * sin(a);
-        p.fTail = a;
+        SPigPose p = IdlePose(eCarry, 2 * M_PI * i / n, 1.0);
         p.fEyesOpen = (i == n / 2) ? 0.1 : 1.0;
         return Frame(p, eCarry);
     };
@@ -454,17 +471,20 @@ FFigure ThrowS()
     };
 }
 
-// Watching the javelin fly, a hoof shading the eyes.
+// Watching the javelin fly.
 FFigure LookCycle()
 {
     return [](int i, int n)
     {
         double a = 2 * M_PI * i / n;
         SPigPose p = BasePose();
-        p.fArmNear = -2.2;
-        p.fElbowNear = -1.0;
+        // Up on its toes, fists clenched, head up after the javelin.
+        p.fArmNear = 0.35;
+        p.fElbowNear = 1.2 + 0.25 * sin(a);
         p.fArmFar = 0.3;
-        p.fHeadTilt = -0.25;
+        p.fElbowFar = 1.2 - 0.25 * sin(a);
+        p.fHeadTilt = -0.3;
+        p.fBodyY -= 2.5 * std::fabs(sin(a));
         p.fLookX = -1;
         p.fLookY = -1;
         p.fBodyX = 1.5 * sin(a);
@@ -481,9 +501,10 @@ FFigure LookDown()
     {
         double t = Ease(i / (double)(n - 1));
         SPigPose p = BasePose();
-        p.fArmNear = -2.2 * (1 - t) + 0.05 * t;
-        p.fElbowNear = -1.0 * (1 - t) + 0.25 * t;
-        p.fHeadTilt = -0.25 + 0.3 * t;
+        p.fArmNear = 0.35 * (1 - t) + 0.05 * t;
+        p.fElbowNear = 1.2 * (1 - t) + 0.25 * t;
+        p.fElbowFar = 1.2 * (1 - t) + 0.25 * t;
+        p.fHeadTilt = -0.3 + 0.35 * t;
         p.fLookX = -1 + 0.7 * t;
         p.fLookY = -1 + 1.6 * t;
         p.fSmile = 0.3 + 0.5 * t;

@@ -49,7 +49,7 @@ SFigureFrame Lift(double fStage, double fStrain, int i)
 {
     SPigPose p = Stand();
     p.fSpread = 8;
-    double fJit = (i % 2 ? 1 : -1) * fStrain * 0.8;
+    double fJit = (i % 2 ? 1 : -1) * fStrain * 1.8; // trembling under the weight
     double fBarY;
     if (fStage < 1)
     {
@@ -83,7 +83,7 @@ SFigureFrame Lift(double fStage, double fStrain, int i)
     p.fEyesOpen = 1.0 - 0.5 * fStrain;
     SFigureFrame f;
     f.pose = p;
-    double fTilt = fJit * 0.02;
+    double fTilt = fJit * 0.015;
     bool bBehind = fStage >= 1.5;
     auto bar = [fBarY, fTilt](cairo_t* cr, const SPigPose& pp)
     { DrawBarbell(cr, pp.fBodyX, fBarY, 150, fTilt); };

@@ -212,11 +212,11 @@ void MainPicture(cairo_t* cr, bool bKids)
     {
         // A party hat.
         cairo_move_to(cr, 382, 208);
-        cairo_line_to(cr, 400, 150);
+        cairo_line_to(cr, 400, 176);
         cairo_line_to(cr, 418, 208);
         cairo_close_path(cr);
         FillStroke(cr, Rgb(0x4FC3F7), Pal::Outline, 3);
-        PathEllipse(cr, 400, 148, 7, 7);
+        PathEllipse(cr, 400, 174, 6, 6);
         FillStroke(cr, Pal::Gold, Pal::Outline, 2);
     }
     Confetti(cr, bKids ? 63 : 62, 0, 0, 800, 420, bKids ? 140 : 70);

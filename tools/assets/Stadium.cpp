@@ -367,14 +367,15 @@ int WriteTileMap(CWriter& w, const std::string& strName)
     return w.WriteTextCrLf(strName, strText);
 }
 
-// The hurdle: standing (frame 0), then tipping over and lying.
+// The hurdle: standing (frame 0), then tipping over and lying. Its anchor is
+// its middle, on the runner's line, so the runner meets it square on.
 int WriteHurdles(CWriter& w)
 {
     auto pSheet = std::make_unique<CSpriteSheet>("Data/Surfaces/Hurdle/HR_Hurdle_Tiles.spr", 14);
     for (int i = 0; i < 9; ++i)
     {
         double fFall = i == 0 ? 0 : std::min(1.0, i / 6.0);
-        pSheet->AddHotspot(160, 120, 80, 90,
+        pSheet->AddHotspot(160, 120, 80 + 30, 90 + 14,
                            [fFall](cairo_t* cr) { DrawHurdle(cr, 80 + 30, 90 + 14, 1.1, fFall); });
     }
     return WriteSprite(w, std::move(pSheet));

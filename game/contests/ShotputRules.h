@@ -1,0 +1,119 @@
+#pragma once
+
+// The hammer throw's rules, apart from its pictures and sounds: the pig
+// stands in a fixed scene and spins with the hammer as the rhythm key is
+// tapped, one turn of the spin cycle faster with each level. The action key
+// asks for the release during a turn; the throw is made when that turn ends,
+// and it succeeds only if the key came after the hit frame of the turn,
+// otherwise the pig falls over. A thrown hammer flies for a time that grows
+// with the level at the release, lands, and the crowd answers the score. The
+// taps' score of every try adds up to the result.
+//
+// Animations are named by HAMMER_ANIM and known here by their frame count
+// and their own frame rate, which the event fills in from its sprites. An
+// animation has ended when its position reaches its frame count; every
+// change of the pig's animation starts it at frame 0.
+
+#include "game/contests/ContestRules.h"
+
+#include <cstdint>
+
+class CConfig;
+
+enum HAMMER_ANIM
+{
+    HAMMER_NONE = -1,
+    HAMMER_START,
+    HAMMER_CYCLE,
+    HAMMER_STOP,
+    HAMMER_THROW,
+    HAMMER_LOOK_CYCLE,
+    HAMMER_LOOK_DOWN,
+    HAMMER_FALL,
+    HAMMER_LAND,
+    HAMMER_IDLE_BLINK,
+    HAMMER_IDLE1_START,
+    HAMMER_IDLE1_STOP,
+    HAMMER_IDLE1_CYCLE,
+    HAMMER_IDLE1_BLINK,
+    HAMMER_ANIM_COUNT,
+};
+
+enum HAMMER_STATE
+{
+    HAMMER_AT_START = CONTEST_EVENT_STATES,
+    HAMMER_SPIN_START,
+    HAMMER_SPINNING,
+    HAMMER_SPIN_STOP,
+    HAMMER_THROWING,
+    HAMMER_FALLING,
+    HAMMER_FLYING,
+    HAMMER_LANDING,
+    HAMMER_IDLE,
+    HAMMER_TRY_OVER,
+};
+
+// The event's own sounds, beside the shared CONTEST_CUE bits.
+enum HAMMER_CUE : unsigned int
+{
+    CUE_HAMMER_SWISH = 1 << 8,  // a turn passes the swish frame
+    CUE_HAMMER_THROW = 1 << 9,  // the release, thrown or not
+    CUE_HAMMER_HIT = 1 << 10,   // the fallen pig hits the ground
+    CUE_HAMMER_LAND = 1 << 11,  // the hammer's thud
+    CUE_HAMMER_IDLE = 1 << 12,  // the idle's own sound
+    CUE_HAMMER_CROWD = 1 << 13, // the crowd answers the score
+};
+
+class CShotputRules
+{
+public:
+    CShotputRules();
+
+    // g_HA_Fps00 .. g_HA_Fps12 and the event's own values.
+    void ReadTuning(CConfig* pConfig);
+
+    // The event's steps of one tick, before the contest's own. bKeyPressed
+    // is whether this tick's input held a key press. Returns the cue bits.
+    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
+    // The action key: asks for the release, only during a turn of the spin.
+    void RequestRelease(const CContestRules& contest);
+
+    void SetAnim(int nAnim);
+    // The frame count, never below 1, so that an animation always ends.
+    int GetFrames(int nAnim) const;
+
+    int m_nAnim;
+    float m_AnimPos;
+    int m_nBlinkAnim;
+    float m_BlinkAnimPos;
+    int m_nHammerAnim;
+    float m_HammerAnimPos;
+    int m_IdleRepeats;
+    int m_IdleCount;
+    int m_bSpinStarted;
+    int m_bThrowRequested;
+    float m_ReleasePos;
+    int m_ThrowLevel;
+    int64_t m_StandTime;
+    int64_t m_FlightTime;
+    float m_Fps[LEVEL_MAX + 1];
+    int m_TriesDone;
+    float m_Idle0BlinkPsb;
+    float m_Idle1Psb;
+    float m_Idle1BlinkPsb;
+    float m_HitCycleFrame;
+    float m_FlyingTimeFac;
+    int m_Trys;
+    // From the sprites: frames and own frame rate of each animation.
+    int m_anFrames[HAMMER_ANIM_COUNT];
+    float m_afAnimFps[HAMMER_ANIM_COUNT];
+
+private:
+    unsigned int TickAtStart(CContestRules& contest);
+    unsigned int TickSpinning(float fSeconds, CContestRules& contest);
+    unsigned int TickIdle(float fSeconds);
+    void TickTryOver(int bKeyPressed, CContestRules& contest);
+    // Plays the pig's animation at its own rate; 1 when it has ended.
+    int PlayOwn(float fSeconds);
+    void StartBlink(int nAnim);
+};

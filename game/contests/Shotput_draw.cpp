@@ -1,0 +1,73 @@
+// The hammer throw's scene: the background, the pig with its blink overlay,
+// the landed hammer, which lies further away the higher the level of the
+// release, and the try's text.
+
+#include "engine/graphics/RenderDevice.h"
+#include "engine/ui/Language.h"
+#include "game/contests/Shotput.h"
+#include "game/shell/Hogathlon.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// The try's text from the language table, with its number put in for the
+// first "%d". The text is data, not a format: any other conversion stays as
+// it stands, so that a wrong text cannot read past the one argument.
+void FormatTry(const char* pszText, int nTry, char* pszDest, size_t nSize)
+{
+    std::string sOut;
+    int bDone = 0;
+    for (const char* p = pszText; *p; ++p)
+    {
+        if (p[0] == '%' && p[1] == '%')
+        {
+            sOut += '%';
+            ++p;
+        }
+        else if (!bDone && p[0] == '%' && p[1] == 'd')
+        {
+            sOut += std::to_string(nTry);
+            bDone = 1;
+            ++p;
+        }
+        else
+        {
+            sOut += *p;
+        }
+    }
+    snprintf(pszDest, nSize, "%s", sOut.c_str());
+}
+} // namespace
+
+void CShotput::OnDraw(const CApplication::Frame& frame)
+{
+    CRenderDevice* pDevice = m_pGame->GetRenderDevice();
+    pDevice->DrawSurface(0, 65, m_pBackground, 0, nullptr);
+    if (m_nAnim != HAMMER_NONE)
+        DrawFrame(m_apAnims[m_nAnim], static_cast<unsigned int>(m_AnimPos), 0, 0, 1);
+    if (m_nBlinkAnim != HAMMER_NONE)
+        DrawFrame(m_apAnims[m_nBlinkAnim], static_cast<unsigned int>(m_BlinkAnimPos), 0, 0, 1);
+    if (m_nHammerAnim != HAMMER_NONE)
+        DrawFrame(m_apAnims[m_nHammerAnim], static_cast<unsigned int>(m_HammerAnimPos),
+                  120 - 20 * m_ThrowLevel, 65, 1);
+
+    char szText[128];
+    szText[0] = '\0';
+    if (m_State == CONTEST_WAITING)
+    {
+        const char* pszFormat = m_pGame->GetLanguage()->FindTextA("game_try");
+        if (pszFormat)
+            FormatTry(pszFormat, m_TriesDone + 1, szText, sizeof(szText));
+    }
+    else if (m_State == HAMMER_TRY_OVER)
+    {
+        // The hammer's distance is not measured.
+        snprintf(szText, sizeof(szText), "WEITE: %d METER", 0);
+    }
+    if (szText[0])
+        DrawMessage(szText, m_TextY[TEXT_TRY], 0x4a);
+
+    CContest::OnDraw(frame);
+}

@@ -1,0 +1,149 @@
+#include "game/contests/WeightliftingRules.h"
+
+#include "engine/command/Config.h"
+#include "game/contests/RunRules.h"
+
+#include <cstdio>
+
+CWeightliftingRules::CWeightliftingRules()
+    : m_nAnim(WEIGHT_PROLOG), m_AnimPos(0.0f), m_StandTime(0), m_nLoopPhase(-1)
+{
+    for (float& fFps : m_Fps)
+        fFps = 0.0f;
+    for (int i = 0; i < WEIGHT_ANIM_COUNT; ++i)
+    {
+        m_anFrames[i] = 1;
+        m_afAnimFps[i] = 0.0f;
+    }
+}
+
+void CWeightliftingRules::ReadTuning(CConfig* pConfig)
+{
+    for (int i = 0; i <= LEVEL_MAX; ++i)
+    {
+        char szName[32];
+        snprintf(szName, sizeof(szName), "g_WL_Fps%02d", i);
+        m_Fps[i] = pConfig->GetVarFloat(szName);
+    }
+}
+
+void CWeightliftingRules::SetAnim(int nAnim)
+{
+    m_nAnim = nAnim;
+    m_AnimPos = 0.0f;
+}
+
+int CWeightliftingRules::GetFrames(int nAnim) const
+{
+    if (nAnim < 0 || nAnim >= WEIGHT_ANIM_COUNT || m_anFrames[nAnim] < 1)
+        return 1;
+    return m_anFrames[nAnim];
+}
+
+int CWeightliftingRules::PlayOwn(float fSeconds)
+{
+    m_AnimPos += m_afAnimFps[m_nAnim] * fSeconds;
+    return m_AnimPos >= static_cast<float>(GetFrames(m_nAnim));
+}
+
+int CWeightliftingRules::CycleEnded(float fSeconds, const CContestRules& contest)
+{
+    unsigned int nLevel = contest.m_Level <= LEVEL_MAX ? contest.m_Level : LEVEL_MAX;
+    m_AnimPos += fSeconds * m_Fps[nLevel];
+    float fFrames = static_cast<float>(GetFrames(m_nAnim));
+    if (m_AnimPos < fFrames)
+        return 0;
+    m_AnimPos -= fFrames;
+    if (m_AnimPos >= fFrames)
+        m_AnimPos = 0.0f;
+    return 1;
+}
+
+unsigned int CWeightliftingRules::EnterPhase(int nState, int nAnim, CContestRules& contest)
+{
+    contest.m_State = nState;
+    SetAnim(nAnim);
+    m_nLoopPhase = nAnim;
+    return CUE_WEIGHT_LOOP;
+}
+
+unsigned int CWeightliftingRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& contest)
+{
+    float fSeconds = static_cast<float>(nDt) / 1000000.0f;
+    unsigned int nCues = 0;
+
+    if (contest.m_RaceTime >= 0 && contest.m_Level == 0 && contest.m_State != CONTEST_WAITING)
+        m_StandTime += nDt;
+
+    switch (contest.m_State)
+    {
+    case CONTEST_WAITING:
+        if (bKeyPressed)
+            contest.m_State = WEIGHT_PROLOG_STATE;
+        break;
+    case WEIGHT_PROLOG_STATE:
+        if (PlayOwn(fSeconds))
+        {
+            nCues |= EnterPhase(WEIGHT_RED_STATE, WEIGHT_RED, contest);
+            // The race clock and the rhythm model start with the lift.
+            contest.m_bActive = 1;
+        }
+        break;
+    case WEIGHT_RED_STATE:
+        if (m_StandTime >= RUN_WARNING_TIME && !contest.m_bWarned)
+        {
+            nCues |= CUE_WARNING;
+            contest.m_bWarned = 1;
+        }
+        if (m_StandTime >= RUN_DEFAULT_TIME)
+        {
+            nCues |= CUE_DEFAULTED;
+            contest.m_State = CONTEST_DISQUALIFIED;
+            contest.m_bActive = 0;
+            break;
+        }
+        if (CycleEnded(fSeconds, contest) && contest.m_Level > 4)
+        {
+            contest.m_State = WEIGHT_TRANS1_STATE;
+            SetAnim(WEIGHT_TRANS1);
+            nCues |= CUE_WEIGHT_TRANS1;
+        }
+        break;
+    case WEIGHT_TRANS1_STATE:
+        if (PlayOwn(fSeconds))
+            nCues |= EnterPhase(WEIGHT_YELLOW_STATE, WEIGHT_YELLOW, contest);
+        break;
+    case WEIGHT_YELLOW_STATE:
+        if (CycleEnded(fSeconds, contest) && contest.m_Level > 8)
+        {
+            contest.m_State = WEIGHT_TRANS2_STATE;
+            SetAnim(WEIGHT_TRANS2);
+            nCues |= CUE_WEIGHT_TRANS2;
+        }
+        break;
+    case WEIGHT_TRANS2_STATE:
+        if (PlayOwn(fSeconds))
+            nCues |= EnterPhase(WEIGHT_GREEN_STATE, WEIGHT_GREEN, contest);
+        break;
+    case WEIGHT_GREEN_STATE:
+        if (CycleEnded(fSeconds, contest) && contest.m_Level < 9)
+        {
+            contest.m_State = WEIGHT_DROP_STATE;
+            SetAnim(WEIGHT_DROP);
+            nCues |= CUE_WEIGHT_DROP;
+        }
+        break;
+    case WEIGHT_DROP_STATE:
+        if (PlayOwn(fSeconds))
+        {
+            contest.m_bActive = 0;
+            contest.m_State = CONTEST_FINISHED;
+            m_AnimPos = static_cast<float>(GetFrames(m_nAnim)) - 0.5f;
+            nCues |= CUE_WEIGHT_DOWN | CUE_WEIGHT_CROWD;
+        }
+        break;
+    default:
+        break;
+    }
+    return nCues;
+}

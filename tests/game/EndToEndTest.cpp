@@ -1,0 +1,66 @@
+#include "engine/core/TextOutDevice.h"
+#include "engine/files/FileSystem.h"
+#include "game/shell/HighscoreTable.h"
+#include "game/shell/SportTable.h"
+#include "tests/game/GameTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// The real program in a virtual X display, driven by real key and mouse
+// events (tests/game/play-under-xvfb.sh): from the main screen through a
+// training sprint and the results out through the exit question and the end
+// screen. The screenshots land in the build tree's "screens" folder.
+namespace
+{
+TEST(EndToEndTest, TrainingSprintUnderXvfb)
+{
+    const std::string sGameDir = TROTTERS_BINARY_DIR "/game";
+    if (!std::filesystem::exists(sGameDir + "/data.arc"))
+        GTEST_SKIP() << "the game's data is not built (" << sGameDir << "/data.arc)";
+    gametest::CTempDir dir;
+    std::filesystem::copy_file(sGameDir + "/data.arc", dir / "data.arc");
+    std::filesystem::copy_file(sGameDir + "/Trotters.cfg", dir / "Trotters.cfg");
+
+    std::string sCommand = "sh '" TROTTERS_SOURCE_DIR "/tests/game/play-under-xvfb.sh' '" +
+                           std::string(TROTTERS_BINARY_DIR "/bin/Trotters") + "' '" + dir.Path() +
+                           "' '" TROTTERS_BINARY_DIR "/screens' >'" + (dir / "play.txt") + "' 2>&1";
+    int nStatus = std::system(sCommand.c_str());
+    std::ifstream play(dir / "play.txt");
+    std::string sPlay((std::istreambuf_iterator<char>(play)), std::istreambuf_iterator<char>());
+    if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 77)
+        GTEST_SKIP() << "Xvfb cannot start here: " << sPlay;
+    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << sPlay;
+    EXPECT_EQ(std::string::npos, sPlay.find("did not quit")) << "the end screen quits: " << sPlay;
+    EXPECT_NE(std::string::npos, sPlay.find("game exited with 0")) << sPlay;
+
+    std::ifstream in(dir / "Trotters.log");
+    std::string sLog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(0u, sLog.find("**** Trotters V1.0 [")) << "the log starts with the start line";
+    const std::string sEnd = "**** Trotters terminated with code 0 ****\n";
+    ASSERT_GE(sLog.size(), sEnd.size());
+    EXPECT_EQ(sEnd, sLog.substr(sLog.size() - sEnd.size())) << "and ends with the end line";
+
+    CFileSystem fs;
+    CTextOutDeviceNull null;
+    ASSERT_TRUE(fs.Init(dir.Path().c_str(), &null));
+    HighscoreTable table;
+    table.Load(&fs, "Trotters.hsc");
+    fs.Exit();
+    EXPECT_STREQ("Pinky", table.GetSportTable(SPORT_SPRINT)[0].m_szName)
+        << "the sprinter tops the sprint's table";
+    EXPECT_GT(table.GetSportTable(SPORT_SPRINT)[0].m_nScore, 0u);
+    EXPECT_STREQ("Pinky", table.GetLastName());
+
+    for (const char* pszShot : {"01-main", "04-sports", "06-running", "07-finished", "08-results",
+                                "09-exit-question", "10-end-screen"})
+        EXPECT_TRUE(std::filesystem::exists(std::string(TROTTERS_BINARY_DIR "/screens/") + pszShot +
+                                            ".png"))
+            << pszShot;
+}
+} // namespace

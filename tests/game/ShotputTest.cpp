@@ -1,0 +1,250 @@
+#include "game/contests/ShotputRules.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const int64_t kTick = 20000;
+
+// A hammer throw with small animations at 25 frames per second of their
+// own, a 16-frame turn at 10 + 5 x level frames per second, the hit frame at
+// 8 and 0.2 s of flight per level. A rate of one tap per second reaches each
+// level at once; no idles or blinks.
+class CHammerDriver
+{
+public:
+    CHammerDriver()
+    {
+        for (int i = 0; i < LEVEL_MAX; ++i)
+        {
+            m_c.m_FMin[i] = static_cast<float>(i + 1);
+            m_c.m_SMax[i] = 1000000;
+            m_c.m_TDwn[i] = 0.2f;
+            m_c.m_LevelScore[i] = 10;
+        }
+        for (float& fStay : m_c.m_StayTime)
+            fStay = 1000.0f;
+        const int anFrames[HAMMER_ANIM_COUNT] = {5, 16, 5, 6, 5, 5, 36, 8, 6, 6, 6, 12, 6};
+        for (int i = 0; i < HAMMER_ANIM_COUNT; ++i)
+        {
+            m_r.m_anFrames[i] = anFrames[i];
+            m_r.m_afAnimFps[i] = 25.0f;
+        }
+        for (int i = 0; i <= LEVEL_MAX; ++i)
+            m_r.m_Fps[i] = 10.0f + 5.0f * static_cast<float>(i);
+        m_r.m_HitCycleFrame = 8.0f;
+        m_r.m_FlyingTimeFac = 0.2f;
+        m_r.m_Trys = 3;
+        for (int i = 0; i < 3; ++i)
+            m_c.OnFrameDrawn();
+    }
+
+    // One game tick: the bound keys' commands, the event's steps, then the
+    // contest's clocks and rhythm model.
+    unsigned int Tick(int bTap, int bAction = 0)
+    {
+        if (bTap)
+            m_c.Execute("+rhythm", nullptr, nullptr);
+        if (bAction)
+            m_r.RequestRelease(m_c);
+        unsigned int nCues = m_r.Tick(kTick, bTap || bAction, m_c);
+        m_c.AdvanceClocks(kTick, m_nNow += kTick);
+        m_c.TickRhythm(kTick);
+        ++m_nTicks;
+        m_nAllCues |= nCues;
+        return nCues;
+    }
+    // Ticks until the state is nState, at most nMax ticks, tapping every
+    // nEvery ticks (0: never). Returns the ticks taken, -1 when never.
+    int TickUntil(int nState, int nMax, int nEvery)
+    {
+        for (int i = 1; i <= nMax; ++i)
+        {
+            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
+            if (m_c.m_State == nState)
+                return i;
+        }
+        return -1;
+    }
+    // Taps every nEvery ticks until the turn's position comes near fPos, puts
+    // it there exactly, and asks for the release.
+    void ReleaseAt(float fPos, int nEvery)
+    {
+        for (int i = 0; i < 1000 && !(m_r.m_nAnim == HAMMER_CYCLE && m_r.m_AnimPos > fPos - 2.0f &&
+                                      m_r.m_AnimPos < fPos);
+             ++i)
+            Tick(m_nTicks % nEvery == 0);
+        m_r.m_AnimPos = fPos;
+        Tick(0, 1);
+    }
+    // From the first key to a steady spin at the level that tapping every
+    // nEvery ticks reaches.
+    void SpinUp(int nEvery)
+    {
+        Tick(1);
+        ASSERT_NE(-1, TickUntil(HAMMER_SPINNING, 200, nEvery)) << "the first tap starts the spin";
+        for (int i = 0; i < 100; ++i)
+            Tick(m_nTicks % nEvery == 0);
+    }
+
+    CContestRules m_c;
+    CShotputRules m_r;
+    int64_t m_nNow = 5000000;
+    int m_nTicks = 0;
+    unsigned int m_nAllCues = 0;
+};
+
+TEST(ShotputTest, ReleaseAfterTheHitFrameThrowsAndTheCrowdAnswers)
+{
+    CHammerDriver d;
+    d.SpinUp(10);
+    EXPECT_EQ(5u, d.m_c.m_Level) << "five taps a second";
+    d.ReleaseAt(8.01f, 10);
+    EXPECT_EQ(1, d.m_r.m_bThrowRequested);
+    EXPECT_EQ(5, d.m_r.m_ThrowLevel);
+    EXPECT_EQ(HAMMER_SPINNING, d.m_c.m_State) << "the release waits for the end of the turn";
+    ASSERT_NE(-1, d.TickUntil(HAMMER_THROWING, 100, 10));
+    EXPECT_EQ(0, d.m_c.m_bActive) << "the rhythm section ends with the release";
+    EXPECT_TRUE(d.m_nAllCues & CUE_HAMMER_THROW);
+
+    d.m_nAllCues = 0;
+    ASSERT_NE(-1, d.TickUntil(HAMMER_TRY_OVER, 1000, 10));
+    EXPECT_EQ(HAMMER_LOOK_DOWN, d.m_r.m_nAnim);
+    EXPECT_EQ(HAMMER_LAND, d.m_r.m_nHammerAnim) << "the hammer has landed";
+    EXPECT_TRUE(d.m_nAllCues & CUE_HAMMER_CROWD) << "the crowd answers a throw";
+    EXPECT_FALSE(d.m_nAllCues & CUE_HAMMER_HIT);
+    for (int i = 0; i < 20; ++i)
+        d.Tick(0);
+    EXPECT_TRUE(d.m_nAllCues & CUE_HAMMER_LAND) << "the landing thuds";
+    EXPECT_FLOAT_EQ(7.5f, d.m_r.m_HammerAnimPos) << "the landed hammer holds on its last frame";
+}
+
+TEST(ShotputTest, ReleaseUpToTheHitFrameFalls)
+{
+    // The turn's position when the key comes: at the hit frame is too early.
+    const float afPositions[] = {2.0f, 8.0f};
+    for (float fPos : afPositions)
+    {
+        CHammerDriver d;
+        d.SpinUp(10);
+        d.ReleaseAt(fPos, 10);
+        ASSERT_FLOAT_EQ(fPos, d.m_r.m_ReleasePos);
+        ASSERT_NE(-1, d.TickUntil(HAMMER_FALLING, 100, 10)) << "released at " << fPos;
+        ASSERT_NE(-1, d.TickUntil(HAMMER_TRY_OVER, 1000, 10)) << "released at " << fPos;
+        EXPECT_TRUE(d.m_nAllCues & CUE_HAMMER_HIT) << "the fall is heard";
+        EXPECT_FALSE(d.m_nAllCues & CUE_HAMMER_CROWD) << "a fall gets no crowd";
+        EXPECT_FLOAT_EQ(35.5f, d.m_r.m_AnimPos) << "the pig lies on the fall's last frame";
+        EXPECT_EQ(HAMMER_NONE, d.m_r.m_nHammerAnim);
+    }
+}
+
+TEST(ShotputTest, LevelFallingToZeroInTheReleasingTurnStillReleases)
+{
+    CHammerDriver d;
+    d.SpinUp(10);
+    d.ReleaseAt(10.0f, 10);
+    // The level is lost before the turn ends.
+    d.m_c.m_Level = 0;
+    d.m_c.m_TapRate = 0.0f;
+    ASSERT_NE(-1, d.TickUntil(HAMMER_THROWING, 100, 0));
+    EXPECT_EQ(5, d.m_r.m_ThrowLevel) << "the hammer lies where the level at the key sends it";
+}
+
+TEST(ShotputTest, LevelZeroStopsTheSpinAndOnlyALevelRestartsIt)
+{
+    CHammerDriver d;
+    d.SpinUp(10);
+    ASSERT_NE(-1, d.TickUntil(HAMMER_SPIN_STOP, 1000, 0)) << "no taps, no spin";
+    ASSERT_NE(-1, d.TickUntil(HAMMER_AT_START, 100, 0));
+    for (int i = 0; i < 50; ++i)
+        d.Tick(0);
+    EXPECT_EQ(HAMMER_AT_START, d.m_c.m_State) << "taps already counted start no second spin";
+    EXPECT_NE(-1, d.TickUntil(HAMMER_SPIN_START, 100, 10)) << "a level does";
+}
+
+TEST(ShotputTest, ActionOutsideTheTurnIsIgnored)
+{
+    CHammerDriver d;
+    d.Tick(1);
+    d.Tick(0, 1);
+    EXPECT_EQ(0, d.m_r.m_bThrowRequested) << "no release before the turn";
+}
+
+TEST(ShotputTest, FlightGrowsWithTheLevel)
+{
+    // Tap interval in ticks, the level it holds, and the flight that is
+    // tested at the end of each 0.2 s look cycle: the first cycle end past
+    // 0.2 s per level.
+    struct Case
+    {
+        int nEvery;
+        int nLevel;
+    };
+    const Case aCases[] = {{25, 2}, {8, 6}, {5, 10}};
+    for (const Case& c : aCases)
+    {
+        CHammerDriver d;
+        d.SpinUp(c.nEvery);
+        ASSERT_EQ(static_cast<unsigned int>(c.nLevel), d.m_c.m_Level) << "every " << c.nEvery;
+        d.ReleaseAt(12.0f, c.nEvery);
+        ASSERT_NE(-1, d.TickUntil(HAMMER_FLYING, 200, 0));
+        int nTicks = d.TickUntil(HAMMER_LANDING, 1000, 0);
+        int nExpected = (c.nLevel + 1) * 10; // cycles of 10 ticks
+        EXPECT_NEAR(nExpected, nTicks, 1) << "flight at level " << c.nLevel;
+    }
+}
+
+TEST(ShotputTest, TriesAddUpTheirScores)
+{
+    CHammerDriver d;
+    int anScores[3] = {0, 0, 0};
+    for (int nTry = 0; nTry < 3; ++nTry)
+    {
+        ASSERT_EQ(CONTEST_WAITING, d.m_c.m_State) << "try " << nTry;
+        EXPECT_EQ(nTry, d.m_r.m_TriesDone);
+        d.SpinUp(10);
+        d.ReleaseAt(12.0f, 10);
+        ASSERT_NE(-1, d.TickUntil(HAMMER_TRY_OVER, 2000, 0)) << "try " << nTry;
+        anScores[nTry] = d.m_c.m_Score;
+        EXPECT_GT(anScores[nTry], nTry > 0 ? anScores[nTry - 1] : 0)
+            << "each try adds to the score";
+        d.Tick(1);
+    }
+    EXPECT_EQ(CONTEST_FINISHED, d.m_c.m_State) << "the key after the last try ends the contest";
+    EXPECT_EQ(3, d.m_r.m_TriesDone);
+    EXPECT_EQ(anScores[2], d.m_c.m_Score);
+}
+
+TEST(ShotputTest, StandingAtTheStartWarnsThenDisqualifies)
+{
+    CHammerDriver d;
+    d.Tick(1);
+    d.m_r.m_bSpinStarted = 1; // as after a stopped spin
+    int nWarn = -1;
+    for (int i = 1; i <= 800 && d.m_c.m_State != CONTEST_DISQUALIFIED; ++i)
+    {
+        if ((d.Tick(0) & CUE_WARNING) && nWarn < 0)
+            nWarn = i;
+    }
+    EXPECT_NEAR(500, nWarn, 2) << "warned after ten seconds";
+    EXPECT_EQ(CONTEST_DISQUALIFIED, d.m_c.m_State);
+    EXPECT_TRUE(d.m_nAllCues & CUE_DEFAULTED);
+}
+
+TEST(ShotputTest, WaitingOnAFallenTryDoesNotCountAsStanding)
+{
+    CHammerDriver d;
+    d.SpinUp(10);
+    d.ReleaseAt(2.0f, 10);
+    d.m_c.m_Level = 0;
+    d.m_c.m_TapRate = 0.0f;
+    ASSERT_NE(-1, d.TickUntil(HAMMER_TRY_OVER, 1000, 0));
+    for (int i = 0; i < 1000; ++i)
+        d.Tick(0);
+    d.Tick(1);
+    d.Tick(1);
+    EXPECT_EQ(HAMMER_AT_START, d.m_c.m_State) << "the next try starts";
+    d.Tick(0);
+    EXPECT_EQ(HAMMER_SPIN_START, d.m_c.m_State) << "and spins, without a disqualification";
+}
+} // namespace

@@ -1,0 +1,106 @@
+#!/bin/sh
+# Plays Trotters in a virtual X display with real key and mouse events: main
+# screen, mode choice, a name, a training sprint tapped to the finish, the
+# results, back to the main screen, the exit question, the end screen, quit.
+# A screenshot of each screen goes to the output folder.
+#
+# usage: play-under-xvfb.sh TROTTERS GAMEDIR OUTDIR
+# Exit code 77 when Xvfb cannot be started (the caller skips), 0 when the
+# script ran to its end (the caller checks what the game left behind).
+set -u
+TROTTERS=$1
+GAMEDIR=$2
+OUT=$3
+mkdir -p "$OUT"
+
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
+done
+
+# A free display number.
+N=90
+while [ -e /tmp/.X11-unix/X$N ] || [ -e /tmp/.X$N-lock ]; do N=$((N + 1)); done
+export DISPLAY=:$N
+GAME=
+Xvfb :$N -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+# Nothing of ours outlives the script, however it ends.
+cleanup() { [ -n "$GAME" ] && kill $GAME 2>/dev/null; kill $XVFB 2>/dev/null; }
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+i=0
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    i=$((i + 1))
+    if [ $i -gt 50 ] || ! kill -0 $XVFB 2>/dev/null; then
+        echo "Xvfb did not start"
+        kill $XVFB 2>/dev/null
+        exit 77
+    fi
+    sleep 0.1
+done
+
+cd "$GAMEDIR"
+# A real window on the virtual display, whatever video driver the caller
+# chose for itself; no sound card is needed.
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$TROTTERS" &
+GAME=$!
+WID=$(timeout 15 xdotool search --sync --onlyvisible --pid $GAME 2>/dev/null | head -1)
+if [ -z "$WID" ]; then
+    echo "the game showed no window"
+    kill $GAME $XVFB 2>/dev/null
+    exit 1
+fi
+xdotool windowmove --sync "$WID" 0 0 2>/dev/null
+xdotool windowactivate --sync "$WID" 2>/dev/null
+xdotool windowfocus --sync "$WID" 2>/dev/null
+sleep 3
+
+shot() { sleep 0.3; import -window root "$OUT/$1.png"; }
+key() { xdotool key --window "$WID" "$@"; sleep 0.3; }
+click() { xdotool mousemove --window "$WID" "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
+
+shot 01-main
+click 110 563                   # "Play"
+shot 02-mode
+click 158 216                   # the training mode button
+xdotool type --delay 100 "Pinky"
+shot 03-names
+key Return                      # to the sports
+shot 04-sports
+click 504 136                   # the sprint starts at once
+sleep 1.5
+key space                       # any key starts the countdown
+sleep 1.5
+shot 05-countdown
+sleep 2
+# About twelve taps a second: the top level, and the finish in some ten
+# seconds.
+TAPS=$(n=0; while [ $n -lt 60 ]; do printf 'space '; n=$((n + 1)); done)
+xdotool key --window "$WID" --delay 80 $TAPS
+shot 06-running
+xdotool key --window "$WID" --delay 80 $TAPS $TAPS
+sleep 2
+shot 07-finished
+key space                       # leave once the exit delay is over
+shot 08-results
+key Escape                      # the sports screen
+key Escape                      # names
+key Escape                      # mode choice
+key Escape                      # main screen
+click 692 563                   # "Exit"
+shot 09-exit-question
+click 300 502                   # "Yes"
+shot 10-end-screen
+sleep 4
+key space                       # any key quits after the delay
+i=0
+while kill -0 $GAME 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+if kill -0 $GAME 2>/dev/null; then
+    echo "the game did not quit"
+    kill $GAME
+fi
+wait $GAME
+CODE=$?
+GAME=
+echo "game exited with $CODE"
+exit 0
