@@ -21,7 +21,7 @@ struct SEvent
 
 // Thresholds rise evenly from a gentle start; the animation speed follows.
 const SEvent kEvents[] = {
-    {"SP", 1.6, 0.45, 3000, 6000, 3500, 10, 2.0}, {"HR", 1.6, 0.45, 4000, 6500, 3500, 10, 2.0},
+    {"SP", 1.6, 0.45, 3000, 6000, 3500, 10, 2.0}, {"HR", 1.6, 0.45, 3000, 6000, 3500, 10, 2.0},
     {"JU", 1.6, 0.45, 2000, 3000, 2500, 10, 2.0}, {"JA", 1.6, 0.45, 1800, 2900, 2400, 10, 2.0},
     {"HA", 1.4, 0.45, 2500, 5000, 3000, 8, 1.6},  {"RS", 1.2, 0.40, 2500, 5000, 3000, 16, 2.5},
     {"WL", 1.4, 0.45, 1500, 3000, 2000, 8, 1.2},
@@ -148,7 +148,6 @@ std::string Customize(bool bKids)
         c.Set("g_HR_DistanceJumpOK", "40");
         c.Set("g_HR_DistanceJumpLate", "-15");
         // Kids earn their rating with slower tapping.
-        c.Set("g_HR_ScoreFair", "3000");
         c.Set("g_HR_ScoreGood", "5000");
         // A slower run-up leaves more time to jump or throw at the line.
         c.Set("g_JU_DistanceAdd", "0.3");
