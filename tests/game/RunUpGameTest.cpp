@@ -50,6 +50,7 @@ class CRunUpGame : public CHogathlon
     DECLARE_CLASS(CRunUpGame)
 public:
     CRunUpGame() : CHogathlon(0) {}
+    explicit CRunUpGame(int bKids) : CHogathlon(bKids) {}
 
     void FrameFunc(const Frame& frame) override
     {
@@ -162,11 +163,11 @@ protected:
 
     // Plays the sport in training with the player; the game's result is in
     // m_pGame until the next Play.
-    void Play(int nSport, PLAYER fnPlayer)
+    void Play(int nSport, PLAYER fnPlayer, int bKids = 0)
     {
         gametest::CWorkingDir cwd(m_dir.Path());
         CObject* pMemory = CObject::StaticAllocObject(CRunUpGame::StaticGetClass());
-        CRunUpGame* pGame = ::new (pMemory) CRunUpGame();
+        CRunUpGame* pGame = ::new (pMemory) CRunUpGame(bKids);
         pGame->m_nSport = nSport;
         pGame->m_fnPlayer = fnPlayer;
         EXPECT_EQ(0, RunGame(pGame, pGame->GetLog()));
@@ -297,6 +298,64 @@ TEST_F(RunUpGameTest, StandingStillDisqualifiesInEveryEvent)
         ASSERT_TRUE(m_bStarted) << "sport " << nSport;
         EXPECT_EQ(CONTEST_DISQUALIFIED, m_nEndState) << "sport " << nSport;
         EXPECT_TRUE(m_bDone) << "a key after the end leads to the results, sport " << nSport;
+    }
+}
+
+TEST_F(RunUpGameTest, KidsFinishEveryRunUpEvent)
+{
+    // The kids' tuning with the same player as above, more slowly: six taps
+    // a second.
+    struct Case
+    {
+        int nSport;
+        PLAYER fnPlayer;
+    };
+    const Case aCases[] = {
+        {SPORT_HURDLE,
+         [](CContest* pContest, int nFrame)
+         {
+             CHurdleRace* pRace = dynamic_cast<CHurdleRace*>(pContest);
+             float fNext = 1e9f;
+             for (unsigned int i = 0; pRace && i < pRace->m_HurdleCount; ++i)
+             {
+                 float d = pRace->m_pHurdles[i].fPosition - 20.0f - pRace->GetFront();
+                 if (d >= 0.0f && d < fNext)
+                     fNext = d;
+             }
+             int bJump = pRace && pRace->m_nAnim == RUN_CYCLE && fNext >= 3.0f && fNext < 25.0f;
+             return (nFrame % 8 == 0 ? PLAY_TAP : PLAY_NONE) | (bJump ? PLAY_ACTION : PLAY_NONE);
+         }},
+        {SPORT_JUMP,
+         [](CContest* pContest, int nFrame)
+         {
+             CLongJump* pJump = dynamic_cast<CLongJump*>(pContest);
+             if (pJump == nullptr || pJump->m_State == CONTEST_WAITING ||
+                 pJump->m_State == LONGJUMP_TRY_OVER)
+                 return nFrame % 25 == 0 ? PLAY_TAP : PLAY_NONE;
+             float fStep = pJump->m_DistanceAdd + pJump->m_DistanceFac * pJump->m_Level;
+             int bJump = pJump->m_State == LONGJUMP_RUNNING && pJump->m_nAnim == RUN_CYCLE &&
+                         pJump->m_Position + 2.0f * fStep > pJump->m_JumpDistance;
+             return (nFrame % 8 == 0 ? PLAY_TAP : PLAY_NONE) | (bJump ? PLAY_ACTION : PLAY_NONE);
+         }},
+        {SPORT_JAVELIN,
+         [](CContest* pContest, int nFrame)
+         {
+             CJavelin* pThrow = dynamic_cast<CJavelin*>(pContest);
+             if (pThrow == nullptr || pThrow->m_State == CONTEST_WAITING ||
+                 pThrow->m_State == JAVELIN_TRY_OVER)
+                 return nFrame % 25 == 0 ? PLAY_TAP : PLAY_NONE;
+             int bThrow = pThrow->m_State == JAVELIN_RUNNING && pThrow->m_nAnim == RUN_CYCLE &&
+                          pThrow->m_Position > pThrow->m_ThrowDistance - 60.0f;
+             return (nFrame % 8 == 0 ? PLAY_TAP : PLAY_NONE) | (bThrow ? PLAY_ACTION : PLAY_NONE);
+         }},
+    };
+    for (const Case& c : aCases)
+    {
+        Play(c.nSport, c.fnPlayer, 1);
+        ASSERT_TRUE(m_bStarted) << "sport " << c.nSport << " starts in kids mode";
+        EXPECT_EQ(CONTEST_FINISHED, m_nEndState) << "sport " << c.nSport;
+        EXPECT_GT(m_nEndScore, 0u) << "sport " << c.nSport;
+        EXPECT_EQ(m_nEndScore, m_nStored) << "sport " << c.nSport;
     }
 }
 } // namespace
