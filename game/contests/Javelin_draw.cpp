@@ -27,8 +27,11 @@ void CJavelin::OnDraw(const CApplication::Frame& frame)
         pDevice->DrawSurface(2 * r + 290 * i - 180, 530 - r - 145 * i, m_pGrassBottom, 1, nullptr);
     if (m_ThrowDistance - 400.0f <= m_Position)
     {
+        // The pig stands the camera's lead further down the track than its
+        // position; the pit is drawn with the same lead, so that the board
+        // is under its feet exactly when it reaches the line.
         int h = static_cast<int>(m_ThrowDistance - m_Position) % 500;
-        pDevice->DrawSurface(2 * (-h - 45), h + 108, m_pSandPit, 1, nullptr);
+        pDevice->DrawSurface(2 * (-h - 45) - 2 * d, h + 108 + d, m_pSandPit, 1, nullptr);
     }
 
     if (m_nAnim >= 0 && m_nAnim < JAVELIN_ANIM_END)

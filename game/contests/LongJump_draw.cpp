@@ -14,6 +14,7 @@ void CLongJump::OnDraw(const CApplication::Frame& frame)
     CRenderDevice* pDevice = m_pGame->GetRenderDevice();
     int p = static_cast<int>(m_Position);
     int r = p % 145;
+    int d = static_cast<int>(m_Speed * 10.0f);
 
     pDevice->DrawSurface(0, 65, m_pTrack, 0, nullptr);
     for (int i = 0; i < 4; ++i)
@@ -22,8 +23,11 @@ void CLongJump::OnDraw(const CApplication::Frame& frame)
         pDevice->DrawSurface(2 * r + 290 * i - 180, 530 - r - 145 * i, m_pGrassBottom, 1, nullptr);
     if (m_JumpDistance - 400.0f <= m_Position)
     {
+        // The pig stands the camera's lead further down the track than its
+        // position; the pit is drawn with the same lead, so that the board
+        // is under its feet exactly when it reaches the line.
         int h = static_cast<int>(m_JumpDistance - m_Position) % 500;
-        pDevice->DrawSurface(2 * (-h - 45), h + 108, m_pSandPit, 1, nullptr);
+        pDevice->DrawSurface(2 * (-h - 45) - 2 * d, h + 108 + d, m_pSandPit, 1, nullptr);
     }
 
     if (m_nAnim != RUN_NONE)

@@ -21,6 +21,9 @@ public:
     void OnTick(int64_t nDt) override;
     void OnDraw(const CApplication::Frame& frame) override;
 
+    // The channel of the current phase's looping sound; -1 before the lift.
+    int GetLoopChannel() const { return m_LoopChannel; }
+
 protected:
     // Stops the looping sound on m_LoopChannel, if any, and loops pSound on
     // a free channel in its place.

@@ -1,4 +1,7 @@
+#include "game/contests/Shotput.h"
 #include "game/contests/ShotputRules.h"
+#include "game/shell/SportTable.h"
+#include "tests/game/ScenePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -246,5 +249,42 @@ TEST(ShotputTest, WaitingOnAFallenTryDoesNotCountAsStanding)
     EXPECT_EQ(HAMMER_AT_START, d.m_c.m_State) << "the next try starts";
     d.Tick(0);
     EXPECT_EQ(HAMMER_SPIN_START, d.m_c.m_State) << "and spins, without a disqualification";
+}
+} // namespace
+
+namespace
+{
+// The whole game: three tries spun up at ten taps a second and released late
+// in a turn, each hammer landing, and the key after the last try finishes.
+TEST(ShotputTest, ThreeTriesInTheGame)
+{
+    gametest::CScenePlay play;
+    if (!play.Prepare())
+        GTEST_SKIP() << "the game's data is not built";
+    int nFrame = 0;
+    int nLandings = 0;
+    int nLastState = -1;
+    int nFinished = 0;
+    int nFrames = play.Play(
+        SPORT_HAMMER,
+        [&](gametest::CScenePlayGame&, CContest& contest) -> int
+        {
+            CShotput& hammer = static_cast<CShotput&>(contest);
+            int nState = hammer.m_State;
+            if (nState == HAMMER_TRY_OVER && nLastState != HAMMER_TRY_OVER)
+                nLandings += hammer.m_nHammerAnim == HAMMER_LAND;
+            nLastState = nState;
+            if (nState == CONTEST_FINISHED)
+                return ++nFinished < 10 ? 1 : 0;
+            ++nFrame;
+            if (nState == HAMMER_SPINNING && hammer.m_Level >= 6 && hammer.m_AnimPos > 12.0f)
+                gametest::CScenePlay::Press(gametest::CScenePlay::KEY_RETURN);
+            else if (nState == HAMMER_TRY_OVER ? nFrame % 50 == 0 : nFrame % 5 == 0)
+                gametest::CScenePlay::Press(gametest::CScenePlay::KEY_SPACE);
+            return 1;
+        });
+    ASSERT_GT(nFrames, 0) << play.m_sLog;
+    EXPECT_EQ(3, nLandings) << "every try thrown";
+    EXPECT_EQ(10, nFinished) << "the contest finished";
 }
 } // namespace

@@ -1,4 +1,7 @@
+#include "game/contests/Skipping.h"
 #include "game/contests/SkippingRules.h"
+#include "game/shell/SportTable.h"
+#include "tests/game/ScenePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -267,5 +270,44 @@ TEST(SkippingTest, StandingWithoutTheFirstTapDisqualifies)
     EXPECT_NE(-1, d.TickUntil(CONTEST_DISQUALIFIED, 800, 0));
     EXPECT_TRUE(d.m_nAllCues & CUE_WARNING);
     EXPECT_TRUE(d.m_nAllCues & CUE_DEFAULTED);
+}
+} // namespace
+
+namespace
+{
+// The whole game: the rope started and run fast at ten taps a second, then
+// left to slow down: the save is used, and the pig finishes out of breath.
+TEST(SkippingTest, FastThenSlowInTheGame)
+{
+    gametest::CScenePlay play;
+    if (!play.Prepare())
+        GTEST_SKIP() << "the game's data is not built";
+    int nFrame = 0;
+    int bWasFastRope = 0;
+    int nFinished = 0;
+    int nFallAtEnd = -1;
+    int nAnimAtEnd = -1;
+    int nFrames = play.Play(SPORT_ROPE,
+                            [&](gametest::CScenePlayGame&, CContest& contest) -> int
+                            {
+                                CSkipping& rope = static_cast<CSkipping&>(contest);
+                                bWasFastRope |= rope.m_State == ROPE_SKIPPING_FAST;
+                                if (rope.m_State == CONTEST_FINISHED)
+                                {
+                                    nFallAtEnd = rope.m_Fall;
+                                    nAnimAtEnd = rope.m_nAnim;
+                                    return ++nFinished < 10 ? 1 : 0;
+                                }
+                                // Five seconds fast, then slowing to a tap a second.
+                                int nEvery = nFrame < 250 ? 5 : 50;
+                                if (nFrame++ % nEvery == 0)
+                                    gametest::CScenePlay::Press(gametest::CScenePlay::KEY_SPACE);
+                                return 1;
+                            });
+    ASSERT_GT(nFrames, 0) << play.m_sLog;
+    EXPECT_TRUE(bWasFastRope);
+    EXPECT_EQ(10, nFinished);
+    EXPECT_EQ(0, nFallAtEnd) << "the one save was used";
+    EXPECT_EQ(ROPE_BLESS_START, nAnimAtEnd) << "out of breath";
 }
 } // namespace

@@ -22,9 +22,9 @@ struct SEvent
 // Thresholds rise evenly from a gentle start; the animation speed follows.
 const SEvent kEvents[] = {
     {"SP", 1.6, 0.45, 3000, 6000, 3500, 10, 2.0}, {"HR", 1.6, 0.45, 3000, 6000, 3500, 10, 2.0},
-    {"JU", 1.6, 0.45, 1200, 2400, 1600, 10, 2.0}, {"JA", 1.6, 0.45, 1200, 2400, 1600, 10, 2.0},
-    {"HA", 1.4, 0.45, 2500, 5000, 3000, 8, 1.6},  {"RS", 1.2, 0.40, 2500, 5000, 3000, 16, 2.5},
-    {"WL", 1.4, 0.45, 1500, 3000, 2000, 8, 1.2},
+    {"JU", 1.6, 0.45, 2000, 3000, 2500, 10, 2.0}, {"JA", 1.6, 0.45, 1800, 2900, 2400, 10, 2.0},
+    {"HA", 1.4, 0.45, 2500, 5000, 3000, 8, 1.6},  {"RS", 1.2, 0.40, 4000, 8000, 3000, 16, 2.5},
+    {"WL", 1.4, 0.45, 3000, 6000, 2000, 8, 1.2},
 };
 
 struct CCfg
@@ -144,9 +144,16 @@ std::string Customize(bool bKids)
     {
         // The finish distance stays: the track's start line is laid for it.
         c.Set("g_HR_NumHurdles", "6");
-        c.Set("g_HR_DistanceJumpEarly", "75");
-        c.Set("g_HR_DistanceJumpOK", "35");
-        c.Set("g_HR_DistanceJumpLate", "-10");
+        c.Set("g_HR_DistanceJumpEarly", "80");
+        c.Set("g_HR_DistanceJumpOK", "40");
+        c.Set("g_HR_DistanceJumpLate", "-15");
+        // Kids earn their rating with slower tapping.
+        c.Set("g_HR_ScoreGood", "5000");
+        // A slower run-up leaves more time to jump or throw at the line.
+        c.Set("g_JU_DistanceAdd", "0.3");
+        c.Set("g_JU_DistanceFac", "0.15");
+        c.Set("g_JA_DistanceAdd", "0.3");
+        c.Set("g_JA_DistanceFac", "0.15");
         c.Set("g_RS_Fall", "3");
         c.Set("g_RS_TGreenSave", "6");
         c.Set("g_HA_HitCycleFrame", "5");
@@ -161,14 +168,14 @@ std::string Customize(bool bKids)
     c.Set("g_HR_NumHurdles", "8");
     c.Set("g_HR_DistanceHurdle0", "220");
     c.Set("g_HR_DistanceHurdles", "150");
-    c.Set("g_HR_DistanceJumpEarly", "60");
-    c.Set("g_HR_DistanceJumpOK", "25");
-    c.Set("g_HR_DistanceJumpLate", "0");
+    c.Set("g_HR_DistanceJumpEarly", "65");
+    c.Set("g_HR_DistanceJumpOK", "30");
+    c.Set("g_HR_DistanceJumpLate", "-5");
     c.Set("g_JU_Trys", "3");
     c.Set("g_JU_DistanceAdd", "0.4");
     c.Set("g_JU_DistanceFac", "0.22");
     c.Set("g_JU_JumpDistance", "700");
-    c.Set("g_JU_WidthFac", "0.08");
+    c.Set("g_JU_WidthFac", "0.1");
     c.Set("g_JA_Trys", "3");
     c.Set("g_JA_DistanceAdd", "0.4");
     c.Set("g_JA_DistanceFac", "0.22");

@@ -1,0 +1,116 @@
+// Whole runs of all seven events, played by one steady tapper: ten taps a
+// second and the action key now and then, until ten seconds of live
+// rhythm have passed in the contest; then only the keys that move on from a
+// try or leave the end, so that every event comes to an end by itself.
+
+#include "game/contests/Contest.h"
+#include "game/shell/Hogathlon.h"
+#include "game/shell/SportTable.h"
+#include "tests/game/ScenePlay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using gametest::CScenePlay;
+using gametest::CScenePlayGame;
+
+CScenePlayGame::PLAYER SteadyTapper()
+{
+    auto pContest = std::make_shared<const CContest*>(nullptr);
+    auto pnFrame = std::make_shared<int>(0);
+    auto pnActive = std::make_shared<int>(0);
+    return [=](CScenePlayGame&, CContest& contest) -> int
+    {
+        if (*pContest != &contest)
+        {
+            *pContest = &contest;
+            *pnFrame = *pnActive = 0;
+        }
+        int nFrame = (*pnFrame)++;
+        if (contest.m_bActive)
+            ++*pnActive;
+        int bOver = contest.m_State == CONTEST_FINISHED || contest.m_State == CONTEST_DISQUALIFIED;
+        if (bOver || !contest.m_bActive || *pnActive < 500)
+        {
+            if (nFrame % 5 == 0)
+                CScenePlay::Press(CScenePlay::KEY_SPACE);
+            else if (contest.m_bActive && nFrame % 37 == 0)
+                CScenePlay::Press(CScenePlay::KEY_RETURN);
+        }
+        return 1;
+    };
+}
+
+TEST(SceneRunTest, SinglePlayerRunEndsOnTheAwardAndEntersTheTotal)
+{
+    CScenePlay play;
+    if (!play.Prepare())
+        GTEST_SKIP() << "the game's data is not built";
+    for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
+    {
+        if (ClassOfSportIndex(i) == nullptr)
+            GTEST_SKIP() << "not every sport has its event yet";
+    }
+    ASSERT_GT(play.PlayRun(CHogathlon::MODE_SINGLEPLAYER, {"Tapper"}, SteadyTapper()), 0)
+        << play.m_sLog;
+    ASSERT_EQ(static_cast<size_t>(SPORT_INDEX_COUNT), play.m_aPlayed.size()) << play.m_sLog;
+    unsigned int nTotal = 0;
+    for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
+    {
+        EXPECT_EQ(i, play.m_aPlayed[i].nSport) << "the sports in their order";
+        EXPECT_TRUE(play.m_aPlayed[i].nState == CONTEST_FINISHED ||
+                    play.m_aPlayed[i].nState == CONTEST_DISQUALIFIED)
+            << "sport " << i << " came to an end, state " << play.m_aPlayed[i].nState;
+        nTotal += static_cast<unsigned int>(play.m_aPlayed[i].nScore);
+    }
+    EXPECT_EQ(CHogathlon::STATE_RESULTS, play.m_nEndState) << "from the award to the results";
+    EXPECT_EQ("Tapper", play.m_sBestName) << "a steady tapper tops the overall table";
+    EXPECT_EQ(nTotal, play.m_nBestTotal) << "with the sum of the seven scores";
+}
+
+TEST(SceneRunTest, MultiplayerRunPlaysEveryEventTwice)
+{
+    CScenePlay play;
+    if (!play.Prepare())
+        GTEST_SKIP() << "the game's data is not built";
+    for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
+    {
+        if (ClassOfSportIndex(i) == nullptr)
+            GTEST_SKIP() << "not every sport has its event yet";
+    }
+    ASSERT_GT(play.PlayRun(CHogathlon::MODE_MULTIPLAYER, {"Ann", "Bob"}, SteadyTapper()), 0)
+        << play.m_sLog;
+    ASSERT_EQ(static_cast<size_t>(2 * SPORT_INDEX_COUNT), play.m_aPlayed.size()) << play.m_sLog;
+    for (size_t i = 0; i < play.m_aPlayed.size(); ++i)
+    {
+        EXPECT_EQ(static_cast<int>(i / 2), play.m_aPlayed[i].nSport) << "turn " << i;
+        EXPECT_EQ(static_cast<int>(i % 2), play.m_aPlayed[i].nPlayer) << "turn " << i;
+    }
+    EXPECT_EQ(CHogathlon::STATE_AWARD, play.m_nEndState) << "the run ends on the award screen";
+}
+} // namespace
+
+namespace
+{
+TEST(SceneRunTest, KidsSinglePlayerRunEndsOnTheAward)
+{
+    CScenePlay play;
+    if (!play.Prepare())
+        GTEST_SKIP() << "the game's data is not built";
+    for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
+    {
+        if (ClassOfSportIndex(i) == nullptr)
+            GTEST_SKIP() << "not every sport has its event yet";
+    }
+    play.m_bKids = 1;
+    ASSERT_GT(play.PlayRun(CHogathlon::MODE_SINGLEPLAYER, {"Kid"}, SteadyTapper()), 0)
+        << play.m_sLog;
+    ASSERT_EQ(static_cast<size_t>(SPORT_INDEX_COUNT), play.m_aPlayed.size()) << play.m_sLog;
+    EXPECT_EQ(CHogathlon::STATE_RESULTS, play.m_nEndState);
+    EXPECT_EQ("Kid", play.m_sBestName);
+}
+} // namespace
