@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,7 +50,8 @@ public:
 
     void FrameFunc(const Frame& frame) override
     {
-        ++m_nFrames;
+        if (m_nFrames++ == 0)
+            m_tFirstFrame = std::chrono::steady_clock::now();
         if (m_nNext < m_aSteps.size() && m_aSteps[m_nNext](*this))
             ++m_nNext;
         if (m_nNext >= m_aSteps.size() || m_nFrames > 40000)
@@ -89,6 +91,7 @@ public:
     std::vector<STEP> m_aSteps;
     size_t m_nNext = 0;
     int m_nFrames = 0;
+    std::chrono::steady_clock::time_point m_tFirstFrame;
 };
 
 inline void Push(PLAT_INPUTEVENT::TYPE eType, int nCode, int nX = 0, int nY = 0)

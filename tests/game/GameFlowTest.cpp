@@ -502,3 +502,24 @@ TEST(GameStartTest, MissingDataFailsTheStartWithTheEndLine)
     EXPECT_FALSE(std::filesystem::exists(dir / "Trotters.hsc")) << "nothing to save";
 }
 } // namespace
+
+namespace
+{
+TEST_F(GameFlowTest, PreLoadingScreenStaysItsMinimumTime)
+{
+    // On the real clock: the pre-loading screen stays up for at least
+    // g_PreLoadingMinTime, however quick the loading (here well under a
+    // second without the wait).
+    Plat_EnableFakeClock(0, 1);
+    std::string sTuning = ReadArchived("data/customize.cfg");
+    std::ofstream(m_dir / "data/customize.cfg", std::ios::binary)
+        << sTuning << "set g_PreLoadingMinTime 2.5\r\n";
+    auto tStart = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point tFirst;
+    Play({
+        Do([&](CScriptedGame& game) { tFirst = game.m_tFirstFrame; }),
+    });
+    EXPECT_GE(std::chrono::duration<double>(tFirst - tStart).count(), 2.5)
+        << "the first frame comes after the minimum pre-loading time";
+}
+} // namespace
