@@ -106,6 +106,13 @@ TEST_F(GameFlowTest, TrainingSprintFromTheMainScreenToTheResultsAndBack)
                 EXPECT_STREQ("6", ScreenOf(game.GetMainMenu()))
                     << "escape lands on the sports screen";
                 EXPECT_EQ(SPORT_SPRINT, game.GetSport()) << "with the sprint still chosen";
+                // The next run's name field offers the last name entered.
+                game.GetNameEdit()->SetWindowTextA("");
+                game.FocusNameField();
+                char szName[64];
+                game.GetNameEdit()->GetWindowTextA(szName, sizeof(szName));
+                EXPECT_STREQ("Pig", szName);
+                EXPECT_EQ(game.GetNameEdit(), CWnd::GetFocus());
             }),
     });
     EXPECT_EQ(0, m_nCode);
