@@ -127,25 +127,6 @@ unsigned int CHurdleRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& con
     return nCues;
 }
 
-unsigned int CHurdleRules::TickRunning(float fSeconds, CContestRules& contest)
-{
-    unsigned int nCues = AdvanceRun(fSeconds, contest);
-    while (HasRunAnimEnded())
-    {
-        if (m_Position >= m_FinishDistance)
-        {
-            SetAnim(RUN_STOP);
-            contest.m_bActive = 0;
-            contest.m_State = CONTEST_FINISHED;
-        }
-        else
-        {
-            StepRunChain(contest, RUN_AT_START);
-        }
-    }
-    return nCues;
-}
-
 void CHurdleRules::TickHurdles(float fSeconds, float fOldFront, float fNewFront,
                                CContestRules& contest)
 {

@@ -63,6 +63,5 @@ public:
     float m_fHurdleFps;
 
 private:
-    unsigned int TickRunning(float fSeconds, CContestRules& contest);
     void TickHurdles(float fSeconds, float fOldFront, float fNewFront, CContestRules& contest);
 };

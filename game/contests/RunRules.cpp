@@ -82,18 +82,8 @@ unsigned int CRunRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& contes
     float fSeconds = static_cast<float>(nDt) / 1000000.0f;
     unsigned int nCues = 0;
 
-    // Standing is counted in every state but the first, while the level is
-    // 0, and never forgiven: a pig that stops on the way comes closer to
-    // disqualification.
-    if (contest.m_RaceTime >= 0 && contest.m_Level == 0 && contest.m_State != CONTEST_WAITING)
-        m_StandTime += nDt;
-
-    if (m_bMoving)
-    {
-        float fLevel = static_cast<float>(contest.m_Level);
-        m_Position += m_DistanceAdd + m_DistanceFac * fLevel;
-        m_Speed += (fLevel - m_Speed) * 0.03f;
-    }
+    TickStanding(nDt, contest);
+    TickMoving(0.03f, contest);
 
     int nState = contest.m_State;
     if (nState == CONTEST_WAITING)
@@ -103,38 +93,11 @@ unsigned int CRunRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& contes
     }
     else if (nState == RUN_COUNTDOWN)
     {
-        m_Countdown -= fSeconds;
-        if (m_Countdown <= 0.0f)
-        {
-            m_Countdown = 3.0f;
-            contest.m_bActive = 1;
-            contest.m_State = RUN_AT_START;
-            nCues |= CUE_STARTER;
-        }
-        TryStartIdle(contest);
+        nCues |= TickCountdown(fSeconds, contest, RUN_AT_START);
     }
     else if (nState == RUN_AT_START)
     {
-        if (m_StandTime >= RUN_WARNING_TIME && !contest.m_bWarned)
-        {
-            nCues |= CUE_WARNING;
-            contest.m_bWarned = 1;
-        }
-        if (m_StandTime >= RUN_DEFAULT_TIME)
-        {
-            nCues |= CUE_DEFAULTED;
-            contest.m_State = CONTEST_DISQUALIFIED;
-            contest.m_bActive = 0;
-        }
-        else if (contest.m_Level > 0)
-        {
-            contest.m_State = RUN_RUNNING;
-            SetAnim(RUN_START_S);
-        }
-        else
-        {
-            TryStartIdle(contest);
-        }
+        nCues |= TickAtStart(contest, RUN_RUNNING);
     }
     else if (nState == RUN_RUNNING)
     {
@@ -155,17 +118,8 @@ unsigned int CRunRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& contes
 
 unsigned int CRunRules::TickRunning(float fSeconds, CContestRules& contest)
 {
-    unsigned int nCues = 0;
-    float fOld = m_AnimPos;
-    m_AnimPos += fSeconds * m_Fps[contest.m_Level <= LEVEL_MAX ? contest.m_Level : LEVEL_MAX];
-    if (m_nAnim == RUN_CYCLE)
-    {
-        if (Passes(fOld, m_AnimPos, 1.0f))
-            nCues |= CUE_FOOTSTEP_1;
-        if (Passes(fOld, m_AnimPos, 8.0f))
-            nCues |= CUE_FOOTSTEP_2;
-    }
-    while (m_AnimPos >= static_cast<float>(GetFrames(m_nAnim)))
+    unsigned int nCues = AdvanceRun(fSeconds, contest);
+    while (HasRunAnimEnded())
     {
         if (m_Position >= m_FinishDistance)
         {
@@ -173,29 +127,9 @@ unsigned int CRunRules::TickRunning(float fSeconds, CContestRules& contest)
             contest.m_bActive = 0;
             contest.m_State = CONTEST_FINISHED;
         }
-        else if (m_nAnim == RUN_STOP)
-        {
-            // The level fell to 0: the pig has stopped and waits for taps.
-            SetAnim(RUN_START_S);
-            m_bMoving = 0;
-            contest.m_State = RUN_AT_START;
-        }
-        else if (contest.m_Level > 0 && m_nAnim == RUN_START_S)
-        {
-            SetAnim(RUN_START_M);
-            m_bMoving = 1;
-        }
-        else if (contest.m_Level > 0 && m_nAnim == RUN_START_M)
-        {
-            SetAnim(RUN_CYCLE);
-        }
-        else if (contest.m_Level > 0)
-        {
-            m_AnimPos -= static_cast<float>(GetFrames(m_nAnim));
-        }
         else
         {
-            SetAnim(RUN_STOP);
+            StepRunChain(contest, RUN_AT_START);
         }
     }
     return nCues;

@@ -102,6 +102,9 @@ public:
     void TickIdle(float fSeconds, CContestRules& contest);
     unsigned int TickEndAnim(float fSeconds, const CContestRules& contest);
     void TryStartIdle(CContestRules& contest);
+    // The running state of a plain run: the run animation at the level's
+    // rate, then at each animation's end the finish or one step of the chain.
+    unsigned int TickRunning(float fSeconds, CContestRules& contest);
 
     int m_nAnim;
     int m_nEndAnim;
@@ -129,7 +132,4 @@ public:
     // From the sprites: frames and own frame rate of each animation.
     int m_anFrames[RUN_ANIM_COUNT];
     float m_afAnimFps[RUN_ANIM_COUNT];
-
-private:
-    unsigned int TickRunning(float fSeconds, CContestRules& contest);
 };
