@@ -63,8 +63,12 @@ void CShotput::OnDraw(const CApplication::Frame& frame)
     }
     else if (m_State == HAMMER_TRY_OVER)
     {
-        // The hammer's distance is not measured.
-        snprintf(szText, sizeof(szText), "WEITE: %d METER", 0);
+        // The hammer's distance is not measured, so a word of praise that
+        // fits a throw and a fall alike stands where a distance would: a
+        // fixed "0 metres" after every throw told the player it had failed.
+        const char* pszLanded = m_pGame->GetLanguage()->FindTextA("game_hammer_landed");
+        if (pszLanded)
+            snprintf(szText, sizeof(szText), "%s", pszLanded);
     }
     if (szText[0])
         DrawMessage(szText, m_TextY[TEXT_TRY], 0x4a);
