@@ -7,6 +7,7 @@
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/sound/SoundDevice.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@
 
 namespace
 {
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_sText += pszText; }
-    std::string m_sText;
-};
-
 // Stand-ins for the real devices, made by class name like them. The input
 // device hands out one scripted list of events per update.
 class CFakeInputDevice : public CInputDevice

@@ -9,6 +9,7 @@
 #include "engine/graphics/RenderDeviceDX6.h"
 #include "engine/graphics/Surface.h"
 #include "engine/platform/Surface.h"
+#include "tests/support/TextOutCapture.h"
 
 #include <cstring>
 #include <string>
@@ -28,13 +29,6 @@ protected:
         m_Format = m_pBitmap->GetFormat();
         return 1;
     }
-};
-
-class CTextOutCapture : public CTextOutDevice
-{
-public:
-    void Serialize(FORMAT, const char* pszText) override { m_sText += pszText; }
-    std::string m_sText;
 };
 
 // A 32-bit picture from one 0xAARRGGBB value per pixel, rows top to bottom.
