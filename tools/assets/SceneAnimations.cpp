@@ -686,13 +686,16 @@ SFigureFrame HammerIdle(double a, double fIn)
     return f;
 }
 
-// The hammer landing far away: falls in, thuds at frame 3, lies still.
+// The hammer landing far away: falls in, thuds at frame 3, lies still. The
+// game draws it 20 pixels further left for every level of the throw, from
+// x 120 at level 0; the frames' own offset keeps every landing in the far
+// field, left of the stands (x 240 at level 0 down to x 0 at level 12).
 int WriteHammerLand(CWriter& w)
 {
     auto pSheet = std::make_unique<CSpriteSheet>("Data/Surfaces/Hammer/HA_Hammer_Land.spr", 10);
     for (int i = 0; i < 8; ++i)
     {
-        pSheet->AddWhole(0, 0, 80, 70,
+        pSheet->AddWhole(120, 10, 80, 70,
                          [i](cairo_t* cr)
                          {
                              double y = i < 3 ? 10 + 16 * i : 52;
