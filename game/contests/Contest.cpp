@@ -222,6 +222,17 @@ void CContest::PlayCues(unsigned int nCues)
         PlayOnce(m_pSndBlink);
 }
 
+void CContest::PlayCues(unsigned int nCues, CSound* pSndStarter, CSound* pSndStep)
+{
+    if ((nCues & CUE_STARTER) && pSndStarter)
+        PlayOnce(pSndStarter);
+    if ((nCues & CUE_FOOTSTEP_1) && pSndStep)
+        PlayOnce(pSndStep);
+    if ((nCues & CUE_FOOTSTEP_2) && pSndStep)
+        PlayOnce(pSndStep);
+    PlayCues(nCues);
+}
+
 int CContest::HasKeyPress() const
 {
     CInputDevice* pInput = m_pGame->GetInputDevice();

@@ -69,6 +69,9 @@ protected:
     int PlayLoop(CSound* pSound);
     // The shared sounds that the rules asked for.
     void PlayCues(unsigned int nCues);
+    // The same, with a running event's starter's shot and footsteps (either
+    // sound may be null: an event without a shot has none).
+    void PlayCues(unsigned int nCues, CSound* pSndStarter, CSound* pSndStep);
     // Whether this tick's input holds a key press.
     int HasKeyPress() const;
     // Frame nFrame of a sprite at its own position, or moved by (dx, dy).

@@ -119,13 +119,7 @@ void CHurdleRace::Exit()
 void CHurdleRace::OnTick(int64_t nDt)
 {
     unsigned int nCues = CHurdleRules::Tick(nDt, HasKeyPress(), *this);
-    if (nCues & CUE_STARTER)
-        PlayOnce(m_pSndStarter);
-    if (nCues & CUE_FOOTSTEP_1)
-        PlayOnce(m_pSndStep);
-    if (nCues & CUE_FOOTSTEP_2)
-        PlayOnce(m_pSndStep);
-    PlayCues(nCues);
+    PlayCues(nCues, m_pSndStarter, m_pSndStep);
     CContest::OnTick(nDt);
 }
 

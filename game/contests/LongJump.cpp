@@ -120,11 +120,7 @@ void CLongJump::Exit()
 void CLongJump::OnTick(int64_t nDt)
 {
     unsigned int nCues = CLongJumpRules::Tick(nDt, HasKeyPress(), *this);
-    if (nCues & CUE_FOOTSTEP_1)
-        PlayOnce(m_pSndStep);
-    if (nCues & CUE_FOOTSTEP_2)
-        PlayOnce(m_pSndStep);
-    PlayCues(nCues);
+    PlayCues(nCues, nullptr, m_pSndStep);
     CContest::OnTick(nDt);
 }
 

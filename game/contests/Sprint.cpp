@@ -105,12 +105,6 @@ void CSprint::Exit()
 void CSprint::OnTick(int64_t nDt)
 {
     unsigned int nCues = CRunRules::Tick(nDt, HasKeyPress(), *this);
-    if (nCues & CUE_STARTER)
-        PlayOnce(m_pSndStarter);
-    if (nCues & CUE_FOOTSTEP_1)
-        PlayOnce(m_pSndStep);
-    if (nCues & CUE_FOOTSTEP_2)
-        PlayOnce(m_pSndStep);
-    PlayCues(nCues);
+    PlayCues(nCues, m_pSndStarter, m_pSndStep);
     CContest::OnTick(nDt);
 }
