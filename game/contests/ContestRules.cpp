@@ -308,6 +308,23 @@ void CContestRules::StaticRatingKey(int nClass, int bKids, int nIndex, char* psz
     snprintf(pszDest, nSize, "game_rating_%s%s%02d", bKids ? "kids_" : "", pszClass, nIndex);
 }
 
+unsigned int CContestRules::ApplyStandingRule(int64_t nStandTime)
+{
+    unsigned int nCues = 0;
+    if (nStandTime >= RUN_WARNING_TIME && !m_bWarned)
+    {
+        nCues |= CUE_WARNING;
+        m_bWarned = 1;
+    }
+    if (nStandTime >= RUN_DEFAULT_TIME)
+    {
+        nCues |= CUE_DEFAULTED;
+        m_State = CONTEST_DISQUALIFIED;
+        m_bActive = 0;
+    }
+    return nCues;
+}
+
 int CContestRules::StaticChance(float fPsb)
 {
     if (!(fPsb > 0.0f))

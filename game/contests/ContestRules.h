@@ -71,6 +71,10 @@ enum CONTEST_TEXT
 static const int LEVEL_MAX = 12;
 static const int LEVEL_GROUPS = 3;
 
+// Standing this long warns, and this long disqualifies.
+static const int64_t RUN_WARNING_TIME = 10000000;
+static const int64_t RUN_DEFAULT_TIME = 15000000;
+
 class CContestRules : public CCommandExec
 {
 public:
@@ -118,6 +122,11 @@ public:
     // The language key of rating text nIndex of a class.
     static void StaticRatingKey(int nClass, int bKids, int nIndex, char* pszDest,
                                 unsigned int nSize);
+    // The standing rule, for a pig that has stood still for nStandTime: the
+    // warning once from RUN_WARNING_TIME on, disqualification (and the race
+    // clock stopped) from RUN_DEFAULT_TIME on. Returns the cues it raised;
+    // m_State tells whether the pig is out.
+    unsigned int ApplyStandingRule(int64_t nStandTime);
     // The shared chance rule of idles and blinks: 1 when a random integer
     // modulo the integer part of 5000 / fPsb is 0. A probability of 0 or
     // less never fires; one above 5000 always does.

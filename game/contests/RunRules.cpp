@@ -266,19 +266,10 @@ unsigned int CRunRules::TickCountdown(float fSeconds, CContestRules& contest, in
 
 unsigned int CRunRules::TickAtStart(CContestRules& contest, int nRunningState)
 {
-    unsigned int nCues = 0;
-    if (m_StandTime >= RUN_WARNING_TIME && !contest.m_bWarned)
-    {
-        nCues |= CUE_WARNING;
-        contest.m_bWarned = 1;
-    }
-    if (m_StandTime >= RUN_DEFAULT_TIME)
-    {
-        nCues |= CUE_DEFAULTED;
-        contest.m_State = CONTEST_DISQUALIFIED;
-        contest.m_bActive = 0;
-    }
-    else if (contest.m_Level > 0)
+    unsigned int nCues = contest.ApplyStandingRule(m_StandTime);
+    if (contest.m_State == CONTEST_DISQUALIFIED)
+        return nCues;
+    if (contest.m_Level > 0)
     {
         contest.m_State = nRunningState;
         SetAnim(RUN_START_S);

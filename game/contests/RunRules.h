@@ -45,10 +45,6 @@ enum RUN_STATE
     RUN_SPRINT_IDLE,
 };
 
-// Standing this long warns, and this long disqualifies.
-static const int64_t RUN_WARNING_TIME = 10000000;
-static const int64_t RUN_DEFAULT_TIME = 15000000;
-
 class CRunRules
 {
 public:

@@ -223,18 +223,9 @@ unsigned int CShotputRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& co
 unsigned int CShotputRules::TickAtStart(CContestRules& contest)
 {
     unsigned int nCues = 0;
-    if (m_StandTime >= RUN_WARNING_TIME && !contest.m_bWarned)
-    {
-        nCues |= CUE_WARNING;
-        contest.m_bWarned = 1;
-    }
-    if (m_StandTime >= RUN_DEFAULT_TIME)
-    {
-        nCues |= CUE_DEFAULTED;
-        contest.m_State = CONTEST_DISQUALIFIED;
-        contest.m_bActive = 0;
+    nCues |= contest.ApplyStandingRule(m_StandTime);
+    if (contest.m_State == CONTEST_DISQUALIFIED)
         return nCues;
-    }
     // The first tap of a try starts the spin at once; after a stop only a
     // level does.
     if (contest.m_Level > 0 || (contest.m_Taps > 0 && !m_bSpinStarted))

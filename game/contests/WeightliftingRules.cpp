@@ -90,18 +90,9 @@ unsigned int CWeightliftingRules::Tick(int64_t nDt, int bKeyPressed, CContestRul
         }
         break;
     case WEIGHT_RED_STATE:
-        if (m_StandTime >= RUN_WARNING_TIME && !contest.m_bWarned)
-        {
-            nCues |= CUE_WARNING;
-            contest.m_bWarned = 1;
-        }
-        if (m_StandTime >= RUN_DEFAULT_TIME)
-        {
-            nCues |= CUE_DEFAULTED;
-            contest.m_State = CONTEST_DISQUALIFIED;
-            contest.m_bActive = 0;
+        nCues |= contest.ApplyStandingRule(m_StandTime);
+        if (contest.m_State == CONTEST_DISQUALIFIED)
             break;
-        }
         if (CycleEnded(fSeconds, contest) && contest.m_Level > 4)
         {
             contest.m_State = WEIGHT_TRANS1_STATE;
