@@ -1,5 +1,3 @@
-// LEAD TO ENGINEER: read /work/wt/game/LEAD-NOTES.md now (a bug report). Delete this line before
-// you commit.
 #include "game/contests/Contest.h"
 
 #include "engine/command/Config.h"
