@@ -34,5 +34,16 @@ fuzz:
 format:
 	@find engine game tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
+# The game directory holds the player's settings and highscores beside the
+# built data: a clean build must not cost the player those.
+PLAYER_FILES = Trotters.cfg Trotters.hsc Trotters-K.hsc
+
 clean:
-	@rm -rf $(BUILD) build-fuzz
+	@keep=$$(mktemp -d) && \
+	for f in $(PLAYER_FILES); do \
+		if [ -f $(BUILD)/game/$$f ]; then cp -p $(BUILD)/game/$$f $$keep/ || exit 1; fi; done && \
+	rm -rf $(BUILD) build-fuzz && \
+	if [ -n "$$(ls -A $$keep)" ]; then \
+		mkdir -p $(BUILD)/game && cp -p $$keep/* $(BUILD)/game/ && \
+		echo "Kept the player's settings and highscores in $(BUILD)/game."; fi; \
+	rm -rf $$keep
