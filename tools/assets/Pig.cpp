@@ -1,5 +1,6 @@
 #include "Pig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -28,6 +29,17 @@ P Seg(P from, double l, double a)
 }
 
 const double kLine = 2.4;
+
+// Arm lengths: hanging, the hands reach the hips in profile and the thighs
+// from the front; raised, they reach above the ears.
+const double kSideUpperArm = 18, kSideForearm = 17;
+const double kFrontUpperArm = 23, kFrontForearm = 22;
+
+// How far a raised arm lifts its shoulder (0 up to horizontal, 1 straight up).
+double Shrug(double fRaise)
+{
+    return std::max(0.0, -cos(fRaise));
+}
 
 SColor SkinColor(const SPigPose& pose, SColor base)
 {
@@ -223,10 +235,10 @@ SSidePoints SideRig(const SPigPose& pose)
     s.footF = Seg(s.kneeF, 17, pose.fThighFar - pose.fKneeFar);
     P shN = Add(s.shoulder, P{-1, 0});
     P shF = Add(s.shoulder, P{4, -1});
-    s.elbowN = Seg(shN, 15, pose.fArmNear + pose.fLean);
-    s.handN = Seg(s.elbowN, 14, pose.fArmNear + pose.fLean + pose.fElbowNear);
-    s.elbowF = Seg(shF, 15, pose.fArmFar + pose.fLean);
-    s.handF = Seg(s.elbowF, 14, pose.fArmFar + pose.fLean + pose.fElbowFar);
+    s.elbowN = Seg(shN, kSideUpperArm, pose.fArmNear + pose.fLean);
+    s.handN = Seg(s.elbowN, kSideForearm, pose.fArmNear + pose.fLean + pose.fElbowNear);
+    s.elbowF = Seg(shF, kSideUpperArm, pose.fArmFar + pose.fLean);
+    s.handF = Seg(s.elbowF, kSideForearm, pose.fArmFar + pose.fLean + pose.fElbowFar);
     return s;
 }
 
@@ -345,15 +357,20 @@ SFrontPoints FrontRig(const SPigPose& pose)
     double fBendR = fLegR < 34 ? sqrt(289 - fLegR * fLegR / 4) : 0;
     f.kneeL = P{(f.hipL.x + f.footL.x) / 2 - fBendL, (f.hipL.y + f.footL.y) / 2};
     f.kneeR = P{(f.hipR.x + f.footR.x) / 2 + fBendR, (f.hipR.y + f.footR.y) / 2};
-    f.shL = Add(f.hip, Rot(P{-18, -32 * pose.fSquash}, pose.fLean));
-    f.shR = Add(f.hip, Rot(P{18, -32 * pose.fSquash}, pose.fLean));
+    // A raised arm lifts its shoulder a little up and in, as real shoulders do,
+    // so that the hands get above the head.
+    double fShrugL = Shrug(pose.fArmRaiseL), fShrugR = Shrug(pose.fArmRaiseR);
+    f.shL = Add(f.hip, Rot(P{-18 + 3 * fShrugL, -32 * pose.fSquash - 6 * fShrugL}, pose.fLean));
+    f.shR = Add(f.hip, Rot(P{18 - 3 * fShrugR, -32 * pose.fSquash - 6 * fShrugR}, pose.fLean));
     // Arms raise sideways: angle 0 hangs down, pi/2 points out, pi points up.
-    f.elbowL = P{f.shL.x - 17 * sin(pose.fArmRaiseL), f.shL.y + 17 * cos(pose.fArmRaiseL)};
-    f.handL = P{f.elbowL.x - 16 * sin(pose.fArmRaiseL + pose.fElbowL),
-                f.elbowL.y + 16 * cos(pose.fArmRaiseL + pose.fElbowL)};
-    f.elbowR = P{f.shR.x + 17 * sin(pose.fArmRaiseR), f.shR.y + 17 * cos(pose.fArmRaiseR)};
-    f.handR = P{f.elbowR.x + 16 * sin(pose.fArmRaiseR + pose.fElbowR),
-                f.elbowR.y + 16 * cos(pose.fArmRaiseR + pose.fElbowR)};
+    auto arm = [](P sh, double s, double fRaise, double fElbow, P* pElbow, P* pHand)
+    {
+        *pElbow = P{sh.x + s * kFrontUpperArm * sin(fRaise), sh.y + kFrontUpperArm * cos(fRaise)};
+        *pHand = P{pElbow->x + s * kFrontForearm * sin(fRaise + fElbow),
+                   pElbow->y + kFrontForearm * cos(fRaise + fElbow)};
+    };
+    arm(f.shL, -1, pose.fArmRaiseL, pose.fElbowL, &f.elbowL, &f.handL);
+    arm(f.shR, 1, pose.fArmRaiseR, pose.fElbowR, &f.elbowR, &f.handR);
     return f;
 }
 
@@ -428,6 +445,38 @@ void DrawFront(cairo_t* cr, const SPigPose& pose, bool bBack)
     pose.fHandFarY = f.handR.y;
 }
 } // namespace
+
+void ReachFront(SPigPose* pPose, bool bRight, double x, double y, bool bElbowDown)
+{
+    double& fRaise = bRight ? pPose->fArmRaiseR : pPose->fArmRaiseL;
+    double& fElbow = bRight ? pPose->fElbowR : pPose->fElbowL;
+    double s = bRight ? 1 : -1;
+    const double a = kFrontUpperArm, b = kFrontForearm;
+    fRaise = bElbowDown ? 0.3 : 1.5; // start from the side the elbow goes to
+    // The shoulder moves with the raise, so a few rounds settle it.
+    for (int nRound = 0; nRound < 4; ++nRound)
+    {
+        SFrontPoints f = FrontRig(*pPose);
+        P sh = bRight ? f.shR : f.shL;
+        double vx = x - sh.x, vy = y - sh.y;
+        double d = std::min(hypot(vx, vy), a + b - 0.01);
+        d = std::max(d, fabs(a - b) + 0.01);
+        double fToHand = atan2(s * vx, vy);
+        double fBend = acos(std::max(-1.0, std::min(1.0, (a * a + d * d - b * b) / (2 * a * d))));
+        // Of the two ways to bend, the one with the elbow further out from
+        // the body (its outward offset is a sin(raise)) or lower down.
+        double f0 = fToHand - fBend, f1 = fToHand + fBend;
+        bool bFirst = bElbowDown ? cos(f0) > cos(f1) : sin(f0) > sin(f1);
+        fRaise = bFirst ? f0 : f1;
+        P elbow{sh.x + s * a * sin(fRaise), sh.y + a * cos(fRaise)};
+        double ex = x - elbow.x, ey = y - elbow.y;
+        fElbow = atan2(s * ex, ey) - fRaise;
+        while (fElbow > M_PI)
+            fElbow -= 2 * M_PI;
+        while (fElbow < -M_PI)
+            fElbow += 2 * M_PI;
+    }
+}
 
 void ComputePigHands(const SPigPose& pose)
 {

@@ -56,6 +56,11 @@ struct SPigPose
 void DrawPig(cairo_t* cr, const SPigPose& pose, double x, double y, double fScale,
              bool bMirror = false);
 
+// Sets a front view's arm (the pig's left arm is on the viewer's left) so
+// that its hand reaches (x, y) in pig units, the elbow bending outwards (or
+// downwards); a point out of reach gets the arm stretched towards it.
+void ReachFront(SPigPose* pPose, bool bRight, double x, double y, bool bElbowDown = false);
+
 // Only the hand positions of a pose, without drawing (for props that go
 // behind the pig).
 void ComputePigHands(const SPigPose& pose);

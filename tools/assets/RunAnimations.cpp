@@ -26,10 +26,13 @@ SPigPose Grounded(SPigPose p)
 SPigPose BasePose()
 {
     SPigPose p;
-    p.fArmNear = 0.05;
-    p.fElbowNear = 0.25;
+    // The forearms bend forward so that the hands rest on the belly: the end
+    // animations drawn over this pose can move the arms anywhere and still
+    // hide them.
+    p.fArmNear = -0.25;
+    p.fElbowNear = 0.9;
     p.fArmFar = -0.05;
-    p.fElbowFar = 0.25;
+    p.fElbowFar = 0.9;
     p.fThighNear = 0.12;
     p.fThighFar = -0.12;
     p.fKneeFar = 0.05;
@@ -200,12 +203,14 @@ SPigPose EndPose(bool bHappy, double t, int i)
     SPigPose p = BasePose();
     if (bHappy)
     {
+        // Both arms thrown up, from where the base pose has them.
         double fUp = Ease(t * 3);
         double fWave = sin(i * 1.3) * 0.25 * fUp;
-        p.fArmNear = -2.9 * fUp + fWave;
-        p.fElbowNear = 0.25 + 0.2 * fUp;
-        p.fArmFar = -2.7 * fUp - fWave;
-        p.fElbowFar = 0.25;
+        // The near arm goes up behind the face, so the smile stays in sight.
+        p.fArmNear += (-2.2 - p.fArmNear) * fUp + fWave;
+        p.fElbowNear += (-0.75 - p.fElbowNear) * fUp;
+        p.fArmFar += (2.6 - p.fArmFar) * fUp - fWave;
+        p.fElbowFar += (-0.3 - p.fElbowFar) * fUp;
         p.fSmile = 1.0;
         p.fMouthOpen = 0.6 * fUp;
         p.fLookX = -0.3;
@@ -215,10 +220,8 @@ SPigPose EndPose(bool bHappy, double t, int i)
     }
     else
     {
+        // The arms hang as they are; only the face falls.
         double fDown = Ease(t * 2);
-        p.fArmNear = 0.0;
-        p.fElbowNear = 0.1;
-        p.fArmFar = 0.0;
         p.fSmile = 0.7 - 1.6 * fDown;
         p.bBrows = fDown > 0.4;
         p.fLookY = 0.8 * fDown;

@@ -44,77 +44,103 @@ const double kLids[] = {0.6, 0.15, 0.0, 0.0, 0.4, 0.8};
 
 // ---- Weightlifting -------------------------------------------------------
 
-// Where the bar is: 0 on the floor, 1 at the chest, 2 at the head, 3 up high.
+// The lift in three stages: 0 the bar on the floor (the red phase pulls at
+// it), 1 at the chest (yellow), 2 locked out over the head (green, the weight
+// is up). The bar passes behind the head on its way up, so the face stays in
+// sight.
+const double kBarFloor = -19, kBarChest = -66, kBarHigh = -115;
+
+struct SLift
+{
+    double fBarY;  // the bar's centre height
+    double fGrip;  // the hands' distance from the middle
+    double fSquat; // how far the hips are down
+    bool bElbowsDown;
+};
+
+SLift LiftAt(double fStage)
+{
+    if (fStage <= 1)
+    {
+        // The pull: up from the floor, knees straightening, then the catch at
+        // the chest with a little dip.
+        double u = Ease(fStage);
+        return SLift{kBarFloor + (kBarChest - kBarFloor) * u, 36 - 6 * u,
+                     12 * (1 - u) + 8 * sin(M_PI * u) * u, fStage > 0.55};
+    }
+    // The jerk: a dip, the drive, the arms locking out.
+    double u = Ease(fStage - 1);
+    double fDip = sin(M_PI * std::min(1.0, (fStage - 1) / 0.45)) * 9;
+    return SLift{kBarChest + (kBarHigh - kBarChest) * u, 30 + 2 * u, fDip + 4 * (1 - u), u < 0.6};
+}
+
 SFigureFrame Lift(double fStage, double fStrain, int i)
 {
     SPigPose p = Stand();
-    p.fSpread = 8;
+    SLift l = LiftAt(fStage);
     double fJit = (i % 2 ? 1 : -1) * fStrain * 1.8; // trembling under the weight
-    double fBarY;
-    if (fStage < 1)
-    {
-        double u = Ease(fStage);
-        double fSquat = sin(M_PI * std::min(1.0, fStage * 1.6)) * 16;
-        p.fBodyY = fSquat;
-        p.fArmRaiseL = p.fArmRaiseR = 0.25 + 0.25 * u;
-        p.fElbowL = p.fElbowR = 3.0 * u;
-        fBarY = -19 + (-63 + 19) * u;
-    }
-    else if (fStage < 2)
-    {
-        double u = Ease(fStage - 1);
-        p.fArmRaiseL = p.fArmRaiseR = 0.5 + 1.8 * u;
-        p.fElbowL = p.fElbowR = 3.0 - 2.4 * u;
-        fBarY = -63 - 28 * u;
-    }
-    else
-    {
-        double u = Ease(fStage - 2);
-        p.fArmRaiseL = p.fArmRaiseR = 2.3 + 0.55 * u;
-        p.fElbowL = p.fElbowR = 0.6 - 0.55 * u;
-        fBarY = -91 - 17 * u;
-    }
+    p.fBodyY = l.fSquat;
+    p.fSpread = 8 + l.fSquat * 0.5;
     p.fBodyX = fJit;
     p.fStrain = fStrain;
     p.bSweat = fStrain > 0.5;
     p.bBrows = fStrain > 0.3;
     p.fSmile = 0.8 - 1.4 * fStrain;
     p.fMouthOpen = fStrain > 0.7 ? 0.15 : 0;
-    p.fEyesOpen = 1.0 - 0.5 * fStrain;
+    p.fEyesOpen = 1.0 - 0.6 * fStrain;
+    p.fLookY = fStage < 0.5 ? 0.7 : (fStage > 1.6 ? -0.8 : 0);
+    // Ears spread under a weight over the head, out of the bar's way.
+    p.fEarFlap = -0.5 * Ease((fStage - 1.5) * 2);
+    double fTilt = fJit * 0.015;
+    ReachFront(&p, false, fJit - l.fGrip, l.fBarY, l.bElbowsDown);
+    ReachFront(&p, true, fJit + l.fGrip, l.fBarY, l.bElbowsDown);
     SFigureFrame f;
     f.pose = p;
-    double fTilt = fJit * 0.015;
-    bool bBehind = fStage >= 1.5;
+    double fBarY = l.fBarY;
     auto bar = [fBarY, fTilt](cairo_t* cr, const SPigPose& pp)
     { DrawBarbell(cr, pp.fBodyX, fBarY, 150, fTilt); };
-    if (bBehind)
+    if (fBarY < -70 && fBarY > -106)
         f.behind = bar;
     else
         f.front = bar;
     return f;
 }
 
+// Steps up to the bar, rubs its hooves (a puff of chalk), squats and takes
+// hold: the last frame is the red phase's first.
 FFigure Prolog()
 {
     return [](int i, int n)
     {
         double t = i / (double)(n - 1);
-        double fStage = t < 0.35 ? 0 : (t - 0.35) / 0.65;
-        SFigureFrame f = Lift(fStage * 0.999, 0.5 * fStage, i);
-        if (t < 0.35)
+        SFigureFrame f = Lift(0, 0.9 * Ease((t - 0.75) / 0.25), i);
+        if (t < 0.75)
         {
-            // Walks up to the bar, bends and takes hold.
-            double u = Ease(t / 0.35);
-            f.pose.fBodyY = 16 * u;
-            f.pose.fArmRaiseL = f.pose.fArmRaiseR = 0.25;
-            f.pose.fElbowL = f.pose.fElbowR = 0;
-            f.pose.fSmile = 0.8;
-            f.pose.fLookY = 0.8 * u;
-            f.pose.fStrain = 0;
-            f.pose.bSweat = false;
-            f.pose.bBrows = false;
-            f.pose.fEyesOpen = 1;
-            f.front = [](cairo_t* cr, const SPigPose&) { DrawBarbell(cr, 0, -19, 150, 0); };
+            SPigPose p = Stand();
+            p.fSpread = 8;
+            double u = Ease((t - 0.4) / 0.35); // bending down to the bar
+            double fClap = t < 0.4 ? sin(M_PI * t / 0.4) : 0;
+            SFigureFrame hold = Lift(0, 0, i);
+            p = LerpPose(p, hold.pose, u);
+            if (t < 0.4)
+            {
+                ReachFront(&p, false, -6 - 10 * (1 - fClap), -52, true);
+                ReachFront(&p, true, 6 + 10 * (1 - fClap), -52, true);
+            }
+            p.fSmile = 0.9;
+            p.fMouthOpen = t < 0.4 ? 0.3 : 0;
+            p.fLookY = 0.7 * u;
+            p.fTail = t * 8;
+            f.pose = p;
+            f.behind = nullptr;
+            bool bChalk = t > 0.12 && t < 0.45;
+            double fAge = (t - 0.12) / 0.33;
+            f.front = [bChalk, fAge](cairo_t* cr, const SPigPose&)
+            {
+                DrawBarbell(cr, 0, kBarFloor, 150, 0);
+                if (bChalk)
+                    DrawPuff(cr, 0, -50, 12, fAge, 0xF4F1EA);
+            };
         }
         return f;
     };
@@ -124,13 +150,14 @@ FFigure Phase(double fStage, double fStrain)
 {
     return [fStage, fStrain](int i, int n)
     {
-        SFigureFrame f = Lift(fStage, fStrain, i);
         double a = 2 * M_PI * i / n;
-        f.pose.fBodyY += 1.5 * sin(a);
-        f.pose.fSpread = 8 + 1.5 * sin(a);
+        // The red phase tugs the bar a little off the floor and back.
+        double fTug = fStage == 0 ? 0.3 * (0.5 - 0.5 * cos(a)) : 0;
+        SFigureFrame f = Lift(fStage + fTug, fStrain, i);
         f.pose.fTail = a;
-        if (fStage >= 3)
+        if (fStage >= 2)
         {
+            // Up: the weight wobbles a little, the pig beams.
             f.pose.fSmile = 1.0;
             f.pose.fMouthOpen = 0.35 + 0.1 * sin(a);
             f.pose.fEyesOpen = 1.0;
@@ -146,37 +173,105 @@ FFigure Trans(double fFrom, double fTo, double fStrainFrom, double fStrainTo)
     return [=](int i, int n)
     {
         double t = i / (double)(n - 1);
-        return Lift(fFrom + (fTo - fFrom) * Ease(t) * 0.999,
-                    fStrainFrom + (fStrainTo - fStrainFrom) * t, i);
+        SFigureFrame f =
+            Lift(fFrom + (fTo - fFrom) * Ease(t), fStrainFrom + (fStrainTo - fStrainFrom) * t, i);
+        f.pose.fMouthOpen = std::max(f.pose.fMouthOpen, 0.5 * sin(M_PI * t));
+        return f;
     };
 }
 
-// Arms give way, the bar comes down and hits the floor on the last frame.
+// The weight gets the better of the pig: it wobbles, falls in front, hits the
+// floor at frame 9 with a cloud of dust, bounces and lands again at 12 (the
+// drop's sound has both knocks at those moments), then lies still while the
+// pig looks at it, sheepish; the last frame is held.
+const int kDropFrames = 16, kDropHit = 9, kDropBounce = 12;
+
 FFigure Drop()
 {
-    return [](int i, int n)
+    return [](int i, int)
     {
-        double t = i / (double)(n - 1);
-        SFigureFrame f = Lift(2.999, 0.4, i);
-        f.pose.fArmRaiseL = f.pose.fArmRaiseR = 2.8 - 2.2 * Ease(t * 1.3);
-        f.pose.fElbowL = f.pose.fElbowR = 0.1;
-        f.pose.fBodyY = 22 * Ease((t - 0.4) / 0.6);
-        f.pose.fSpread = 8 + 10 * Ease((t - 0.4) / 0.6);
-        f.pose.fMouthOpen = 0.7;
-        f.pose.fSmile = -0.5;
-        f.pose.bStars = t > 0.6;
-        f.pose.fTail = t * 10;
-        f.pose.fEyesOpen = t > 0.6 ? 0.1 : 1.0;
-        double fBarY = -108 + (108 - 19) * t * t;
-        double fBarX = -20 * t;
-        f.behind = nullptr;
-        f.front = [fBarY, fBarX, t](cairo_t* cr, const SPigPose&)
+        SFigureFrame f = Lift(2, 0.5, i);
+        double fBarY, fTilt = 0, fBarX = 0;
+        if (i < 4)
         {
-            DrawBarbell(cr, fBarX, fBarY, 150, 0.25 * t * (1 - t));
-            if (t > 0.97)
+            // Wobbling overhead, the hands following the bar's ends.
+            fTilt = 0.1 * sin(i * 1.9) * (1 + i * 0.3);
+            fBarX = 4 * sin(i * 1.9);
+            fBarY = kBarHigh + i;
+            f.pose.fMouthOpen = 0.4;
+            f.pose.fSmile = -0.4;
+            f.pose.bBrows = true;
+            f.pose.bSweat = true;
+            ReachFront(&f.pose, false, fBarX - 32 * cos(fTilt), fBarY - 32 * sin(fTilt), false);
+            ReachFront(&f.pose, true, fBarX + 32 * cos(fTilt), fBarY + 32 * sin(fTilt), false);
+        }
+        else
+        {
+            // Let go: it falls under gravity in front, the arms fly up.
+            double fFall = std::min(1.0, (i - 3) / (double)(kDropHit - 3));
+            fBarY = kBarHigh + 8 + (kBarFloor - kBarHigh - 8) * fFall * fFall;
+            fBarX = 6 - 14 * fFall;
+            fTilt = 0.2 * (1 - fFall);
+            if (i > kDropHit)
             {
-                DrawPuff(cr, fBarX - 70, -2, 16, 0.2, 0xD8D0C8);
-                DrawPuff(cr, fBarX + 70, -2, 16, 0.2, 0xD8D0C8);
+                // The bounce and the second landing.
+                double u = (i - kDropHit) / (double)(kDropBounce - kDropHit);
+                fBarY = kBarFloor - (u < 1 ? 26 * sin(M_PI * u) : 0);
+                fBarX = -8 - 6 * std::min(1.0, u);
+                fTilt = u < 1 ? -0.08 * sin(M_PI * u) : 0;
+            }
+            SPigPose p = Stand();
+            p.fSpread = 10;
+            double fShock = i < kDropBounce + 1 ? 1.0 : 0.0;
+            p.fBodyY = i == kDropHit ? 4 : 0; // jumps at the bang
+            ReachFront(&p, false, -40 - 6 * fShock, -96 + 30 * (1 - fShock), false);
+            ReachFront(&p, true, 40 + 6 * fShock, -96 + 30 * (1 - fShock), false);
+            p.fMouthOpen = fShock * 0.8;
+            p.fSmile = fShock > 0 ? -0.3 : 0.2;
+            p.fEyesOpen = i == kDropHit ? 0.1 : 1.0;
+            p.fLookY = 0.9;
+            p.fLookX = -0.3;
+            p.bBrows = true;
+            p.bSweat = i > kDropBounce;
+            p.fEarFlap = fShock * 0.35;
+            p.fTail = i * 0.9;
+            if (i > kDropBounce)
+            {
+                // Sheepish: one hoof rubs the back of the head.
+                ReachFront(&p, true, 16, -104, false);
+                p.fHeadTilt = 0.15;
+            }
+            f.pose = p;
+        }
+        f.behind = nullptr;
+        f.front = [fBarY, fBarX, fTilt, i](cairo_t* cr, const SPigPose&)
+        {
+            DrawBarbell(cr, fBarX, fBarY, 150, fTilt);
+            for (int nHit : {kDropHit, kDropBounce})
+            {
+                double fAge = (i - nHit) / (nHit == kDropHit ? 5.0 : 3.0);
+                double r = nHit == kDropHit ? 20 : 12;
+                if (fAge >= 0 && fAge < 1)
+                {
+                    DrawPuff(cr, fBarX - 64, -3, r, fAge, 0xD8D0C8);
+                    DrawPuff(cr, fBarX + 64, -3, r, fAge, 0xD8D0C8);
+                }
+            }
+            if (i == kDropHit)
+            {
+                // The bang: short lines round the plates.
+                for (int s = -1; s <= 1; s += 2)
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        double a = -M_PI / 2 + s * (0.5 + 0.45 * k);
+                        double cx = fBarX + s * 64;
+                        cairo_move_to(cr, cx + cos(a) * 26, kBarFloor + sin(a) * 26);
+                        cairo_line_to(cr, cx + cos(a) * 38, kBarFloor + sin(a) * 38);
+                    }
+                SetColor(cr, Pal::Outline);
+                cairo_set_line_width(cr, 2.5);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke(cr);
             }
         };
         return f;
@@ -189,12 +284,12 @@ int WriteWeight(CWriter& w)
     const std::string d = "Data/Surfaces/Weight/WL_";
     int bOk = 1;
     bOk &= WriteScene(w, d + "Prolog.spr", 10, 16, c, Prolog());
-    bOk &= WriteScene(w, d + "Red.spr", 12, 12, c, Phase(0.999, 0.9));
-    bOk &= WriteScene(w, d + "Trans1.spr", 10, 10, c, Trans(0.999, 2.0, 0.9, 0.6));
-    bOk &= WriteScene(w, d + "Yellow.spr", 12, 12, c, Phase(2.0, 0.6));
-    bOk &= WriteScene(w, d + "Trans2.spr", 10, 10, c, Trans(2.0, 3.0, 0.6, 0.2));
-    bOk &= WriteScene(w, d + "Green.spr", 12, 12, c, Phase(3.0, 0.15));
-    bOk &= WriteScene(w, d + "Drop.spr", 12, 16, c, Drop());
+    bOk &= WriteScene(w, d + "Red.spr", 12, 12, c, Phase(0, 0.9));
+    bOk &= WriteScene(w, d + "Trans1.spr", 10, 10, c, Trans(0, 1, 0.9, 0.6));
+    bOk &= WriteScene(w, d + "Yellow.spr", 12, 12, c, Phase(1, 0.6));
+    bOk &= WriteScene(w, d + "Trans2.spr", 10, 10, c, Trans(1, 2, 0.6, 0.15));
+    bOk &= WriteScene(w, d + "Green.spr", 12, 12, c, Phase(2, 0.15));
+    bOk &= WriteScene(w, d + "Drop.spr", 12, kDropFrames, c, Drop());
     return bOk;
 }
 
@@ -209,8 +304,11 @@ SFigureFrame Skip(double fTheta, double fHop, double fArms)
 {
     SFigureFrame f;
     SPigPose p = Stand();
-    p.fArmRaiseL = p.fArmRaiseR = 0.55 * fArms + 0.3 * (1 - fArms);
-    p.fElbowL = p.fElbowR = -0.5 * fArms;
+    // Turning, the hands are out at the hips with the elbows bent; resting,
+    // the arms hang.
+    double hx = 27 + 8 * fArms, hy = -24 - 16 * fArms;
+    ReachFront(&p, false, -hx, hy, true);
+    ReachFront(&p, true, hx, hy, true);
     p.fFootLiftL = p.fFootLiftR = fHop * 0.4;
     p.fSmile = 0.9;
     p.fMouthOpen = 0.2;
