@@ -32,6 +32,11 @@ struct SPigPose
     // (0 down, pi straight up) and elbow bend.
     double fFootLiftL = 0, fFootLiftR = 0, fSpread = 0;
     double fArmRaiseL = 0.3, fArmRaiseR = 0.3, fElbowL = 0, fElbowR = 0;
+    // Front and back views turned round the body's upright axis (radians;
+    // positive turns the face towards the viewer's left, pi/2 is a profile
+    // drawn on the front rig, pi the back).
+    double fTurn = 0;
+    bool bArmsBehind = false; // both arms reach away from the viewer, behind the body
 
     // Face.
     double fEyesOpen = 1;          // 0 closed .. 1 open

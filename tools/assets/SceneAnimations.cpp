@@ -560,170 +560,246 @@ int WriteRope(CWriter& w)
 
 // ---- Hammer --------------------------------------------------------------
 
-// The pig turning with the hammer: fTurn is the body's turn (0 facing the
-// viewer, growing to the left), the ball flies on the far side of the hands.
-SFigureFrame Spin(double fTurn, double fRadius, double fBallLift)
+// The hammer circles round the pig at arm's length: fTurn is the body's turn
+// (0 facing the viewer, growing as the face moves to the viewer's left), and
+// the ball is always in front of the chest, on a tilted circle seen from a
+// little above: low in front, high behind. Everything is in pig units with the
+// ground at 0; a point fDepth towards the viewer is drawn that much times
+// kFlat lower.
+const double kFlat = 0.3;
+
+struct SOrbit
+{
+    double fRadius; // from the body's axis to the ball
+    double fLift;   // the whole circle raised
+};
+
+void OrbitPoint(double fTurn, double fDist, double fHeight, double* pX, double* pY, double* pDepth)
+{
+    *pX = -sin(fTurn) * fDist;
+    *pDepth = cos(fTurn) * fDist;
+    *pY = -fHeight + *pDepth * kFlat;
+}
+
+double BallHeight(double fTurn, const SOrbit& o)
+{
+    return 58 + o.fLift - 22 * cos(fTurn) * o.fRadius / 70;
+}
+
+// The ball's path: a thin ring, and a white swoosh behind the ball that shows
+// which way it goes; only the half on one side of the pig (bFront) is drawn,
+// so the pig can stand between the two halves.
+void DrawOrbit(cairo_t* cr, double fTurn, const SOrbit& o, bool bFront, double fTrail)
+{
+    const int kSteps = 48;
+    for (int k = 0; k < kSteps; ++k)
+    {
+        double a0 = 2 * M_PI * k / kSteps, a1 = 2 * M_PI * (k + 1) / kSteps;
+        double x0, y0, d0, x1, y1, d1;
+        OrbitPoint(a0, o.fRadius, BallHeight(a0, o), &x0, &y0, &d0);
+        OrbitPoint(a1, o.fRadius, BallHeight(a1, o), &x1, &y1, &d1);
+        if ((d0 + d1 > 0) != bFront)
+            continue;
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+    }
+    SetColor(cr, Rgb(0xE8F4E0));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    // The swoosh: a band that thins out behind the ball.
+    const int kTrail = 10;
+    for (int k = kTrail; k > 0; --k)
+    {
+        double a0 = fTurn - fTrail * k / kTrail, a1 = fTurn - fTrail * (k - 1) / kTrail;
+        double x0, y0, d0, x1, y1, d1;
+        OrbitPoint(a0, o.fRadius, BallHeight(a0, o), &x0, &y0, &d0);
+        OrbitPoint(a1, o.fRadius, BallHeight(a1, o), &x1, &y1, &d1);
+        if ((d0 + d1 > 0) != bFront)
+            continue;
+        double w = 9.0 * (1.0 - (k - 1) / (double)kTrail);
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        SetColor(cr, Pal::White);
+        cairo_set_line_width(cr, w);
+        cairo_stroke(cr);
+    }
+}
+
+// fBall is where the ball is on its circle (the same angles as the turn); the
+// body faces it while spinning and lags behind it in the swings of the start.
+SFigureFrame Spin(double fTurn, const SOrbit& o, double fTrail, double fBody)
 {
     SFigureFrame f;
     SPigPose p = Stand();
-    double a = fmod(fTurn, 2 * M_PI);
-    if (a < 0)
-        a += 2 * M_PI;
-    int nView = (int)floor((a + M_PI / 4) / (M_PI / 2)) % 4;
-    bool bMirror = false;
-    if (nView == 0)
-        p.eView = EView::Front;
-    else if (nView == 2)
-        p.eView = EView::Back;
-    else
-    {
-        p.eView = EView::Side;
-        bMirror = nView == 3;
-        p.fArmNear = -1.2;
-        p.fElbowNear = 0.3;
-        p.fArmFar = -1.2;
-        p.fElbowFar = 0.3;
-        p.fLean = -0.15;
-        p.fThighNear = 0.15;
-        p.fThighFar = -0.15;
-    }
-    // Ball position: a circle around the pig seen from slightly above.
-    double bx = -sin(a + M_PI) * fRadius;
-    // Both hands reach towards the ball's side, one arm across the body.
-    bool bRight = bx > 0;
-    p.fArmRaiseL = bRight ? -0.7 : 1.35;
-    p.fArmRaiseR = bRight ? 1.35 : -0.7;
-    p.fElbowL = bRight ? -0.4 : 0.2;
-    p.fElbowR = bRight ? 0.2 : -0.4;
+    p.fTurn = fBody;
+    p.fSpread = 6;
+    // The hands meet in front of the chest at arm's length, pulled by the ball.
+    double hx, hy, hd;
+    OrbitPoint(fTurn, 26, 52 + o.fLift * 0.5, &hx, &hy, &hd);
+    double bx, by, bd;
+    OrbitPoint(fTurn, o.fRadius, BallHeight(fTurn, o), &bx, &by, &bd);
+    // The body leans back against the pull.
+    p.fBodyX = sin(fTurn) * 3;
+    ReachFront(&p, false, hx - 2.5, hy, false);
+    ReachFront(&p, true, hx + 2.5, hy, false);
+    p.bArmsBehind = hd < -6;
     p.fSmile = 0.6;
-    p.fMouthOpen = 0.2;
-    p.fTail = a;
+    p.fMouthOpen = 0.25;
+    p.bBrows = true;
+    p.fEarFlap = 0.15;
+    p.fTail = fTurn * 2;
     f.pose = p;
-    double fDepth = cos(a + M_PI); // > 0: the ball is in front
-    double by = -58 + fDepth * 14 - fBallLift + sin(a) * 10;
-    auto draw = [bx, by, bMirror](cairo_t* cr, const SPigPose& pp)
+    auto hammer = [bx, by](cairo_t* cr, const SPigPose& pp)
     {
-        double hx = bMirror ? -pp.fHandNearX : pp.fHandNearX;
-        double hy = pp.fHandNearY;
-        if (pp.eView == EView::Front || pp.eView == EView::Back)
-        {
-            hx = (pp.fHandNearX + pp.fHandFarX) / 2;
-            hy = (pp.fHandNearY + pp.fHandFarY) / 2;
-        }
-        DrawHammerWire(cr, hx, hy, bx, by);
+        DrawHammerWire(cr, (pp.fHandNearX + pp.fHandFarX) / 2, (pp.fHandNearY + pp.fHandFarY) / 2,
+                       bx, by);
         DrawHammerBall(cr, bx, by, 9);
     };
-    if (fDepth > 0)
-        f.front = draw;
-    else
-        f.behind = draw;
-    f.bMirror = bMirror;
-    f.pose.fLookX = bMirror ? 1 : 0;
+    bool bBallFront = bd > 0;
+    f.behind = [=](cairo_t* cr, const SPigPose& pp)
+    {
+        DrawOrbit(cr, fTurn, o, false, fTrail);
+        if (!bBallFront)
+            hammer(cr, pp);
+    };
+    f.front = [=](cairo_t* cr, const SPigPose& pp)
+    {
+        DrawOrbit(cr, fTurn, o, true, fTrail);
+        if (bBallFront)
+            hammer(cr, pp);
+    };
     return f;
 }
 
-const int kSpinFrames = 16; // the swish sounds as the turn passes frame 4
+SFigureFrame Spin(double fTurn, const SOrbit& o, double fTrail)
+{
+    return Spin(fTurn, o, fTrail, fTurn);
+}
 
+const int kSpinFrames = 16; // the swish sounds as the turn passes frame 4
+const SOrbit kFullOrbit{70, 0};
+
+// Standing with the hammer at rest: one hoof holds the wire, the ball on the
+// ground by the right foot.
+SFigureFrame HammerRest()
+{
+    SFigureFrame f;
+    f.pose = Stand();
+    ReachFront(&f.pose, true, 34, -26, false);
+    f.front = [](cairo_t* cr, const SPigPose& pp)
+    {
+        DrawHammerWire(cr, pp.fHandFarX, pp.fHandFarY, 40, -9);
+        DrawHammerBall(cr, 40, -9, 9);
+    };
+    return f;
+}
+
+// From rest: swings to and fro in front of the body, growing, then the ball
+// goes all the way round, faster and faster, into the cycle's first turn.
 FFigure HammerStart()
 {
     return [](int i, int n)
     {
+        if (i == 0)
+            return HammerRest();
+        static const double kSwings[] = {0.55, -0.75, 0.95, -1.0};
+        double fBall, fBody;
+        if (i <= 4)
+        {
+            fBall = kSwings[i - 1];
+            fBody = 0.3 * fBall;
+        }
+        else
+        {
+            double u = pow((i - 4) / (double)(n - 5), 1.2);
+            fBall = -1.0 + (2 * M_PI * (kSpinFrames - 1) / kSpinFrames + 1.0) * u;
+            fBody = fBall;
+        }
         double t = i / (double)(n - 1);
-        // Two swings in front, the ball growing away from the hands.
-        SFigureFrame f = Spin(0.25 * sin(2 * M_PI * t) * (1 - t) + 0.0, 20 + 40 * t, 30 * (1 - t));
-        f.pose.eView = EView::Front;
-        double bx = 60 * sin(4 * M_PI * t) * (0.3 + 0.7 * t);
-        double by = -30 - 40 * fabs(cos(2 * M_PI * t)) * t;
-        if (i == 0)
-        {
-            bx = 28;
-            by = -9;
-        }
-        bool bRest = i == 0; // at rest one hoof holds the wire
-        f.front = [bx, by, bRest](cairo_t* cr, const SPigPose& pp)
-        {
-            double hx = bRest ? pp.fHandFarX : (pp.fHandNearX + pp.fHandFarX) / 2;
-            double hy = bRest ? pp.fHandFarY : (pp.fHandNearY + pp.fHandFarY) / 2;
-            DrawHammerWire(cr, hx, hy, bx, by);
-            DrawHammerBall(cr, bx, by, 9);
-        };
-        f.behind = nullptr;
-        if (i == 0)
-        {
-            f.pose.fArmRaiseL = f.pose.fArmRaiseR = 0.2;
-            f.pose.fElbowL = f.pose.fElbowR = 0;
-        }
-        return f;
+        SOrbit o{40 + 30 * t, -12 * (1 - t)};
+        return Spin(fBall, o, i <= 4 ? 0 : 1.1 * t, fBody);
     };
 }
 
 FFigure HammerCycle()
 {
-    return [](int i, int) { return Spin(2 * M_PI * i / kSpinFrames, 70, 0); };
+    return [](int i, int) { return Spin(2 * M_PI * i / kSpinFrames, kFullOrbit, 1.1); };
 }
 
+// Slowing down: the circle sinks and shrinks until the ball rests on the
+// ground again.
 FFigure HammerStop()
 {
     return [](int i, int n)
     {
-        double t = i / (double)(n - 1);
-        SFigureFrame f = Spin(2 * M_PI * Ease(t) * 0.75, 70 - 42 * t, -40 * t);
         if (i == n - 1)
-            return HammerStart()(0, 10);
-        return f;
+            return HammerRest();
+        double t = i / (double)(n - 1);
+        double fTurn = 2 * M_PI * 0.9 * (1 - (1 - t) * (1 - t));
+        SOrbit o{70 - 35 * t, -25 * t};
+        return Spin(fTurn, o, 1.1 * (1 - t));
     };
 }
 
-// The release: the ball swings round to the left on its wire, flies off
-// towards the upper left, and the pig follows it with its arms.
+// The release, just as the ball sweeps past in front towards the left: it
+// flies off to the upper left and the pig follows through, turned to watch it.
 FFigure HammerThrow()
 {
     return [](int i, int n)
     {
         double t = i / (double)(n - 1);
+        const int kRelease = 2;
+        if (i <= kRelease)
+            return Spin(2 * M_PI * i / kSpinFrames, kFullOrbit, 1.1);
+        double u = (i - kRelease) / (double)(n - 1 - kRelease);
         SFigureFrame f;
         SPigPose p = Stand();
-        double fFollow = Ease((t - 0.25) / 0.5);
-        p.fArmRaiseL = 1.3 + 1.1 * fFollow;
-        p.fArmRaiseR = -0.7 + 0.3 * fFollow;
-        p.fElbowL = 0.1;
-        p.fElbowR = -0.4 * (1 - fFollow);
+        double fFollow = Ease(u * 1.6);
+        p.fTurn =
+            2 * M_PI * kRelease / kSpinFrames + (0.5 - 2 * M_PI * kRelease / kSpinFrames) * fFollow;
+        ReachFront(&p, false, -46 - 6 * fFollow, -70 - 30 * fFollow, false);
+        ReachFront(&p, true, -30 - 8 * fFollow, -64 - 30 * fFollow, false);
         p.fLookX = -1;
         p.fLookY = -0.4 - 0.6 * fFollow;
         p.fMouthOpen = 0.5;
         p.fSmile = 0.8;
-        p.fLean = 0.15 * fFollow;
+        p.fTail = t * 6;
         f.pose = p;
-        f.front = [t](cairo_t* cr, const SPigPose& pp)
+        f.front = [u](cairo_t* cr, const SPigPose&)
         {
-            if (t < 0.25)
+            // Away it goes, smaller with the distance, a few speed lines behind.
+            double bx = -70 - 150 * u, by = -80 - 120 * u, r = 9 - 5 * u;
+            for (int k = 1; k <= 3; ++k)
             {
-                // Still on the wire, coming round from behind.
-                double a = M_PI * (0.5 + 2.0 * t);
-                double bx = -75 * sin(a) - 5, by = -58 + 20 * cos(a);
-                DrawHammerWire(cr, (pp.fHandNearX + pp.fHandFarX) / 2,
-                               (pp.fHandNearY + pp.fHandFarY) / 2, bx, by);
-                DrawHammerBall(cr, bx, by, 9);
-                return;
+                cairo_move_to(cr, bx + 10 + 6 * k, by + 3 * k);
+                cairo_line_to(cr, bx + 24 + 9 * k, by + 8 * k);
             }
-            double u = (t - 0.25) / 0.5;
-            if (u < 1)
-                DrawHammerBall(cr, -80 - 130 * u, -70 - 130 * u, 9 - 4 * u);
+            SetColor(cr, Pal::White);
+            cairo_set_line_width(cr, 3);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+            DrawHammerBall(cr, bx, by, r);
         };
         return f;
     };
 }
 
+// Watching the hammer fly, turned towards the far field on the left, a hoof
+// shading the eyes; fDown 1 is back to facing the viewer, arms down.
 SFigureFrame Looking(double a, double fDown)
 {
     SFigureFrame f;
     SPigPose p = Stand();
-    p.fArmRaiseL = 2.4 - 2.1 * fDown;
-    p.fElbowL = 1.6 * (1 - fDown);
-    p.fArmRaiseR = 0.3;
+    SPigPose shade = p;
+    shade.fTurn = 0.5;
+    ReachFront(&shade, false, -20, -98, false);
+    p.fArmRaiseL += (shade.fArmRaiseL - p.fArmRaiseL) * (1 - fDown);
+    p.fElbowL += (shade.fElbowL - p.fElbowL) * (1 - fDown);
+    p.fTurn = 0.5 * (1 - fDown);
     p.fLookX = -1 + 0.8 * fDown;
     p.fLookY = -1 + 1.5 * fDown;
-    p.fHeadTilt = 0.3 * (1 - fDown);
+    p.fHeadTilt = 0.2 * (1 - fDown);
     p.fBodyX = 1.5 * sin(a);
     p.fSmile = 0.4 + 0.6 * fDown;
     p.fMouthOpen = 0.25 * fDown;
@@ -741,7 +817,13 @@ FFigure HammerFall()
         double t = i / (double)(n - 1);
         if (i < 20)
         {
-            SFigureFrame f = Spin(2 * M_PI * i / 10.0, 70 + i, 0);
+            // The ball runs away with the pig: the body lags and stumbles
+            // after it.
+            double fBall = 2 * M_PI * i / 10.0;
+            SFigureFrame f = Spin(fBall, SOrbit{70.0 + i, 0}, 1.4, fBall - 0.5 * sin(i * 0.9));
+            f.pose.fBodyX += 6 * sin(fBall) * i / 20.0;
+            f.pose.fFootLiftL = (i % 4 < 2) ? 6 : 0;
+            f.pose.fFootLiftR = (i % 4 >= 2) ? 6 : 0;
             f.pose.fMouthOpen = 0.7;
             f.pose.fSmile = -0.5;
             f.pose.bBrows = true;
@@ -754,7 +836,9 @@ FFigure HammerFall()
         p.fBodyY = 24 * Ease(u);
         p.fSpread = 16 * Ease(u);
         p.fFootLiftL = 8 * Ease(u);
-        p.fArmRaiseL = p.fArmRaiseR = 0.4 + 1.2 * Ease(u);
+        // Sitting down hard, the hooves going out to the floor.
+        ReachFront(&p, false, -30 - 14 * Ease(u), -30 + 22 * Ease(u), false);
+        ReachFront(&p, true, 30 + 14 * Ease(u), -30 + 22 * Ease(u), false);
         p.bStars = true;
         p.fEyesOpen = 0.2;
         p.fSmile = -0.3;
@@ -769,15 +853,12 @@ FFigure HammerFall()
 SFigureFrame HammerIdle(double a, double fIn)
 {
     // One hoof scratches the head while the other keeps hold of the wire.
-    SFigureFrame f = HammerStart()(0, 10);
-    f.pose.fArmRaiseL = 0.2 + fIn * 2.6;
-    f.pose.fElbowL = fIn * (1.9 + 0.2 * sin(a));
+    SFigureFrame f = HammerRest();
+    SPigPose scratch = f.pose;
+    ReachFront(&scratch, false, -16 + 3 * sin(a * 2), -106, true);
+    f.pose.fArmRaiseL += (scratch.fArmRaiseL - f.pose.fArmRaiseL) * fIn;
+    f.pose.fElbowL += (scratch.fElbowL - f.pose.fElbowL) * fIn;
     f.pose.fLookX = fIn * 0.7 * sin(a);
-    f.front = [](cairo_t* cr, const SPigPose& pp)
-    {
-        DrawHammerWire(cr, pp.fHandFarX, pp.fHandFarY, 28, -9);
-        DrawHammerBall(cr, 28, -9, 9);
-    };
     f.pose.fMouthOpen = fIn * 0.2;
     f.pose.fSmile = 0.6;
     f.pose.fTail = a;
@@ -837,7 +918,7 @@ int WriteHammer(CWriter& w)
         return f;
     };
     bOk &= WriteScene(w, d + "Idle_Blink.spr", 14, 6, h,
-                      [lids](int i, int) { return lids(HammerStart()(0, 10), i); });
+                      [lids](int i, int) { return lids(HammerRest(), i); });
     bOk &= WriteScene(w, d + "Idle1_Start.spr", 10, 6, c, IdleIn(HammerIdle, false));
     bOk &= WriteScene(w, d + "Idle1_Cycle.spr", 10, 12, c, IdleLoop(HammerIdle));
     bOk &= WriteScene(w, d + "Idle1_Stop.spr", 10, 6, c, IdleIn(HammerIdle, true));
