@@ -381,35 +381,110 @@ FFigure LongJump()
     };
 }
 
-// A foul: the pig stumbles past the line and lands on its belly.
+// A foul: running on past the board, the pig catches a toe, flails, dives
+// into the sand face first at frame 7 (a cloud of sand), rolls over once and
+// ends sitting in the pit, dazed. It moves on down the run (to the lower
+// left) as it goes; the game keeps the figure's anchor where it tripped.
+const int kFallHit = 7;
+
 FFigure JumpFall()
 {
     return [](int i, int n)
     {
-        double t = i / (double)(n - 1);
-        SPigPose p = RunPose(CyclePhase(i * 0.8), 1.0 - 0.4 * t);
-        double fTip = Ease(t * 1.5) * 1.35;
-        p.fLean = 0.3 + fTip;
-        p.fArmNear = -2.0 * Ease(t * 2);
-        p.fArmFar = -1.8 * Ease(t * 2);
-        p.fMouthOpen = 0.7;
+        SPigPose p = BasePose();
+        double fAhead = 0; // how far on down the run, in pig units along it
+        double fLift = 0;
+        if (i < 3)
+        {
+            // The trip: the near foot stays behind, the arms fly forward.
+            double u = i / 2.0;
+            p = RunPose(CyclePhase(i * 1.5), 1.0);
+            p.fLean = 0.3 + 0.6 * u;
+            p.fThighNear = -0.7;
+            p.fKneeNear = 0.4;
+            p.fArmNear = 1.6 + 0.6 * u + 0.5 * sin(i * 2.5);
+            p.fArmFar = 1.2 + 0.8 * u - 0.5 * sin(i * 2.5);
+            p.fElbowNear = p.fElbowFar = 0.2;
+            p = Grounded(p);
+            fAhead = 6 * i;
+        }
+        else if (i <= kFallHit)
+        {
+            // The dive: stretched out flat, arms ahead, legs trailing.
+            double u = (i - 2) / (double)(kFallHit - 2);
+            p.fLean = 0.9 + 0.75 * u;
+            p.fArmNear = 2.9;
+            p.fArmFar = 2.7;
+            p.fElbowNear = p.fElbowFar = 0.1;
+            p.fThighNear = -0.5 - 0.5 * u + p.fLean * 0;
+            p.fThighFar = -0.7 - 0.4 * u;
+            p.fKneeNear = 0.6;
+            p.fKneeFar = 1.0;
+            // The hip flies up a little and comes down to belly height.
+            p.fBodyY = -8 * sin(M_PI * std::min(1.0, u * 1.3)) + 18 * u * u;
+            fAhead = 12 + 26 * u;
+            if (i == kFallHit)
+                p.fSquash = 0.85;
+        }
+        else if (i < 12)
+        {
+            // Over it goes: tucked into a ball, rolling forward once.
+            double u = (i - kFallHit) / (12.0 - kFallHit);
+            p.fLean = 1.65 + (2 * M_PI - 1.65) * u;
+            p.fThighNear = p.fLean + 1.5;
+            p.fThighFar = p.fLean + 1.3;
+            p.fKneeNear = p.fKneeFar = 2.0;
+            p.fArmNear = 1.2;
+            p.fArmFar = 1.0;
+            p.fElbowNear = p.fElbowFar = 1.2;
+            // It turns round the middle of the body, which bounces up a
+            // little off the sand.
+            p.fSquash = 0.8;
+            double fMidY = -28 - 14 * sin(M_PI * u);
+            p.fBodyY = 34 + fMidY + 17 * p.fSquash * cos(p.fLean);
+            p.fBodyX = 17 * p.fSquash * sin(p.fLean);
+            p.fHeadTilt = 0.4;
+            fAhead = 38 + 10 * u;
+        }
+        else
+        {
+            // Sitting in the sand, legs out, leaning back on its hooves.
+            p.fLean = -0.15;
+            p.fThighNear = 1.5;
+            p.fThighFar = 1.35;
+            p.fKneeNear = p.fKneeFar = 0.15;
+            p.fArmNear = -0.6;
+            p.fArmFar = -0.5;
+            p.fElbowNear = p.fElbowFar = 0.3;
+            p.fBodyY = 24;
+            fAhead = 48;
+        }
+        p.fMouthOpen = i <= kFallHit ? 0.8 : 0.3;
         p.fSmile = -0.6;
-        p.bBrows = true;
-        p = Grounded(p);
-        p.fBodyY += 20 * Ease(t * 1.5);
-        p.fBodyX -= 16 * Ease(t * 1.5);
-        if (t > 0.7)
+        p.bBrows = i <= kFallHit;
+        p.fEyesOpen = i == kFallHit ? 0.1 : 1.0;
+        if (i >= 12)
         {
             p.bStars = true;
-            p.fEyesOpen = 0.1;
-            p.fTail = t * 12;
+            p.fEyesOpen = 0.5;
+            p.fSmile = -0.1;
+            p.fTail = i * 1.7;
         }
+        // Down the run is to the left and a little down the screen.
+        p.fBodyX -= fAhead;
+        fLift = -fAhead * 0.5;
         SFigureFrame f = Frame(p, ECarry::None);
-        if (t > 0.6)
+        f.fLift = fLift;
+        if (i >= kFallHit)
         {
-            double fAge = (t - 0.6) / 0.4;
-            f.front = [fAge](cairo_t* cr, const SPigPose&)
-            { DrawPuff(cr, -50, -2, 12, fAge, 0xE8B0A0); };
+            double fAge = (i - kFallHit) / (double)(n - kFallHit);
+            double x = -fAhead - 22;
+            f.front = [fAge, x, i](cairo_t* cr, const SPigPose&)
+            {
+                DrawPuff(cr, x, -2, 18 * (1 - 0.3 * fAge), fAge, 0xF2D38A);
+                if (i >= 12)
+                    DrawPuff(cr, x + 40, -2, 8, fAge, 0xF2D38A);
+            };
         }
         return f;
     };
@@ -555,7 +630,13 @@ int GenerateRunAnimations(CWriter& w)
                        "Data/Surfaces/Hurdle/HR_Jump_Shad.spr", 16, 12, tall, HurdleJump());
     bOk &= WriteFigure(w, "Data/Surfaces/Jump/JU_Jump.spr", "Data/Surfaces/Jump/JU_Jump_Shad.spr",
                        12, 16, tall, LongJump());
-    bOk &= WriteFigure(w, "Data/Surfaces/Jump/JU_Jump_Fall.spr", "", 12, 14, tall, JumpFall());
+    // The foul tumbles on down the run: room to the lower left.
+    SFigureCanvas tumble;
+    tumble.nWidth = 330;
+    tumble.nHeight = 300;
+    tumble.fHotX = 210;
+    tumble.fHotY = 190;
+    bOk &= WriteFigure(w, "Data/Surfaces/Jump/JU_Jump_Fall.spr", "", 12, 14, tumble, JumpFall());
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Throw_M.spr",
                        "Data/Surfaces/Javelin/JA_Throw_Shad_M.spr", 14, 8, tall, ThrowM());
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Throw_S.spr",
