@@ -565,6 +565,32 @@ void ReachFront(SPigPose* pPose, bool bRight, double x, double y, bool bElbowDow
     }
 }
 
+void ReachSide(SPigPose* pPose, bool bNear, double dx, double dy, bool bElbowDown)
+{
+    SSidePoints sp = SideRig(*pPose);
+    P sh = Add(sp.shoulder, bNear ? P{-1, 0} : P{4, -1});
+    P v = Rot(P{dx, dy}, pPose->fLean);
+    const double a = kSideUpperArm, b = kSideForearm;
+    double d = std::min(hypot(v.x, v.y), a + b - 0.01);
+    d = std::max(d, fabs(a - b) + 0.01);
+    double fToHand = atan2(-v.x, v.y);
+    double fBend = acos(std::max(-1.0, std::min(1.0, (a * a + d * d - b * b) / (2 * a * d))));
+    double f0 = fToHand - fBend, f1 = fToHand + fBend;
+    // Elbow lower down, or further back (the pig faces left).
+    bool bFirst = bElbowDown ? cos(f0) > cos(f1) : sin(f0) < sin(f1);
+    double fUpper = bFirst ? f0 : f1;
+    P elbow = Seg(sh, a, fUpper);
+    P hand = Add(sh, v);
+    double fLower = atan2(-(hand.x - elbow.x), hand.y - elbow.y);
+    double fElbow = fLower - fUpper;
+    while (fElbow > M_PI)
+        fElbow -= 2 * M_PI;
+    while (fElbow < -M_PI)
+        fElbow += 2 * M_PI;
+    (bNear ? pPose->fArmNear : pPose->fArmFar) = fUpper - pPose->fLean;
+    (bNear ? pPose->fElbowNear : pPose->fElbowFar) = fElbow;
+}
+
 void ComputePigHands(const SPigPose& pose)
 {
     if (pose.eView == EView::Side)

@@ -66,6 +66,10 @@ void DrawPig(cairo_t* cr, const SPigPose& pose, double x, double y, double fScal
 // downwards); a point out of reach gets the arm stretched towards it.
 void ReachFront(SPigPose* pPose, bool bRight, double x, double y, bool bElbowDown = false);
 
+// The same for a side view's near or far arm; the hand goes to (dx, dy)
+// from the shoulder, in the body's own frame (turned with its lean).
+void ReachSide(SPigPose* pPose, bool bNear, double dx, double dy, bool bElbowDown = true);
+
 // Only the hand positions of a pose, without drawing (for props that go
 // behind the pig).
 void ComputePigHands(const SPigPose& pose);

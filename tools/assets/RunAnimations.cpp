@@ -78,16 +78,20 @@ enum class ECarry
     Javelin
 };
 
+// The javelin rides on the far hand, above and behind the head, so it goes
+// behind the body and never across the face.
+const double kCarryX = 13, kCarryY = -31; // the hand from the shoulder
+const double kCarryAngle = M_PI + 0.42;   // the tip points forward and up
+
 SFigureFrame Frame(const SPigPose& pose, ECarry eCarry)
 {
     SFigureFrame f;
     f.pose = pose;
     if (eCarry == ECarry::Javelin)
     {
-        f.pose.fArmNear = -0.7;
-        f.pose.fElbowNear = -2.3;
-        f.front = [](cairo_t* cr, const SPigPose& p)
-        { DrawJavelin(cr, p.fHandNearX, p.fHandNearY, 3.14159 + 0.22, 96); };
+        ReachSide(&f.pose, false, kCarryX, kCarryY);
+        f.behind = [](cairo_t* cr, const SPigPose& p)
+        { DrawJavelin(cr, p.fHandFarX, p.fHandFarY, kCarryAngle, 96); };
     }
     return f;
 }
@@ -164,8 +168,9 @@ SPigPose IdlePose(ECarry eCarry, double a, double fIn)
     }
     else
     {
-        p.fArmFar = -0.05 - fIn * (2.4 + 0.35 * sin(a));
-        p.fElbowFar = 0.25 + fIn * (0.4 + 0.35 * sin(a));
+        // The free near arm waves, the hoof up in front of the snout.
+        p.fArmNear += fIn * (1.45 + 0.1 * sin(a) - p.fArmNear);
+        p.fElbowNear += fIn * (1.1 + 0.4 * sin(a) - p.fElbowNear);
     }
     p.fLookX = fIn;
     p.fSmile = 0.8 + 0.1 * fIn;
@@ -490,27 +495,30 @@ FFigure JumpFall()
     };
 }
 
-// Javelin: the wind-up (M) draws the javelin back over the shoulder while the
-// last strides run out; the throw (S) whips the arm forward and lets go.
-const double kJavelinAim = 3.14159 + 0.3; // the tip points forward and up
+// Javelin: the wind-up (M) draws the javelin hand straight back at shoulder
+// height while the last strides run out and the body leans back; the throw
+// (S) brings the arm up and over the shoulder and lets go in front.
+const double kJavelinAim = M_PI + 0.3;
 
 FFigure ThrowM()
 {
     return [](int i, int n)
     {
         double t = i / (double)(n - 1);
+        double u = Ease(t);
         SPigPose p = RunPose(CyclePhase(i * 1.3), 1.0 - 0.4 * t);
-        p.fLean = 0.3 - 0.55 * Ease(t);
-        p.fArmFar = 0.9;
-        p.fElbowFar = 0.6;
+        p.fLean = 0.3 - 0.55 * u;
+        // The free arm reaches forward, pointing the way.
+        p.fArmNear = 0.3 + 1.2 * u;
+        p.fElbowNear = 0.3;
         p = Grounded(p);
-        SFigureFrame f = Frame(p, ECarry::None);
-        f.pose.fArmNear = -0.7 - 1.4 * Ease(t);
-        f.pose.fElbowNear = -2.3 + 2.5 * Ease(t);
+        SFigureFrame f;
+        f.pose = p;
+        ReachSide(&f.pose, false, kCarryX + (31 - kCarryX) * u, kCarryY + (-6 - kCarryY) * u);
         f.pose.bBrows = true;
-        double fAngle = 3.14159 + 0.22 + (kJavelinAim - 3.14159 - 0.22) * t;
-        f.front = [fAngle](cairo_t* cr, const SPigPose& pp)
-        { DrawJavelin(cr, pp.fHandNearX, pp.fHandNearY, fAngle, 96); };
+        double fAngle = kCarryAngle + (kJavelinAim - kCarryAngle) * u;
+        f.behind = [fAngle](cairo_t* cr, const SPigPose& pp)
+        { DrawJavelin(cr, pp.fHandFarX, pp.fHandFarY, fAngle, 96); };
         return f;
     };
 }
@@ -527,24 +535,29 @@ FFigure ThrowS()
         p.fKneeNear = 0.2;
         p.fThighFar = -0.4;
         p.fKneeFar = 0.3;
-        p.fArmNear = -2.1 - 2.5 * fSwing; // over the top, not under
-        p.fElbowNear = 0.2;
-        p.fArmFar = 0.8 - 1.2 * fSwing;
+        // From straight back, up past the ear and over the top to the front.
+        p.fArmFar = -1.55 - 2.9 * fSwing;
+        p.fElbowFar = 0.15 * (1 - fSwing);
+        p.fArmNear = 1.5 - 1.9 * fSwing;
+        p.fElbowNear = 0.4;
         p.fMouthOpen = 0.6;
         p.fSmile = 0.5;
         p = Grounded(p);
-        SFigureFrame f = Frame(p, ECarry::None);
-        f.front = [t](cairo_t* cr, const SPigPose& pp)
+        SFigureFrame f;
+        f.pose = p;
+        if (t < 0.45)
         {
-            if (t < 0.45)
-                DrawJavelin(cr, pp.fHandNearX, pp.fHandNearY, kJavelinAim, 96);
-            else
-            {
-                // Released: the javelin sails off towards the far field.
-                double u = (t - 0.45) / 0.55;
-                DrawJavelin(cr, -50 - 140 * u, -100 - 60 * u, kJavelinAim + 0.1 * u, 96);
-            }
-        };
+            double fAngle = kJavelinAim + 0.25 * fSwing;
+            f.behind = [fAngle](cairo_t* cr, const SPigPose& pp)
+            { DrawJavelin(cr, pp.fHandFarX, pp.fHandFarY, fAngle, 96); };
+        }
+        else
+        {
+            // Released: the javelin sails off towards the far field.
+            double u = (t - 0.45) / 0.55;
+            f.front = [u](cairo_t* cr, const SPigPose&)
+            { DrawJavelin(cr, -50 - 140 * u, -100 - 60 * u, kJavelinAim + 0.1 * u, 96); };
+        }
         return f;
     };
 }
