@@ -652,8 +652,12 @@ int GenerateRunAnimations(CWriter& w)
     bOk &= WriteFigure(w, "Data/Surfaces/Jump/JU_Jump_Fall.spr", "", 12, 14, tumble, JumpFall());
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Throw_M.spr",
                        "Data/Surfaces/Javelin/JA_Throw_Shad_M.spr", 14, 8, tall, ThrowM());
+    // The released javelin sails off to the upper left.
+    SFigureCanvas release = tall;
+    release.nWidth = 430;
+    release.fHotX = 300;
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Throw_S.spr",
-                       "Data/Surfaces/Javelin/JA_Throw_Shad_S.spr", 14, 10, tall, ThrowS());
+                       "Data/Surfaces/Javelin/JA_Throw_Shad_S.spr", 14, 10, release, ThrowS());
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Look_Cycle.spr",
                        "Data/Surfaces/Javelin/JA_Look_Cycle_Shad.spr", 8, 10, tall, LookCycle());
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Look_Down.spr",

@@ -769,7 +769,7 @@ FFigure HammerThrow()
         f.front = [u](cairo_t* cr, const SPigPose&)
         {
             // Away it goes, smaller with the distance, a few speed lines behind.
-            double bx = -70 - 150 * u, by = -80 - 120 * u, r = 9 - 5 * u;
+            double bx = -70 - 120 * u, by = -80 - 95 * u, r = 9 - 5 * u;
             for (int k = 1; k <= 3; ++k)
             {
                 cairo_move_to(cr, bx + 10 + 6 * k, by + 3 * k);
@@ -905,7 +905,11 @@ int WriteHammer(CWriter& w)
     bOk &= WriteScene(w, d + "Start.spr", 10, 10, c, HammerStart());
     bOk &= WriteScene(w, d + "Cycle.spr", 16, kSpinFrames, c, HammerCycle());
     bOk &= WriteScene(w, d + "Stop.spr", 12, 10, c, HammerStop());
-    bOk &= WriteScene(w, d + "Throw.spr", 14, 12, c, HammerThrow());
+    // The thrown ball flies off towards the far field in the top left corner.
+    SSceneCanvas wide = c;
+    wide.nLeft = 0;
+    wide.nWidth = 680;
+    bOk &= WriteScene(w, d + "Throw.spr", 14, 12, wide, HammerThrow());
     bOk &= WriteScene(w, d + "Look_Cycle.spr", 8, 10, c,
                       [](int i, int n) { return Looking(2 * M_PI * i / n, 0); });
     bOk &= WriteScene(w, d + "Look_Down.spr", 10, 10, c,
