@@ -86,8 +86,8 @@ int GenerateMusic(CWriter& writer)
         for (int b = 0; b < 4; ++b)
         {
             double t = t0 + b * kBeat;
-            MixWrapped(music, kick, t, b % 2 == 0 ? 0.9 : 0.0);
-            MixWrapped(music, snare, t, b % 2 == 1 ? 0.45 : 0.0);
+            MixWrapped(music, kick, t, b % 2 == 0 ? 0.6 : 0.0);
+            MixWrapped(music, snare, t, b % 2 == 1 ? 0.35 : 0.0);
             MixWrapped(music, hat, t + kBeat / 2, 0.25);
             MixWrapped(music, hat, t, 0.12);
             // Bass: root and fifth, bouncing.

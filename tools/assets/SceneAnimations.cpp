@@ -122,7 +122,7 @@ FFigure Prolog()
             double fClap = t < 0.4 ? sin(M_PI * t / 0.4) : 0;
             SFigureFrame hold = Lift(0, 0, i);
             p = LerpPose(p, hold.pose, u);
-            if (t < 0.4)
+            if (t < 0.4 && i > 0) // the first frame, shown while waiting, stands easy
             {
                 ReachFront(&p, false, -6 - 10 * (1 - fClap), -52, true);
                 ReachFront(&p, true, 6 + 10 * (1 - fClap), -52, true);
