@@ -79,9 +79,12 @@ CWave Cheer(double fSeconds, int nSeed)
     {
         // Whistles from the stands.
         double fAt = rnd.Range(0.1, fSeconds * 0.5);
+        // Two glides, each faded where they meet so the turn does not click.
         CWave t = Tone(0.5, 1800, 2600, 0);
         CWave t2 = Tone(0.4, 2600, 1700, 0);
-        MixInto(t, t2, 0.5);
+        FadeEnds(t, 0.01, 0.02);
+        FadeEnds(t2, 0.02, 0.01);
+        MixInto(t, t2, 0.48);
         EnvASR(t, 0.03, 0.1);
         MixInto(w, t, fAt, 0.12);
     }
