@@ -17,6 +17,9 @@ SPigPose Stand()
     SPigPose p;
     p.eView = EView::Front;
     p.fSpread = 2;
+    // The long arms hang close to the body, the forearms turned in a little.
+    p.fArmRaiseL = p.fArmRaiseR = 0.2;
+    p.fElbowL = p.fElbowR = -0.12;
     return p;
 }
 
