@@ -407,8 +407,7 @@ void DrawFrontArm(cairo_t* cr, P sh, P elbow, P hand, SColor skin)
 // those on the far side are hidden.
 void DrawFrontHead(cairo_t* cr, const SPigPose& pose, double fTurn, SColor skin)
 {
-    double fFacing;
-    double fEarL = Around(-0.75, fTurn, &fFacing), fEarR = Around(0.75, fTurn, nullptr);
+    double fEarL = Around(-0.75, fTurn, nullptr), fEarR = Around(0.75, fTurn, nullptr);
     DrawEar(cr, P{fEarL * 16, -12}, -0.55 - pose.fEarFlap, 12, skin);
     DrawEar(cr, P{fEarR * 16, -12}, 0.55 + pose.fEarFlap, 12, skin);
     PathEllipse(cr, 0, 0, 20, 18);
@@ -531,6 +530,23 @@ void DrawFront(cairo_t* cr, const SPigPose& pose)
     pose.fHandFarX = f.handR.x;
     pose.fHandFarY = f.handR.y;
 }
+// A two-bone limb (lengths a and b) reaching a point d away: the angle between
+// the line to the point and the first bone; a point out of reach gets the
+// limb stretched (or folded) as far as it goes.
+double RootBend(double d, double a, double b)
+{
+    d = std::max(std::min(d, a + b - 0.01), fabs(a - b) + 0.01);
+    return acos(std::max(-1.0, std::min(1.0, (a * a + d * d - b * b) / (2 * a * d))));
+}
+
+double Wrap(double fAngle)
+{
+    while (fAngle > M_PI)
+        fAngle -= 2 * M_PI;
+    while (fAngle < -M_PI)
+        fAngle += 2 * M_PI;
+    return fAngle;
+}
 } // namespace
 
 void ReachFront(SPigPose* pPose, bool bRight, double x, double y, bool bElbowDown)
@@ -546,10 +562,8 @@ void ReachFront(SPigPose* pPose, bool bRight, double x, double y, bool bElbowDow
         SFrontPoints f = FrontRig(*pPose);
         P sh = bRight ? f.shR : f.shL;
         double vx = x - sh.x, vy = y - sh.y;
-        double d = std::min(hypot(vx, vy), a + b - 0.01);
-        d = std::max(d, fabs(a - b) + 0.01);
         double fToHand = atan2(s * vx, vy);
-        double fBend = acos(std::max(-1.0, std::min(1.0, (a * a + d * d - b * b) / (2 * a * d))));
+        double fBend = RootBend(hypot(vx, vy), a, b);
         // Of the two ways to bend, the one with the elbow further out from
         // the body (its outward offset is a sin(raise)) or lower down.
         double f0 = fToHand - fBend, f1 = fToHand + fBend;
@@ -557,11 +571,7 @@ void ReachFront(SPigPose* pPose, bool bRight, double x, double y, bool bElbowDow
         fRaise = bFirst ? f0 : f1;
         P elbow{sh.x + s * a * sin(fRaise), sh.y + a * cos(fRaise)};
         double ex = x - elbow.x, ey = y - elbow.y;
-        fElbow = atan2(s * ex, ey) - fRaise;
-        while (fElbow > M_PI)
-            fElbow -= 2 * M_PI;
-        while (fElbow < -M_PI)
-            fElbow += 2 * M_PI;
+        fElbow = Wrap(atan2(s * ex, ey) - fRaise);
     }
 }
 
@@ -571,10 +581,8 @@ void ReachSide(SPigPose* pPose, bool bNear, double dx, double dy, bool bElbowDow
     P sh = Add(sp.shoulder, bNear ? P{-1, 0} : P{4, -1});
     P v = Rot(P{dx, dy}, pPose->fLean);
     const double a = kSideUpperArm, b = kSideForearm;
-    double d = std::min(hypot(v.x, v.y), a + b - 0.01);
-    d = std::max(d, fabs(a - b) + 0.01);
     double fToHand = atan2(-v.x, v.y);
-    double fBend = acos(std::max(-1.0, std::min(1.0, (a * a + d * d - b * b) / (2 * a * d))));
+    double fBend = RootBend(hypot(v.x, v.y), a, b);
     double f0 = fToHand - fBend, f1 = fToHand + fBend;
     // Elbow lower down, or further back (the pig faces left).
     bool bFirst = bElbowDown ? cos(f0) > cos(f1) : sin(f0) < sin(f1);
@@ -582,11 +590,7 @@ void ReachSide(SPigPose* pPose, bool bNear, double dx, double dy, bool bElbowDow
     P elbow = Seg(sh, a, fUpper);
     P hand = Add(sh, v);
     double fLower = atan2(-(hand.x - elbow.x), hand.y - elbow.y);
-    double fElbow = fLower - fUpper;
-    while (fElbow > M_PI)
-        fElbow -= 2 * M_PI;
-    while (fElbow < -M_PI)
-        fElbow += 2 * M_PI;
+    double fElbow = Wrap(fLower - fUpper);
     (bNear ? pPose->fArmNear : pPose->fArmFar) = fUpper - pPose->fLean;
     (bNear ? pPose->fElbowNear : pPose->fElbowFar) = fElbow;
 }

@@ -421,7 +421,7 @@ FFigure JumpFall()
             p.fArmNear = 2.9;
             p.fArmFar = 2.7;
             p.fElbowNear = p.fElbowFar = 0.1;
-            p.fThighNear = -0.5 - 0.5 * u + p.fLean * 0;
+            p.fThighNear = -0.5 - 0.5 * u;
             p.fThighFar = -0.7 - 0.4 * u;
             p.fKneeNear = 0.6;
             p.fKneeFar = 1.0;
