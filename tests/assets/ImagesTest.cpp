@@ -1,6 +1,8 @@
 // Pictures, sprites, tile maps and fonts of the generated data.
 #include "DataTree.h"
+#include "game/contests/ContestRules.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -312,6 +314,51 @@ TEST(Sprites, EndAnimationsCoverTheFigureUnderThem)
                     }
                 EXPECT_LE(nShowing, 4)
                     << strEnd << " frame " << i << " leaves the figure under it showing";
+            }
+        }
+    }
+}
+
+// The landed javelin and hammer are drawn further left the higher the level
+// of the throw (20 pixels a level from x 120, at y 65; the javelin without its
+// frame's position, the hammer with it): at every level every frame must stay
+// on the screen between the two bars.
+TEST(Sprites, LandedThrowsStayInThePictureAtEveryLevel)
+{
+    struct SCase
+    {
+        const char* pszName;
+        bool bFramePosition;
+    };
+    const SCase kCases[] = {{"Data/Surfaces/Javelin/JA_Javelin_Land.spr", false},
+                            {"Data/Surfaces/Hammer/HA_Hammer_Land.spr", true}};
+    for (const SCase& c : kCases)
+    {
+        int nFrames = FrameCount(c.pszName);
+        ASSERT_GT(nFrames, 0) << c.pszName;
+        for (int i = 0; i < nFrames; ++i)
+        {
+            SMask m = FrameMask(c.pszName, i);
+            int x0 = m.nW, y0 = m.nH, x1 = -1, y1 = -1; // what the key leaves showing
+            for (int y = 0; y < m.nH; ++y)
+                for (int x = 0; x < m.nW; ++x)
+                    if (m.bits[y * m.nW + x])
+                    {
+                        x0 = std::min(x0, x);
+                        y0 = std::min(y0, y);
+                        x1 = std::max(x1, x);
+                        y1 = std::max(y1, y);
+                    }
+            ASSERT_GE(x1, 0) << c.pszName << " frame " << i << " shows nothing";
+            for (int nLevel = 0; nLevel <= LEVEL_MAX; ++nLevel)
+            {
+                int nLeft = 120 - 20 * nLevel + (c.bFramePosition ? m.nX : 0);
+                int nTop = 65 + (c.bFramePosition ? m.nY : 0);
+                EXPECT_TRUE(nLeft + x0 >= 0 && nLeft + x1 < 800 && nTop + y0 >= 65 &&
+                            nTop + y1 < 535)
+                    << c.pszName << " frame " << i << " at level " << nLevel << " shows from ("
+                    << nLeft + x0 << ", " << nTop + y0 << ") to (" << nLeft + x1 << ", "
+                    << nTop + y1 << ")";
             }
         }
     }

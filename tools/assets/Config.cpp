@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -86,10 +87,13 @@ void WriteEvent(CCfg& c, const SEvent& e, bool bKids)
     c.Line("set g_%s_PulseDec 0.6", p);
     c.Line("set g_%s_TxtYSport 150", p);
     c.Line("set g_%s_TxtYName 200", p);
-    c.Line("set g_%s_TxtYFinished 140", p);
-    c.Line("set g_%s_TxtYTime 190", p);
-    c.Line("set g_%s_TxtYDisqualified 200", p);
-    c.Line("set g_%s_TxtYResult 250", p);
+    // The end texts of the three scenes keep above the big pig's head (and the
+    // weight over it); the running events have the stands there.
+    int nUp = (strcmp(p, "RS") == 0 || strcmp(p, "WL") == 0 || strcmp(p, "HA") == 0) ? 60 : 0;
+    c.Line("set g_%s_TxtYFinished %d", p, 140 - nUp);
+    c.Line("set g_%s_TxtYTime %d", p, 190 - nUp);
+    c.Line("set g_%s_TxtYDisqualified %d", p, 200 - nUp);
+    c.Line("set g_%s_TxtYResult %d", p, 250 - nUp);
     c.Line("set g_%s_TxtYBonus 100", p);
     c.Line("set g_%s_TxtYTry 110", p);
     c.Line("set g_%s_Fall 1", p);

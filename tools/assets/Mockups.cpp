@@ -22,13 +22,13 @@ const CSpriteSheet* Sheet(const std::string& strName)
 }
 
 // A frame at its own position.
-void Own(cairo_t* cr, const std::string& strName, int nFrame)
+void Own(cairo_t* cr, const std::string& strName, int nFrame, int dx = 0, int dy = 0)
 {
     const CSpriteSheet* p = Sheet(strName);
     if (!p || nFrame >= (int)p->GetFrames().size())
         return;
     const SFrame& f = p->GetFrames()[nFrame];
-    cairo_set_source_surface(cr, f.pImage, f.nX, f.nY);
+    cairo_set_source_surface(cr, f.pImage, f.nX + dx, f.nY + dy);
     cairo_paint(cr);
 }
 
@@ -243,7 +243,7 @@ void ScreenHammer(cairo_t* cr)
 {
     Image(cr, "Data/Surfaces/Hammer/HA_Backgrd.tga", 0, 65);
     Own(cr, "Data/Surfaces/Hammer/HA_Cycle.spr", 3);
-    At(cr, "Data/Surfaces/Hammer/HA_Hammer_Land.spr", 5, 120 - 20 * 4, 65);
+    Own(cr, "Data/Surfaces/Hammer/HA_Hammer_Land.spr", 5, 120 - 20 * 4, 65);
     Hud(cr, false, nullptr, 7, 2, 1);
 }
 

@@ -22,7 +22,7 @@ CWave Note(double fSeconds, int nMidi, int nShape, double fDecay)
 {
     double f = Freq(nMidi);
     CWave w = Tone(fSeconds, f, f, nShape);
-    EnvAD(w, 0.004, fDecay);
+    EnvAD(w, 0.006, fDecay);
     FadeEnds(w, 0.0, 0.02);
     return w;
 }
@@ -32,7 +32,7 @@ CWave Marimba(int nMidi)
     double f = Freq(nMidi);
     CWave w = Tone(0.6, f, f, 0);
     CWave h = Tone(0.6, f * 4, f * 4, 0);
-    EnvAD(h, 0.002, 0.04);
+    EnvAD(h, 0.004, 0.04);
     MixInto(w, h, 0, 0.25);
     EnvAD(w, 0.003, 0.22);
     FadeEnds(w, 0, 0.05);
@@ -61,16 +61,20 @@ int GenerateMusic(CWriter& writer)
     static const int kScale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17};
 
     CRandom noise(78);
+    // Drums with soft attacks, so every beat is a thump, not a click.
     CWave kick = Tone(0.25, 120, 45, 0);
-    EnvAD(kick, 0.001, 0.07);
+    EnvAD(kick, 0.003, 0.07);
+    FadeEnds(kick, 0, 0.03);
     CWave snare = Noise(0.2, noise);
     BandPass(snare, 2200, 0.8);
+    LowPass(snare, 6000);
     MixInto(snare, Tone(0.2, 210, 180, 0), 0, 0.4);
-    EnvAD(snare, 0.001, 0.05);
+    EnvAD(snare, 0.003, 0.05);
+    FadeEnds(snare, 0, 0.03);
     CWave hat = Noise(0.08, noise);
     HighPass(hat, 7000);
     HighPass(hat, 7000);
-    EnvAD(hat, 0.001, 0.015);
+    EnvAD(hat, 0.002, 0.015);
 
     for (int nBar = 0; nBar < kBars; ++nBar)
     {
@@ -82,8 +86,8 @@ int GenerateMusic(CWriter& writer)
         for (int b = 0; b < 4; ++b)
         {
             double t = t0 + b * kBeat;
-            MixWrapped(music, kick, t, b % 2 == 0 ? 0.9 : 0.0);
-            MixWrapped(music, snare, t, b % 2 == 1 ? 0.45 : 0.0);
+            MixWrapped(music, kick, t, b % 2 == 0 ? 0.6 : 0.0);
+            MixWrapped(music, snare, t, b % 2 == 1 ? 0.35 : 0.0);
             MixWrapped(music, hat, t + kBeat / 2, 0.25);
             MixWrapped(music, hat, t, 0.12);
             // Bass: root and fifth, bouncing.

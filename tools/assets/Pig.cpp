@@ -1,5 +1,6 @@
 #include "Pig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -28,6 +29,17 @@ P Seg(P from, double l, double a)
 }
 
 const double kLine = 2.4;
+
+// Arm lengths: hanging, the hands reach the hips in profile and the thighs
+// from the front; raised, they reach above the ears.
+const double kSideUpperArm = 18, kSideForearm = 17;
+const double kFrontUpperArm = 23, kFrontForearm = 22;
+
+// How far a raised arm lifts its shoulder (0 up to horizontal, 1 straight up).
+double Shrug(double fRaise)
+{
+    return std::max(0.0, -cos(fRaise));
+}
 
 SColor SkinColor(const SPigPose& pose, SColor base)
 {
@@ -223,10 +235,10 @@ SSidePoints SideRig(const SPigPose& pose)
     s.footF = Seg(s.kneeF, 17, pose.fThighFar - pose.fKneeFar);
     P shN = Add(s.shoulder, P{-1, 0});
     P shF = Add(s.shoulder, P{4, -1});
-    s.elbowN = Seg(shN, 15, pose.fArmNear + pose.fLean);
-    s.handN = Seg(s.elbowN, 14, pose.fArmNear + pose.fLean + pose.fElbowNear);
-    s.elbowF = Seg(shF, 15, pose.fArmFar + pose.fLean);
-    s.handF = Seg(s.elbowF, 14, pose.fArmFar + pose.fLean + pose.fElbowFar);
+    s.elbowN = Seg(shN, kSideUpperArm, pose.fArmNear + pose.fLean);
+    s.handN = Seg(s.elbowN, kSideForearm, pose.fArmNear + pose.fLean + pose.fElbowNear);
+    s.elbowF = Seg(shF, kSideUpperArm, pose.fArmFar + pose.fLean);
+    s.handF = Seg(s.elbowF, kSideForearm, pose.fArmFar + pose.fLean + pose.fElbowFar);
     return s;
 }
 
@@ -326,42 +338,164 @@ struct SFrontPoints
     P hip, body, head;
     P hipL, hipR, kneeL, kneeR, footL, footR;
     P shL, shR, elbowL, elbowR, handL, handR;
+    double fTurn;   // the whole body's turn, back views included
+    double fDepthR; // how far the right shoulder is towards the viewer (-1 .. 1)
 };
+
+// A point on the body's surface at fAngle round it (0 the front middle,
+// positive towards the pig's left, the viewer's right) seen at the turn: its
+// sideways place (times the radius) and whether it faces the viewer.
+double Around(double fAngle, double fTurn, double* pFacing)
+{
+    if (pFacing)
+        *pFacing = cos(fAngle - fTurn);
+    return sin(fAngle - fTurn);
+}
 
 SFrontPoints FrontRig(const SPigPose& pose)
 {
     SFrontPoints f;
+    f.fTurn = pose.fTurn + (pose.eView == EView::Back ? M_PI : 0);
+    double c = cos(f.fTurn);
+    f.fDepthR = sin(f.fTurn);
     f.hip = P{pose.fBodyX, -34 + pose.fBodyY};
     f.body = Add(f.hip, Rot(P{0, -18 * pose.fSquash}, pose.fLean));
     f.head = Add(f.hip, Rot(P{0, -56 * pose.fSquash}, pose.fLean));
     f.head.x += sin(pose.fHeadTilt) * 4;
-    f.hipL = Add(f.hip, P{-9, 0});
-    f.hipR = Add(f.hip, P{9, 0});
-    f.footL = P{-12 - pose.fSpread, -pose.fFootLiftL};
-    f.footR = P{12 + pose.fSpread, -pose.fFootLiftR};
+    // Turned, the sides come closer together on the screen.
+    f.hipL = Add(f.hip, P{-9 * c, 0});
+    f.hipR = Add(f.hip, P{9 * c, 0});
+    // The feet keep a little apart even in profile.
+    double cf = c >= 0 ? std::max(0.3, c) : std::min(-0.3, c);
+    f.footL = P{-(12 + pose.fSpread) * cf, -pose.fFootLiftL};
+    f.footR = P{(12 + pose.fSpread) * cf, -pose.fFootLiftR};
     double fLegL = hypot(f.footL.x - f.hipL.x, f.footL.y - f.hipL.y);
     double fLegR = hypot(f.footR.x - f.hipR.x, f.footR.y - f.hipR.y);
     double fBendL = fLegL < 34 ? sqrt(289 - fLegL * fLegL / 4) : 0;
     double fBendR = fLegR < 34 ? sqrt(289 - fLegR * fLegR / 4) : 0;
-    f.kneeL = P{(f.hipL.x + f.footL.x) / 2 - fBendL, (f.hipL.y + f.footL.y) / 2};
-    f.kneeR = P{(f.hipR.x + f.footR.x) / 2 + fBendR, (f.hipR.y + f.footR.y) / 2};
-    f.shL = Add(f.hip, Rot(P{-18, -32 * pose.fSquash}, pose.fLean));
-    f.shR = Add(f.hip, Rot(P{18, -32 * pose.fSquash}, pose.fLean));
+    // Knees bend outwards.
+    double fOut = cf > 0 ? 1 : -1;
+    f.kneeL = P{(f.hipL.x + f.footL.x) / 2 - fBendL * fOut, (f.hipL.y + f.footL.y) / 2};
+    f.kneeR = P{(f.hipR.x + f.footR.x) / 2 + fBendR * fOut, (f.hipR.y + f.footR.y) / 2};
+    // A raised arm lifts its shoulder a little up and in, as real shoulders do,
+    // so that the hands get above the head.
+    double fShrugL = Shrug(pose.fArmRaiseL), fShrugR = Shrug(pose.fArmRaiseR);
+    f.shL =
+        Add(f.hip, Rot(P{(-18 + 3 * fShrugL) * c, -32 * pose.fSquash - 6 * fShrugL}, pose.fLean));
+    f.shR =
+        Add(f.hip, Rot(P{(18 - 3 * fShrugR) * c, -32 * pose.fSquash - 6 * fShrugR}, pose.fLean));
     // Arms raise sideways: angle 0 hangs down, pi/2 points out, pi points up.
-    f.elbowL = P{f.shL.x - 17 * sin(pose.fArmRaiseL), f.shL.y + 17 * cos(pose.fArmRaiseL)};
-    f.handL = P{f.elbowL.x - 16 * sin(pose.fArmRaiseL + pose.fElbowL),
-                f.elbowL.y + 16 * cos(pose.fArmRaiseL + pose.fElbowL)};
-    f.elbowR = P{f.shR.x + 17 * sin(pose.fArmRaiseR), f.shR.y + 17 * cos(pose.fArmRaiseR)};
-    f.handR = P{f.elbowR.x + 16 * sin(pose.fArmRaiseR + pose.fElbowR),
-                f.elbowR.y + 16 * cos(pose.fArmRaiseR + pose.fElbowR)};
+    auto arm = [](P sh, double s, double fRaise, double fElbow, P* pElbow, P* pHand)
+    {
+        *pElbow = P{sh.x + s * kFrontUpperArm * sin(fRaise), sh.y + kFrontUpperArm * cos(fRaise)};
+        *pHand = P{pElbow->x + s * kFrontForearm * sin(fRaise + fElbow),
+                   pElbow->y + kFrontForearm * cos(fRaise + fElbow)};
+    };
+    arm(f.shL, -1, pose.fArmRaiseL, pose.fElbowL, &f.elbowL, &f.handL);
+    arm(f.shR, 1, pose.fArmRaiseR, pose.fElbowR, &f.elbowR, &f.handR);
     return f;
 }
 
-void DrawFront(cairo_t* cr, const SPigPose& pose, bool bBack)
+void DrawFrontArm(cairo_t* cr, P sh, P elbow, P hand, SColor skin)
+{
+    Limb2(cr, sh.x, sh.y, elbow.x, elbow.y, hand.x, hand.y, 8.5, skin, Pal::Outline, kLine);
+    PathEllipse(cr, hand.x, hand.y, 4.6, 4.6);
+    FillStroke(cr, Pal::Hoof, Pal::Outline, 1.5);
+}
+
+// The face on the round head, turned: features slide round and narrow, and
+// those on the far side are hidden.
+void DrawFrontHead(cairo_t* cr, const SPigPose& pose, double fTurn, SColor skin)
+{
+    double fEarL = Around(-0.75, fTurn, nullptr), fEarR = Around(0.75, fTurn, nullptr);
+    DrawEar(cr, P{fEarL * 16, -12}, -0.55 - pose.fEarFlap, 12, skin);
+    DrawEar(cr, P{fEarR * 16, -12}, 0.55 + pose.fEarFlap, 12, skin);
+    PathEllipse(cr, 0, 0, 20, 18);
+    FillStroke(cr, skin, Pal::Outline, kLine);
+    double fFront;
+    double fMid = Around(0, fTurn, &fFront);
+    if (fFront < -0.35)
+        return; // the back of the head; in profile the snout still shows
+    double fNarrow = 0.35 + 0.65 * fFront;
+    for (int k = -1; k <= 1; k += 2)
+    {
+        double fSeen;
+        double x = Around(k * 0.62, fTurn, &fSeen) * 19;
+        if (fSeen > 0.1)
+        {
+            PathEllipse(cr, x, 6, 4.5 * fSeen, 3);
+            SetColor(cr, Rgb(0xFF7A9A), 0.55);
+            cairo_fill(cr);
+        }
+    }
+    for (int k = -1; k <= 1; k += 2)
+    {
+        double fSeen;
+        double x = Around(k * 0.38, fTurn, &fSeen) * 19.5;
+        if (fSeen > 0.15)
+        {
+            cairo_save(cr);
+            cairo_translate(cr, x, 0);
+            cairo_scale(cr, 0.3 + 0.7 * fSeen, 1);
+            DrawEye(cr, 0, -5, 4.6, 5.8, pose);
+            if (pose.bBrows)
+            {
+                cairo_move_to(cr, k * 4.5, -13);
+                cairo_line_to(cr, -k * 3.5, -11);
+                SetColor(cr, Pal::Outline);
+                cairo_set_line_width(cr, 1.8);
+                cairo_stroke(cr);
+            }
+            cairo_restore(cr);
+        }
+    }
+    // The snout stands out from the face: turned, it sticks out past the
+    // head's edge.
+    double sx = fMid * 24;
+    if (fFront < 0.97)
+    {
+        cairo_move_to(cr, fMid * 12, -2);
+        cairo_line_to(cr, sx, -2);
+        cairo_line_to(cr, sx, 11);
+        cairo_line_to(cr, fMid * 12, 11);
+        cairo_close_path(cr);
+        SetColor(cr, skin);
+        cairo_fill(cr);
+        cairo_move_to(cr, fMid * 14, -2.8);
+        cairo_line_to(cr, sx, -2.8);
+        cairo_move_to(cr, fMid * 14, 11.8);
+        cairo_line_to(cr, sx, 11.8);
+        SetColor(cr, Pal::Outline);
+        cairo_set_line_width(cr, kLine);
+        cairo_stroke(cr);
+    }
+    double rx = 9 * std::max(0.4, fFront);
+    PathEllipse(cr, sx, 4.5, rx, 6.5);
+    FillStroke(cr, Pal::Snout, Pal::Outline, kLine);
+    PathEllipse(cr, sx - 3.2 * fNarrow, 4.5, 1.5 * fNarrow, 2.4);
+    PathEllipse(cr, sx + 3.2 * fNarrow, 4.5, 1.5 * fNarrow, 2.4);
+    SetColor(cr, Rgb(0x8A3350));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, fMid * 17, 0);
+    cairo_scale(cr, fNarrow, 1);
+    DrawMouth(cr, 0, 13, 10, pose);
+    cairo_restore(cr);
+}
+
+void DrawFront(cairo_t* cr, const SPigPose& pose)
 {
     SFrontPoints f = FrontRig(pose);
     SColor skin = SkinColor(pose, Pal::PigPink);
+    double c = cos(f.fTurn);
+    // The arm on the far side of a turned body goes behind it.
+    bool bBehindL = pose.bArmsBehind || f.fDepthR > 0.35;
+    bool bBehindR = pose.bArmsBehind || f.fDepthR < -0.35;
 
+    if (bBehindL)
+        DrawFrontArm(cr, f.shL, f.elbowL, f.handL, Shade(skin, 0.86));
+    if (bBehindR)
+        DrawFrontArm(cr, f.shR, f.elbowR, f.handR, Shade(skin, 0.86));
     Limb2(cr, f.hipL.x, f.hipL.y, f.kneeL.x, f.kneeL.y, f.footL.x, f.footL.y, 12.5, skin,
           Pal::Outline, kLine);
     Limb2(cr, f.hipR.x, f.hipR.y, f.kneeR.x, f.kneeR.y, f.footR.x, f.footR.y, 12.5, skin,
@@ -369,56 +503,25 @@ void DrawFront(cairo_t* cr, const SPigPose& pose, bool bBack)
     DrawHoof(cr, Add(f.footL, P{-1, 0}), 0);
     DrawHoof(cr, Add(f.footR, P{2, 0}), 0);
 
+    double fBack;
+    double fTailX = Around(M_PI, f.fTurn, &fBack);
     cairo_save(cr);
     cairo_translate(cr, f.hip.x, f.hip.y);
     cairo_rotate(cr, -pose.fLean);
-    DrawTorso(cr, 0, -18 * pose.fSquash, 24, 26 * pose.fSquash, skin);
+    DrawTorso(cr, 0, -18 * pose.fSquash, 24 * (0.8 + 0.2 * fabs(c)), 26 * pose.fSquash, skin);
     cairo_restore(cr);
-    if (bBack)
-        DrawTail(cr, Add(f.hip, P{-4, -6}), 1, pose.fTail);
+    if (fBack > 0.2)
+        DrawTail(cr, Add(f.hip, P{fTailX * 20 - 4, -6}), fTailX < -0.3 ? -1 : 1, pose.fTail);
 
-    Limb2(cr, f.shL.x, f.shL.y, f.elbowL.x, f.elbowL.y, f.handL.x, f.handL.y, 8.5, skin,
-          Pal::Outline, kLine);
-    Limb2(cr, f.shR.x, f.shR.y, f.elbowR.x, f.elbowR.y, f.handR.x, f.handR.y, 8.5, skin,
-          Pal::Outline, kLine);
-    PathEllipse(cr, f.handL.x, f.handL.y, 4.6, 4.6);
-    FillStroke(cr, Pal::Hoof, Pal::Outline, 1.5);
-    PathEllipse(cr, f.handR.x, f.handR.y, 4.6, 4.6);
-    FillStroke(cr, Pal::Hoof, Pal::Outline, 1.5);
+    if (!bBehindL)
+        DrawFrontArm(cr, f.shL, f.elbowL, f.handL, skin);
+    if (!bBehindR)
+        DrawFrontArm(cr, f.shR, f.elbowR, f.handR, skin);
 
     cairo_save(cr);
     cairo_translate(cr, f.head.x, f.head.y);
     cairo_rotate(cr, -(pose.fLean + pose.fHeadTilt));
-    DrawEar(cr, P{-12, -12}, -0.55 - pose.fEarFlap, 12, skin);
-    DrawEar(cr, P{12, -12}, 0.55 + pose.fEarFlap, 12, skin);
-    PathEllipse(cr, 0, 0, 20, 18);
-    FillStroke(cr, skin, Pal::Outline, kLine);
-    if (!bBack)
-    {
-        PathEllipse(cr, -12, 6, 4.5, 3);
-        PathEllipse(cr, 12, 6, 4.5, 3);
-        SetColor(cr, Rgb(0xFF7A9A), 0.55);
-        cairo_fill(cr);
-        DrawEye(cr, -7.5, -5, 4.6, 5.8, pose);
-        DrawEye(cr, 7.5, -5, 4.6, 5.8, pose);
-        if (pose.bBrows)
-        {
-            cairo_move_to(cr, -12, -13);
-            cairo_line_to(cr, -4, -11);
-            cairo_move_to(cr, 12, -13);
-            cairo_line_to(cr, 4, -11);
-            SetColor(cr, Pal::Outline);
-            cairo_set_line_width(cr, 1.8);
-            cairo_stroke(cr);
-        }
-        PathEllipse(cr, 0, 4.5, 9, 6.5);
-        FillStroke(cr, Pal::Snout, Pal::Outline, kLine);
-        PathEllipse(cr, -3.2, 4.5, 1.5, 2.4);
-        PathEllipse(cr, 3.2, 4.5, 1.5, 2.4);
-        SetColor(cr, Rgb(0x8A3350));
-        cairo_fill(cr);
-        DrawMouth(cr, 0, 13, 10, pose);
-    }
+    DrawFrontHead(cr, pose, f.fTurn, skin);
     cairo_restore(cr);
     DrawExtras(cr, f.head, 19, pose);
 
@@ -427,7 +530,70 @@ void DrawFront(cairo_t* cr, const SPigPose& pose, bool bBack)
     pose.fHandFarX = f.handR.x;
     pose.fHandFarY = f.handR.y;
 }
+// A two-bone limb (lengths a and b) reaching a point d away: the angle between
+// the line to the point and the first bone; a point out of reach gets the
+// limb stretched (or folded) as far as it goes.
+double RootBend(double d, double a, double b)
+{
+    d = std::max(std::min(d, a + b - 0.01), fabs(a - b) + 0.01);
+    return acos(std::max(-1.0, std::min(1.0, (a * a + d * d - b * b) / (2 * a * d))));
+}
+
+double Wrap(double fAngle)
+{
+    while (fAngle > M_PI)
+        fAngle -= 2 * M_PI;
+    while (fAngle < -M_PI)
+        fAngle += 2 * M_PI;
+    return fAngle;
+}
 } // namespace
+
+void ReachFront(SPigPose* pPose, bool bRight, double x, double y, bool bElbowDown)
+{
+    double& fRaise = bRight ? pPose->fArmRaiseR : pPose->fArmRaiseL;
+    double& fElbow = bRight ? pPose->fElbowR : pPose->fElbowL;
+    double s = bRight ? 1 : -1;
+    const double a = kFrontUpperArm, b = kFrontForearm;
+    fRaise = bElbowDown ? 0.3 : 1.5; // start from the side the elbow goes to
+    // The shoulder moves with the raise, so a few rounds settle it.
+    for (int nRound = 0; nRound < 4; ++nRound)
+    {
+        SFrontPoints f = FrontRig(*pPose);
+        P sh = bRight ? f.shR : f.shL;
+        double vx = x - sh.x, vy = y - sh.y;
+        double fToHand = atan2(s * vx, vy);
+        double fBend = RootBend(hypot(vx, vy), a, b);
+        // Of the two ways to bend, the one with the elbow further out from
+        // the body (its outward offset is a sin(raise)) or lower down.
+        double f0 = fToHand - fBend, f1 = fToHand + fBend;
+        bool bFirst = bElbowDown ? cos(f0) > cos(f1) : sin(f0) > sin(f1);
+        fRaise = bFirst ? f0 : f1;
+        P elbow{sh.x + s * a * sin(fRaise), sh.y + a * cos(fRaise)};
+        double ex = x - elbow.x, ey = y - elbow.y;
+        fElbow = Wrap(atan2(s * ex, ey) - fRaise);
+    }
+}
+
+void ReachSide(SPigPose* pPose, bool bNear, double dx, double dy, bool bElbowDown)
+{
+    SSidePoints sp = SideRig(*pPose);
+    P sh = Add(sp.shoulder, bNear ? P{-1, 0} : P{4, -1});
+    P v = Rot(P{dx, dy}, pPose->fLean);
+    const double a = kSideUpperArm, b = kSideForearm;
+    double fToHand = atan2(-v.x, v.y);
+    double fBend = RootBend(hypot(v.x, v.y), a, b);
+    double f0 = fToHand - fBend, f1 = fToHand + fBend;
+    // Elbow lower down, or further back (the pig faces left).
+    bool bFirst = bElbowDown ? cos(f0) > cos(f1) : sin(f0) < sin(f1);
+    double fUpper = bFirst ? f0 : f1;
+    P elbow = Seg(sh, a, fUpper);
+    P hand = Add(sh, v);
+    double fLower = atan2(-(hand.x - elbow.x), hand.y - elbow.y);
+    double fElbow = Wrap(fLower - fUpper);
+    (bNear ? pPose->fArmNear : pPose->fArmFar) = fUpper - pPose->fLean;
+    (bNear ? pPose->fElbowNear : pPose->fElbowFar) = fElbow;
+}
 
 void ComputePigHands(const SPigPose& pose)
 {
@@ -455,7 +621,7 @@ void DrawPig(cairo_t* cr, const SPigPose& pose, double x, double y, double fScal
     if (pose.eView == EView::Side)
         DrawSide(cr, pose);
     else
-        DrawFront(cr, pose, pose.eView == EView::Back);
+        DrawFront(cr, pose);
     cairo_restore(cr);
 }
 
@@ -487,6 +653,7 @@ SPigPose LerpPose(const SPigPose& a, const SPigPose& b, double t)
     p.fFootLiftL = L(a.fFootLiftL, b.fFootLiftL);
     p.fFootLiftR = L(a.fFootLiftR, b.fFootLiftR);
     p.fSpread = L(a.fSpread, b.fSpread);
+    p.fTurn = L(a.fTurn, b.fTurn);
     p.fArmRaiseL = L(a.fArmRaiseL, b.fArmRaiseL);
     p.fArmRaiseR = L(a.fArmRaiseR, b.fArmRaiseR);
     p.fElbowL = L(a.fElbowL, b.fElbowL);

@@ -32,6 +32,11 @@ struct SPigPose
     // (0 down, pi straight up) and elbow bend.
     double fFootLiftL = 0, fFootLiftR = 0, fSpread = 0;
     double fArmRaiseL = 0.3, fArmRaiseR = 0.3, fElbowL = 0, fElbowR = 0;
+    // Front and back views turned round the body's upright axis (radians;
+    // positive turns the face towards the viewer's left, pi/2 is a profile
+    // drawn on the front rig, pi the back).
+    double fTurn = 0;
+    bool bArmsBehind = false; // both arms reach away from the viewer, behind the body
 
     // Face.
     double fEyesOpen = 1;          // 0 closed .. 1 open
@@ -55,6 +60,15 @@ struct SPigPose
 // tall. bMirror draws a side view facing right.
 void DrawPig(cairo_t* cr, const SPigPose& pose, double x, double y, double fScale,
              bool bMirror = false);
+
+// Sets a front view's arm (the pig's left arm is on the viewer's left) so
+// that its hand reaches (x, y) in pig units, the elbow bending outwards (or
+// downwards); a point out of reach gets the arm stretched towards it.
+void ReachFront(SPigPose* pPose, bool bRight, double x, double y, bool bElbowDown = false);
+
+// The same for a side view's near or far arm; the hand goes to (dx, dy)
+// from the shoulder, in the body's own frame (turned with its lean).
+void ReachSide(SPigPose* pPose, bool bNear, double dx, double dy, bool bElbowDown = true);
 
 // Only the hand positions of a pose, without drawing (for props that go
 // behind the pig).

@@ -26,10 +26,13 @@ SPigPose Grounded(SPigPose p)
 SPigPose BasePose()
 {
     SPigPose p;
-    p.fArmNear = 0.05;
-    p.fElbowNear = 0.25;
+    // The forearms bend forward so that the hands rest on the belly: the end
+    // animations drawn over this pose can move the arms anywhere and still
+    // hide them.
+    p.fArmNear = -0.25;
+    p.fElbowNear = 0.9;
     p.fArmFar = -0.05;
-    p.fElbowFar = 0.25;
+    p.fElbowFar = 0.9;
     p.fThighNear = 0.12;
     p.fThighFar = -0.12;
     p.fKneeFar = 0.05;
@@ -75,16 +78,20 @@ enum class ECarry
     Javelin
 };
 
+// The javelin rides on the far hand, above and behind the head, so it goes
+// behind the body and never across the face.
+const double kCarryX = 13, kCarryY = -31; // the hand from the shoulder
+const double kCarryAngle = M_PI + 0.42;   // the tip points forward and up
+
 SFigureFrame Frame(const SPigPose& pose, ECarry eCarry)
 {
     SFigureFrame f;
     f.pose = pose;
     if (eCarry == ECarry::Javelin)
     {
-        f.pose.fArmNear = -0.7;
-        f.pose.fElbowNear = -2.3;
-        f.front = [](cairo_t* cr, const SPigPose& p)
-        { DrawJavelin(cr, p.fHandNearX, p.fHandNearY, 3.14159 + 0.22, 96); };
+        ReachSide(&f.pose, false, kCarryX, kCarryY);
+        f.behind = [](cairo_t* cr, const SPigPose& p)
+        { DrawJavelin(cr, p.fHandFarX, p.fHandFarY, kCarryAngle, 96); };
     }
     return f;
 }
@@ -161,8 +168,9 @@ SPigPose IdlePose(ECarry eCarry, double a, double fIn)
     }
     else
     {
-        p.fArmFar = -0.05 - fIn * (2.4 + 0.35 * sin(a));
-        p.fElbowFar = 0.25 + fIn * (0.4 + 0.35 * sin(a));
+        // The free near arm waves, the hoof up in front of the snout.
+        p.fArmNear += fIn * (1.45 + 0.1 * sin(a) - p.fArmNear);
+        p.fElbowNear += fIn * (1.1 + 0.4 * sin(a) - p.fElbowNear);
     }
     p.fLookX = fIn;
     p.fSmile = 0.8 + 0.1 * fIn;
@@ -200,12 +208,14 @@ SPigPose EndPose(bool bHappy, double t, int i)
     SPigPose p = BasePose();
     if (bHappy)
     {
+        // Both arms thrown up, from where the base pose has them.
         double fUp = Ease(t * 3);
         double fWave = sin(i * 1.3) * 0.25 * fUp;
-        p.fArmNear = -2.9 * fUp + fWave;
-        p.fElbowNear = 0.25 + 0.2 * fUp;
-        p.fArmFar = -2.7 * fUp - fWave;
-        p.fElbowFar = 0.25;
+        // The near arm goes up behind the face, so the smile stays in sight.
+        p.fArmNear += (-2.2 - p.fArmNear) * fUp + fWave;
+        p.fElbowNear += (-0.75 - p.fElbowNear) * fUp;
+        p.fArmFar += (2.6 - p.fArmFar) * fUp - fWave;
+        p.fElbowFar += (-0.3 - p.fElbowFar) * fUp;
         p.fSmile = 1.0;
         p.fMouthOpen = 0.6 * fUp;
         p.fLookX = -0.3;
@@ -215,10 +225,8 @@ SPigPose EndPose(bool bHappy, double t, int i)
     }
     else
     {
+        // The arms hang as they are; only the face falls.
         double fDown = Ease(t * 2);
-        p.fArmNear = 0.0;
-        p.fElbowNear = 0.1;
-        p.fArmFar = 0.0;
         p.fSmile = 0.7 - 1.6 * fDown;
         p.bBrows = fDown > 0.4;
         p.fLookY = 0.8 * fDown;
@@ -378,61 +386,139 @@ FFigure LongJump()
     };
 }
 
-// A foul: the pig stumbles past the line and lands on its belly.
+// A foul: running on past the board, the pig catches a toe, flails, dives
+// into the sand face first at frame 7 (a cloud of sand), rolls over once and
+// ends sitting in the pit, dazed. It moves on down the run (to the lower
+// left) as it goes; the game keeps the figure's anchor where it tripped.
+const int kFallHit = 7;
+
 FFigure JumpFall()
 {
     return [](int i, int n)
     {
-        double t = i / (double)(n - 1);
-        SPigPose p = RunPose(CyclePhase(i * 0.8), 1.0 - 0.4 * t);
-        double fTip = Ease(t * 1.5) * 1.35;
-        p.fLean = 0.3 + fTip;
-        p.fArmNear = -2.0 * Ease(t * 2);
-        p.fArmFar = -1.8 * Ease(t * 2);
-        p.fMouthOpen = 0.7;
+        SPigPose p = BasePose();
+        double fAhead = 0; // how far on down the run, in pig units along it
+        double fLift = 0;
+        if (i < 3)
+        {
+            // The trip: the near foot stays behind, the arms fly forward.
+            double u = i / 2.0;
+            p = RunPose(CyclePhase(i * 1.5), 1.0);
+            p.fLean = 0.3 + 0.6 * u;
+            p.fThighNear = -0.7;
+            p.fKneeNear = 0.4;
+            p.fArmNear = 1.6 + 0.6 * u + 0.5 * sin(i * 2.5);
+            p.fArmFar = 1.2 + 0.8 * u - 0.5 * sin(i * 2.5);
+            p.fElbowNear = p.fElbowFar = 0.2;
+            p = Grounded(p);
+            fAhead = 6 * i;
+        }
+        else if (i <= kFallHit)
+        {
+            // The dive: stretched out flat, arms ahead, legs trailing.
+            double u = (i - 2) / (double)(kFallHit - 2);
+            p.fLean = 0.9 + 0.75 * u;
+            p.fArmNear = 2.9;
+            p.fArmFar = 2.7;
+            p.fElbowNear = p.fElbowFar = 0.1;
+            p.fThighNear = -0.5 - 0.5 * u;
+            p.fThighFar = -0.7 - 0.4 * u;
+            p.fKneeNear = 0.6;
+            p.fKneeFar = 1.0;
+            // The hip flies up a little and comes down to belly height.
+            p.fBodyY = -8 * sin(M_PI * std::min(1.0, u * 1.3)) + 18 * u * u;
+            fAhead = 12 + 26 * u;
+            if (i == kFallHit)
+                p.fSquash = 0.85;
+        }
+        else if (i < 12)
+        {
+            // Over it goes: tucked into a ball, rolling forward once.
+            double u = (i - kFallHit) / (12.0 - kFallHit);
+            p.fLean = 1.65 + (2 * M_PI - 1.65) * u;
+            p.fThighNear = p.fLean + 1.5;
+            p.fThighFar = p.fLean + 1.3;
+            p.fKneeNear = p.fKneeFar = 2.0;
+            p.fArmNear = 1.2;
+            p.fArmFar = 1.0;
+            p.fElbowNear = p.fElbowFar = 1.2;
+            // It turns round the middle of the body, which bounces up a
+            // little off the sand.
+            p.fSquash = 0.8;
+            double fMidY = -28 - 14 * sin(M_PI * u);
+            p.fBodyY = 34 + fMidY + 17 * p.fSquash * cos(p.fLean);
+            p.fBodyX = 17 * p.fSquash * sin(p.fLean);
+            p.fHeadTilt = 0.4;
+            fAhead = 38 + 10 * u;
+        }
+        else
+        {
+            // Sitting in the sand, legs out, leaning back on its hooves.
+            p.fLean = -0.15;
+            p.fThighNear = 1.5;
+            p.fThighFar = 1.35;
+            p.fKneeNear = p.fKneeFar = 0.15;
+            p.fArmNear = -0.6;
+            p.fArmFar = -0.5;
+            p.fElbowNear = p.fElbowFar = 0.3;
+            p.fBodyY = 24;
+            fAhead = 48;
+        }
+        p.fMouthOpen = i <= kFallHit ? 0.8 : 0.3;
         p.fSmile = -0.6;
-        p.bBrows = true;
-        p = Grounded(p);
-        p.fBodyY += 20 * Ease(t * 1.5);
-        p.fBodyX -= 16 * Ease(t * 1.5);
-        if (t > 0.7)
+        p.bBrows = i <= kFallHit;
+        p.fEyesOpen = i == kFallHit ? 0.1 : 1.0;
+        if (i >= 12)
         {
             p.bStars = true;
-            p.fEyesOpen = 0.1;
-            p.fTail = t * 12;
+            p.fEyesOpen = 0.5;
+            p.fSmile = -0.1;
+            p.fTail = i * 1.7;
         }
+        // Down the run is to the left and a little down the screen.
+        p.fBodyX -= fAhead;
+        fLift = -fAhead * 0.5;
         SFigureFrame f = Frame(p, ECarry::None);
-        if (t > 0.6)
+        f.fLift = fLift;
+        if (i >= kFallHit)
         {
-            double fAge = (t - 0.6) / 0.4;
-            f.front = [fAge](cairo_t* cr, const SPigPose&)
-            { DrawPuff(cr, -50, -2, 12, fAge, 0xE8B0A0); };
+            double fAge = (i - kFallHit) / (double)(n - kFallHit);
+            double x = -fAhead - 22;
+            f.front = [fAge, x, i](cairo_t* cr, const SPigPose&)
+            {
+                DrawPuff(cr, x, -2, 18 * (1 - 0.3 * fAge), fAge, 0xF2D38A);
+                if (i >= 12)
+                    DrawPuff(cr, x + 40, -2, 8, fAge, 0xF2D38A);
+            };
         }
         return f;
     };
 }
 
-// Javelin: the wind-up (M) draws the javelin back over the shoulder while the
-// last strides run out; the throw (S) whips the arm forward and lets go.
-const double kJavelinAim = 3.14159 + 0.3; // the tip points forward and up
+// Javelin: the wind-up (M) draws the javelin hand straight back at shoulder
+// height while the last strides run out and the body leans back; the throw
+// (S) brings the arm up and over the shoulder and lets go in front.
+const double kJavelinAim = M_PI + 0.3;
 
 FFigure ThrowM()
 {
     return [](int i, int n)
     {
         double t = i / (double)(n - 1);
+        double u = Ease(t);
         SPigPose p = RunPose(CyclePhase(i * 1.3), 1.0 - 0.4 * t);
-        p.fLean = 0.3 - 0.55 * Ease(t);
-        p.fArmFar = 0.9;
-        p.fElbowFar = 0.6;
+        p.fLean = 0.3 - 0.55 * u;
+        // The free arm reaches forward, pointing the way.
+        p.fArmNear = 0.3 + 1.2 * u;
+        p.fElbowNear = 0.3;
         p = Grounded(p);
-        SFigureFrame f = Frame(p, ECarry::None);
-        f.pose.fArmNear = -0.7 - 1.4 * Ease(t);
-        f.pose.fElbowNear = -2.3 + 2.5 * Ease(t);
+        SFigureFrame f;
+        f.pose = p;
+        ReachSide(&f.pose, false, kCarryX + (31 - kCarryX) * u, kCarryY + (-6 - kCarryY) * u);
         f.pose.bBrows = true;
-        double fAngle = 3.14159 + 0.22 + (kJavelinAim - 3.14159 - 0.22) * t;
-        f.front = [fAngle](cairo_t* cr, const SPigPose& pp)
-        { DrawJavelin(cr, pp.fHandNearX, pp.fHandNearY, fAngle, 96); };
+        double fAngle = kCarryAngle + (kJavelinAim - kCarryAngle) * u;
+        f.behind = [fAngle](cairo_t* cr, const SPigPose& pp)
+        { DrawJavelin(cr, pp.fHandFarX, pp.fHandFarY, fAngle, 96); };
         return f;
     };
 }
@@ -449,24 +535,29 @@ FFigure ThrowS()
         p.fKneeNear = 0.2;
         p.fThighFar = -0.4;
         p.fKneeFar = 0.3;
-        p.fArmNear = -2.1 - 2.5 * fSwing; // over the top, not under
-        p.fElbowNear = 0.2;
-        p.fArmFar = 0.8 - 1.2 * fSwing;
+        // From straight back, up past the ear and over the top to the front.
+        p.fArmFar = -1.55 - 2.9 * fSwing;
+        p.fElbowFar = 0.15 * (1 - fSwing);
+        p.fArmNear = 1.5 - 1.9 * fSwing;
+        p.fElbowNear = 0.4;
         p.fMouthOpen = 0.6;
         p.fSmile = 0.5;
         p = Grounded(p);
-        SFigureFrame f = Frame(p, ECarry::None);
-        f.front = [t](cairo_t* cr, const SPigPose& pp)
+        SFigureFrame f;
+        f.pose = p;
+        if (t < 0.45)
         {
-            if (t < 0.45)
-                DrawJavelin(cr, pp.fHandNearX, pp.fHandNearY, kJavelinAim, 96);
-            else
-            {
-                // Released: the javelin sails off towards the far field.
-                double u = (t - 0.45) / 0.55;
-                DrawJavelin(cr, -50 - 140 * u, -100 - 60 * u, kJavelinAim + 0.1 * u, 96);
-            }
-        };
+            double fAngle = kJavelinAim + 0.25 * fSwing;
+            f.behind = [fAngle](cairo_t* cr, const SPigPose& pp)
+            { DrawJavelin(cr, pp.fHandFarX, pp.fHandFarY, fAngle, 96); };
+        }
+        else
+        {
+            // Released: the javelin sails off towards the far field.
+            double u = (t - 0.45) / 0.55;
+            f.front = [u](cairo_t* cr, const SPigPose&)
+            { DrawJavelin(cr, -50 - 140 * u, -100 - 60 * u, kJavelinAim + 0.1 * u, 96); };
+        }
         return f;
     };
 }
@@ -552,11 +643,21 @@ int GenerateRunAnimations(CWriter& w)
                        "Data/Surfaces/Hurdle/HR_Jump_Shad.spr", 16, 12, tall, HurdleJump());
     bOk &= WriteFigure(w, "Data/Surfaces/Jump/JU_Jump.spr", "Data/Surfaces/Jump/JU_Jump_Shad.spr",
                        12, 16, tall, LongJump());
-    bOk &= WriteFigure(w, "Data/Surfaces/Jump/JU_Jump_Fall.spr", "", 12, 14, tall, JumpFall());
+    // The foul tumbles on down the run: room to the lower left.
+    SFigureCanvas tumble;
+    tumble.nWidth = 330;
+    tumble.nHeight = 300;
+    tumble.fHotX = 210;
+    tumble.fHotY = 190;
+    bOk &= WriteFigure(w, "Data/Surfaces/Jump/JU_Jump_Fall.spr", "", 12, 14, tumble, JumpFall());
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Throw_M.spr",
                        "Data/Surfaces/Javelin/JA_Throw_Shad_M.spr", 14, 8, tall, ThrowM());
+    // The released javelin sails off to the upper left.
+    SFigureCanvas release = tall;
+    release.nWidth = 430;
+    release.fHotX = 300;
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Throw_S.spr",
-                       "Data/Surfaces/Javelin/JA_Throw_Shad_S.spr", 14, 10, tall, ThrowS());
+                       "Data/Surfaces/Javelin/JA_Throw_Shad_S.spr", 14, 10, release, ThrowS());
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Look_Cycle.spr",
                        "Data/Surfaces/Javelin/JA_Look_Cycle_Shad.spr", 8, 10, tall, LookCycle());
     bOk &= WriteFigure(w, "Data/Surfaces/Javelin/JA_Look_Down.spr",

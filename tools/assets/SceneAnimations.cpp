@@ -17,6 +17,9 @@ SPigPose Stand()
     SPigPose p;
     p.eView = EView::Front;
     p.fSpread = 2;
+    // The long arms hang close to the body, the forearms turned in a little.
+    p.fArmRaiseL = p.fArmRaiseR = 0.2;
+    p.fElbowL = p.fElbowR = -0.12;
     return p;
 }
 
@@ -44,77 +47,103 @@ const double kLids[] = {0.6, 0.15, 0.0, 0.0, 0.4, 0.8};
 
 // ---- Weightlifting -------------------------------------------------------
 
-// Where the bar is: 0 on the floor, 1 at the chest, 2 at the head, 3 up high.
+// The lift in three stages: 0 the bar on the floor (the red phase pulls at
+// it), 1 at the chest (yellow), 2 locked out over the head (green, the weight
+// is up). The bar passes behind the head on its way up, so the face stays in
+// sight.
+const double kBarFloor = -19, kBarChest = -66, kBarHigh = -115;
+
+struct SLift
+{
+    double fBarY;  // the bar's centre height
+    double fGrip;  // the hands' distance from the middle
+    double fSquat; // how far the hips are down
+    bool bElbowsDown;
+};
+
+SLift LiftAt(double fStage)
+{
+    if (fStage <= 1)
+    {
+        // The pull: up from the floor, knees straightening, then the catch at
+        // the chest with a little dip.
+        double u = Ease(fStage);
+        return SLift{kBarFloor + (kBarChest - kBarFloor) * u, 36 - 6 * u,
+                     12 * (1 - u) + 8 * sin(M_PI * u) * u, fStage > 0.55};
+    }
+    // The jerk: a dip, the drive, the arms locking out.
+    double u = Ease(fStage - 1);
+    double fDip = sin(M_PI * std::min(1.0, (fStage - 1) / 0.45)) * 9;
+    return SLift{kBarChest + (kBarHigh - kBarChest) * u, 30 + 2 * u, fDip + 4 * (1 - u), u < 0.6};
+}
+
 SFigureFrame Lift(double fStage, double fStrain, int i)
 {
     SPigPose p = Stand();
-    p.fSpread = 8;
+    SLift l = LiftAt(fStage);
     double fJit = (i % 2 ? 1 : -1) * fStrain * 1.8; // trembling under the weight
-    double fBarY;
-    if (fStage < 1)
-    {
-        double u = Ease(fStage);
-        double fSquat = sin(M_PI * std::min(1.0, fStage * 1.6)) * 16;
-        p.fBodyY = fSquat;
-        p.fArmRaiseL = p.fArmRaiseR = 0.25 + 0.25 * u;
-        p.fElbowL = p.fElbowR = 3.0 * u;
-        fBarY = -19 + (-63 + 19) * u;
-    }
-    else if (fStage < 2)
-    {
-        double u = Ease(fStage - 1);
-        p.fArmRaiseL = p.fArmRaiseR = 0.5 + 1.8 * u;
-        p.fElbowL = p.fElbowR = 3.0 - 2.4 * u;
-        fBarY = -63 - 28 * u;
-    }
-    else
-    {
-        double u = Ease(fStage - 2);
-        p.fArmRaiseL = p.fArmRaiseR = 2.3 + 0.55 * u;
-        p.fElbowL = p.fElbowR = 0.6 - 0.55 * u;
-        fBarY = -91 - 17 * u;
-    }
+    p.fBodyY = l.fSquat;
+    p.fSpread = 8 + l.fSquat * 0.5;
     p.fBodyX = fJit;
     p.fStrain = fStrain;
     p.bSweat = fStrain > 0.5;
     p.bBrows = fStrain > 0.3;
     p.fSmile = 0.8 - 1.4 * fStrain;
     p.fMouthOpen = fStrain > 0.7 ? 0.15 : 0;
-    p.fEyesOpen = 1.0 - 0.5 * fStrain;
+    p.fEyesOpen = 1.0 - 0.6 * fStrain;
+    p.fLookY = fStage < 0.5 ? 0.7 : (fStage > 1.6 ? -0.8 : 0);
+    // Ears spread under a weight over the head, out of the bar's way.
+    p.fEarFlap = -0.5 * Ease((fStage - 1.5) * 2);
+    double fTilt = fJit * 0.015;
+    ReachFront(&p, false, fJit - l.fGrip, l.fBarY, l.bElbowsDown);
+    ReachFront(&p, true, fJit + l.fGrip, l.fBarY, l.bElbowsDown);
     SFigureFrame f;
     f.pose = p;
-    double fTilt = fJit * 0.015;
-    bool bBehind = fStage >= 1.5;
+    double fBarY = l.fBarY;
     auto bar = [fBarY, fTilt](cairo_t* cr, const SPigPose& pp)
     { DrawBarbell(cr, pp.fBodyX, fBarY, 150, fTilt); };
-    if (bBehind)
+    if (fBarY < -70 && fBarY > -106)
         f.behind = bar;
     else
         f.front = bar;
     return f;
 }
 
+// Steps up to the bar, rubs its hooves (a puff of chalk), squats and takes
+// hold: the last frame is the red phase's first.
 FFigure Prolog()
 {
     return [](int i, int n)
     {
         double t = i / (double)(n - 1);
-        double fStage = t < 0.35 ? 0 : (t - 0.35) / 0.65;
-        SFigureFrame f = Lift(fStage * 0.999, 0.5 * fStage, i);
-        if (t < 0.35)
+        SFigureFrame f = Lift(0, 0.9 * Ease((t - 0.75) / 0.25), i);
+        if (t < 0.75)
         {
-            // Walks up to the bar, bends and takes hold.
-            double u = Ease(t / 0.35);
-            f.pose.fBodyY = 16 * u;
-            f.pose.fArmRaiseL = f.pose.fArmRaiseR = 0.25;
-            f.pose.fElbowL = f.pose.fElbowR = 0;
-            f.pose.fSmile = 0.8;
-            f.pose.fLookY = 0.8 * u;
-            f.pose.fStrain = 0;
-            f.pose.bSweat = false;
-            f.pose.bBrows = false;
-            f.pose.fEyesOpen = 1;
-            f.front = [](cairo_t* cr, const SPigPose&) { DrawBarbell(cr, 0, -19, 150, 0); };
+            SPigPose p = Stand();
+            p.fSpread = 8;
+            double u = Ease((t - 0.4) / 0.35); // bending down to the bar
+            double fClap = t < 0.4 ? sin(M_PI * t / 0.4) : 0;
+            SFigureFrame hold = Lift(0, 0, i);
+            p = LerpPose(p, hold.pose, u);
+            if (t < 0.4 && i > 0) // the first frame, shown while waiting, stands easy
+            {
+                ReachFront(&p, false, -6 - 10 * (1 - fClap), -52, true);
+                ReachFront(&p, true, 6 + 10 * (1 - fClap), -52, true);
+            }
+            p.fSmile = 0.9;
+            p.fMouthOpen = t < 0.4 ? 0.3 : 0;
+            p.fLookY = 0.7 * u;
+            p.fTail = t * 8;
+            f.pose = p;
+            f.behind = nullptr;
+            bool bChalk = t > 0.12 && t < 0.45;
+            double fAge = (t - 0.12) / 0.33;
+            f.front = [bChalk, fAge](cairo_t* cr, const SPigPose&)
+            {
+                DrawBarbell(cr, 0, kBarFloor, 150, 0);
+                if (bChalk)
+                    DrawPuff(cr, 0, -50, 12, fAge, 0xF4F1EA);
+            };
         }
         return f;
     };
@@ -124,13 +153,14 @@ FFigure Phase(double fStage, double fStrain)
 {
     return [fStage, fStrain](int i, int n)
     {
-        SFigureFrame f = Lift(fStage, fStrain, i);
         double a = 2 * M_PI * i / n;
-        f.pose.fBodyY += 1.5 * sin(a);
-        f.pose.fSpread = 8 + 1.5 * sin(a);
+        // The red phase tugs the bar a little off the floor and back.
+        double fTug = fStage == 0 ? 0.3 * (0.5 - 0.5 * cos(a)) : 0;
+        SFigureFrame f = Lift(fStage + fTug, fStrain, i);
         f.pose.fTail = a;
-        if (fStage >= 3)
+        if (fStage >= 2)
         {
+            // Up: the weight wobbles a little, the pig beams.
             f.pose.fSmile = 1.0;
             f.pose.fMouthOpen = 0.35 + 0.1 * sin(a);
             f.pose.fEyesOpen = 1.0;
@@ -146,37 +176,105 @@ FFigure Trans(double fFrom, double fTo, double fStrainFrom, double fStrainTo)
     return [=](int i, int n)
     {
         double t = i / (double)(n - 1);
-        return Lift(fFrom + (fTo - fFrom) * Ease(t) * 0.999,
-                    fStrainFrom + (fStrainTo - fStrainFrom) * t, i);
+        SFigureFrame f =
+            Lift(fFrom + (fTo - fFrom) * Ease(t), fStrainFrom + (fStrainTo - fStrainFrom) * t, i);
+        f.pose.fMouthOpen = std::max(f.pose.fMouthOpen, 0.5 * sin(M_PI * t));
+        return f;
     };
 }
 
-// Arms give way, the bar comes down and hits the floor on the last frame.
+// The weight gets the better of the pig: it wobbles, falls in front, hits the
+// floor at frame 9 with a cloud of dust, bounces and lands again at 12 (the
+// drop's sound has both knocks at those moments), then lies still while the
+// pig looks at it, sheepish; the last frame is held.
+const int kDropFrames = 16, kDropHit = 9, kDropBounce = 12;
+
 FFigure Drop()
 {
-    return [](int i, int n)
+    return [](int i, int)
     {
-        double t = i / (double)(n - 1);
-        SFigureFrame f = Lift(2.999, 0.4, i);
-        f.pose.fArmRaiseL = f.pose.fArmRaiseR = 2.8 - 2.2 * Ease(t * 1.3);
-        f.pose.fElbowL = f.pose.fElbowR = 0.1;
-        f.pose.fBodyY = 22 * Ease((t - 0.4) / 0.6);
-        f.pose.fSpread = 8 + 10 * Ease((t - 0.4) / 0.6);
-        f.pose.fMouthOpen = 0.7;
-        f.pose.fSmile = -0.5;
-        f.pose.bStars = t > 0.6;
-        f.pose.fTail = t * 10;
-        f.pose.fEyesOpen = t > 0.6 ? 0.1 : 1.0;
-        double fBarY = -108 + (108 - 19) * t * t;
-        double fBarX = -20 * t;
-        f.behind = nullptr;
-        f.front = [fBarY, fBarX, t](cairo_t* cr, const SPigPose&)
+        SFigureFrame f = Lift(2, 0.5, i);
+        double fBarY, fTilt = 0, fBarX = 0;
+        if (i < 4)
         {
-            DrawBarbell(cr, fBarX, fBarY, 150, 0.25 * t * (1 - t));
-            if (t > 0.97)
+            // Wobbling overhead, the hands following the bar's ends.
+            fTilt = 0.1 * sin(i * 1.9) * (1 + i * 0.3);
+            fBarX = 4 * sin(i * 1.9);
+            fBarY = kBarHigh + i;
+            f.pose.fMouthOpen = 0.4;
+            f.pose.fSmile = -0.4;
+            f.pose.bBrows = true;
+            f.pose.bSweat = true;
+            ReachFront(&f.pose, false, fBarX - 32 * cos(fTilt), fBarY - 32 * sin(fTilt), false);
+            ReachFront(&f.pose, true, fBarX + 32 * cos(fTilt), fBarY + 32 * sin(fTilt), false);
+        }
+        else
+        {
+            // Let go: it falls under gravity in front, the arms fly up.
+            double fFall = std::min(1.0, (i - 3) / (double)(kDropHit - 3));
+            fBarY = kBarHigh + 8 + (kBarFloor - kBarHigh - 8) * fFall * fFall;
+            fBarX = 6 - 14 * fFall;
+            fTilt = 0.2 * (1 - fFall);
+            if (i > kDropHit)
             {
-                DrawPuff(cr, fBarX - 70, -2, 16, 0.2, 0xD8D0C8);
-                DrawPuff(cr, fBarX + 70, -2, 16, 0.2, 0xD8D0C8);
+                // The bounce and the second landing.
+                double u = (i - kDropHit) / (double)(kDropBounce - kDropHit);
+                fBarY = kBarFloor - (u < 1 ? 26 * sin(M_PI * u) : 0);
+                fBarX = -8 - 6 * std::min(1.0, u);
+                fTilt = u < 1 ? -0.08 * sin(M_PI * u) : 0;
+            }
+            SPigPose p = Stand();
+            p.fSpread = 10;
+            double fShock = i < kDropBounce + 1 ? 1.0 : 0.0;
+            p.fBodyY = i == kDropHit ? 4 : 0; // jumps at the bang
+            ReachFront(&p, false, -40 - 6 * fShock, -96 + 30 * (1 - fShock), false);
+            ReachFront(&p, true, 40 + 6 * fShock, -96 + 30 * (1 - fShock), false);
+            p.fMouthOpen = fShock * 0.8;
+            p.fSmile = fShock > 0 ? -0.3 : 0.2;
+            p.fEyesOpen = i == kDropHit ? 0.1 : 1.0;
+            p.fLookY = 0.9;
+            p.fLookX = -0.3;
+            p.bBrows = true;
+            p.bSweat = i > kDropBounce;
+            p.fEarFlap = fShock * 0.35;
+            p.fTail = i * 0.9;
+            if (i > kDropBounce)
+            {
+                // Sheepish: one hoof rubs the back of the head.
+                ReachFront(&p, true, 16, -104, false);
+                p.fHeadTilt = 0.15;
+            }
+            f.pose = p;
+        }
+        f.behind = nullptr;
+        f.front = [fBarY, fBarX, fTilt, i](cairo_t* cr, const SPigPose&)
+        {
+            DrawBarbell(cr, fBarX, fBarY, 150, fTilt);
+            for (int nHit : {kDropHit, kDropBounce})
+            {
+                double fAge = (i - nHit) / (nHit == kDropHit ? 5.0 : 3.0);
+                double r = nHit == kDropHit ? 20 : 12;
+                if (fAge >= 0 && fAge < 1)
+                {
+                    DrawPuff(cr, fBarX - 64, -3, r, fAge, 0xD8D0C8);
+                    DrawPuff(cr, fBarX + 64, -3, r, fAge, 0xD8D0C8);
+                }
+            }
+            if (i == kDropHit)
+            {
+                // The bang: short lines round the plates.
+                for (int s = -1; s <= 1; s += 2)
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        double a = -M_PI / 2 + s * (0.5 + 0.45 * k);
+                        double cx = fBarX + s * 64;
+                        cairo_move_to(cr, cx + cos(a) * 26, kBarFloor + sin(a) * 26);
+                        cairo_line_to(cr, cx + cos(a) * 38, kBarFloor + sin(a) * 38);
+                    }
+                SetColor(cr, Pal::Outline);
+                cairo_set_line_width(cr, 2.5);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke(cr);
             }
         };
         return f;
@@ -189,12 +287,12 @@ int WriteWeight(CWriter& w)
     const std::string d = "Data/Surfaces/Weight/WL_";
     int bOk = 1;
     bOk &= WriteScene(w, d + "Prolog.spr", 10, 16, c, Prolog());
-    bOk &= WriteScene(w, d + "Red.spr", 12, 12, c, Phase(0.999, 0.9));
-    bOk &= WriteScene(w, d + "Trans1.spr", 10, 10, c, Trans(0.999, 2.0, 0.9, 0.6));
-    bOk &= WriteScene(w, d + "Yellow.spr", 12, 12, c, Phase(2.0, 0.6));
-    bOk &= WriteScene(w, d + "Trans2.spr", 10, 10, c, Trans(2.0, 3.0, 0.6, 0.2));
-    bOk &= WriteScene(w, d + "Green.spr", 12, 12, c, Phase(3.0, 0.15));
-    bOk &= WriteScene(w, d + "Drop.spr", 12, 16, c, Drop());
+    bOk &= WriteScene(w, d + "Red.spr", 12, 12, c, Phase(0, 0.9));
+    bOk &= WriteScene(w, d + "Trans1.spr", 10, 10, c, Trans(0, 1, 0.9, 0.6));
+    bOk &= WriteScene(w, d + "Yellow.spr", 12, 12, c, Phase(1, 0.6));
+    bOk &= WriteScene(w, d + "Trans2.spr", 10, 10, c, Trans(1, 2, 0.6, 0.15));
+    bOk &= WriteScene(w, d + "Green.spr", 12, 12, c, Phase(2, 0.15));
+    bOk &= WriteScene(w, d + "Drop.spr", 12, kDropFrames, c, Drop());
     return bOk;
 }
 
@@ -209,8 +307,11 @@ SFigureFrame Skip(double fTheta, double fHop, double fArms)
 {
     SFigureFrame f;
     SPigPose p = Stand();
-    p.fArmRaiseL = p.fArmRaiseR = 0.55 * fArms + 0.3 * (1 - fArms);
-    p.fElbowL = p.fElbowR = -0.5 * fArms;
+    // Turning, the hands are out at the hips with the elbows bent; resting,
+    // the arms hang.
+    double hx = 27 + 8 * fArms, hy = -24 - 16 * fArms;
+    ReachFront(&p, false, -hx, hy, true);
+    ReachFront(&p, true, hx, hy, true);
     p.fFootLiftL = p.fFootLiftR = fHop * 0.4;
     p.fSmile = 0.9;
     p.fMouthOpen = 0.2;
@@ -462,170 +563,246 @@ int WriteRope(CWriter& w)
 
 // ---- Hammer --------------------------------------------------------------
 
-// The pig turning with the hammer: fTurn is the body's turn (0 facing the
-// viewer, growing to the left), the ball flies on the far side of the hands.
-SFigureFrame Spin(double fTurn, double fRadius, double fBallLift)
+// The hammer circles round the pig at arm's length: fTurn is the body's turn
+// (0 facing the viewer, growing as the face moves to the viewer's left), and
+// the ball is always in front of the chest, on a tilted circle seen from a
+// little above: low in front, high behind. Everything is in pig units with the
+// ground at 0; a point fDepth towards the viewer is drawn that much times
+// kFlat lower.
+const double kFlat = 0.3;
+
+struct SOrbit
+{
+    double fRadius; // from the body's axis to the ball
+    double fLift;   // the whole circle raised
+};
+
+void OrbitPoint(double fTurn, double fDist, double fHeight, double* pX, double* pY, double* pDepth)
+{
+    *pX = -sin(fTurn) * fDist;
+    *pDepth = cos(fTurn) * fDist;
+    *pY = -fHeight + *pDepth * kFlat;
+}
+
+double BallHeight(double fTurn, const SOrbit& o)
+{
+    return 58 + o.fLift - 22 * cos(fTurn) * o.fRadius / 70;
+}
+
+// The ball's path: a thin ring, and a white swoosh behind the ball that shows
+// which way it goes; only the half on one side of the pig (bFront) is drawn,
+// so the pig can stand between the two halves.
+void DrawOrbit(cairo_t* cr, double fTurn, const SOrbit& o, bool bFront, double fTrail)
+{
+    const int kSteps = 48;
+    for (int k = 0; k < kSteps; ++k)
+    {
+        double a0 = 2 * M_PI * k / kSteps, a1 = 2 * M_PI * (k + 1) / kSteps;
+        double x0, y0, d0, x1, y1, d1;
+        OrbitPoint(a0, o.fRadius, BallHeight(a0, o), &x0, &y0, &d0);
+        OrbitPoint(a1, o.fRadius, BallHeight(a1, o), &x1, &y1, &d1);
+        if ((d0 + d1 > 0) != bFront)
+            continue;
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+    }
+    SetColor(cr, Rgb(0xE8F4E0));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    // The swoosh: a band that thins out behind the ball.
+    const int kTrail = 10;
+    for (int k = kTrail; k > 0; --k)
+    {
+        double a0 = fTurn - fTrail * k / kTrail, a1 = fTurn - fTrail * (k - 1) / kTrail;
+        double x0, y0, d0, x1, y1, d1;
+        OrbitPoint(a0, o.fRadius, BallHeight(a0, o), &x0, &y0, &d0);
+        OrbitPoint(a1, o.fRadius, BallHeight(a1, o), &x1, &y1, &d1);
+        if ((d0 + d1 > 0) != bFront)
+            continue;
+        double w = 9.0 * (1.0 - (k - 1) / (double)kTrail);
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        SetColor(cr, Pal::White);
+        cairo_set_line_width(cr, w);
+        cairo_stroke(cr);
+    }
+}
+
+// fBall is where the ball is on its circle (the same angles as the turn); the
+// body faces it while spinning and lags behind it in the swings of the start.
+SFigureFrame Spin(double fTurn, const SOrbit& o, double fTrail, double fBody)
 {
     SFigureFrame f;
     SPigPose p = Stand();
-    double a = fmod(fTurn, 2 * M_PI);
-    if (a < 0)
-        a += 2 * M_PI;
-    int nView = (int)floor((a + M_PI / 4) / (M_PI / 2)) % 4;
-    bool bMirror = false;
-    if (nView == 0)
-        p.eView = EView::Front;
-    else if (nView == 2)
-        p.eView = EView::Back;
-    else
-    {
-        p.eView = EView::Side;
-        bMirror = nView == 3;
-        p.fArmNear = -1.2;
-        p.fElbowNear = 0.3;
-        p.fArmFar = -1.2;
-        p.fElbowFar = 0.3;
-        p.fLean = -0.15;
-        p.fThighNear = 0.15;
-        p.fThighFar = -0.15;
-    }
-    // Ball position: a circle around the pig seen from slightly above.
-    double bx = -sin(a + M_PI) * fRadius;
-    // Both hands reach towards the ball's side, one arm across the body.
-    bool bRight = bx > 0;
-    p.fArmRaiseL = bRight ? -0.7 : 1.35;
-    p.fArmRaiseR = bRight ? 1.35 : -0.7;
-    p.fElbowL = bRight ? -0.4 : 0.2;
-    p.fElbowR = bRight ? 0.2 : -0.4;
+    p.fTurn = fBody;
+    p.fSpread = 6;
+    // The hands meet in front of the chest at arm's length, pulled by the ball.
+    double hx, hy, hd;
+    OrbitPoint(fTurn, 26, 52 + o.fLift * 0.5, &hx, &hy, &hd);
+    double bx, by, bd;
+    OrbitPoint(fTurn, o.fRadius, BallHeight(fTurn, o), &bx, &by, &bd);
+    // The body leans back against the pull.
+    p.fBodyX = sin(fTurn) * 3;
+    ReachFront(&p, false, hx - 2.5, hy, false);
+    ReachFront(&p, true, hx + 2.5, hy, false);
+    p.bArmsBehind = hd < -6;
     p.fSmile = 0.6;
-    p.fMouthOpen = 0.2;
-    p.fTail = a;
+    p.fMouthOpen = 0.25;
+    p.bBrows = true;
+    p.fEarFlap = 0.15;
+    p.fTail = fTurn * 2;
     f.pose = p;
-    double fDepth = cos(a + M_PI); // > 0: the ball is in front
-    double by = -58 + fDepth * 14 - fBallLift + sin(a) * 10;
-    auto draw = [bx, by, bMirror](cairo_t* cr, const SPigPose& pp)
+    auto hammer = [bx, by](cairo_t* cr, const SPigPose& pp)
     {
-        double hx = bMirror ? -pp.fHandNearX : pp.fHandNearX;
-        double hy = pp.fHandNearY;
-        if (pp.eView == EView::Front || pp.eView == EView::Back)
-        {
-            hx = (pp.fHandNearX + pp.fHandFarX) / 2;
-            hy = (pp.fHandNearY + pp.fHandFarY) / 2;
-        }
-        DrawHammerWire(cr, hx, hy, bx, by);
+        DrawHammerWire(cr, (pp.fHandNearX + pp.fHandFarX) / 2, (pp.fHandNearY + pp.fHandFarY) / 2,
+                       bx, by);
         DrawHammerBall(cr, bx, by, 9);
     };
-    if (fDepth > 0)
-        f.front = draw;
-    else
-        f.behind = draw;
-    f.bMirror = bMirror;
-    f.pose.fLookX = bMirror ? 1 : 0;
+    bool bBallFront = bd > 0;
+    f.behind = [=](cairo_t* cr, const SPigPose& pp)
+    {
+        DrawOrbit(cr, fTurn, o, false, fTrail);
+        if (!bBallFront)
+            hammer(cr, pp);
+    };
+    f.front = [=](cairo_t* cr, const SPigPose& pp)
+    {
+        DrawOrbit(cr, fTurn, o, true, fTrail);
+        if (bBallFront)
+            hammer(cr, pp);
+    };
     return f;
 }
 
-const int kSpinFrames = 16; // the swish sounds as the turn passes frame 4
+SFigureFrame Spin(double fTurn, const SOrbit& o, double fTrail)
+{
+    return Spin(fTurn, o, fTrail, fTurn);
+}
 
+const int kSpinFrames = 16; // the swish sounds as the turn passes frame 4
+const SOrbit kFullOrbit{70, 0};
+
+// Standing with the hammer at rest: one hoof holds the wire, the ball on the
+// ground by the right foot.
+SFigureFrame HammerRest()
+{
+    SFigureFrame f;
+    f.pose = Stand();
+    ReachFront(&f.pose, true, 34, -26, false);
+    f.front = [](cairo_t* cr, const SPigPose& pp)
+    {
+        DrawHammerWire(cr, pp.fHandFarX, pp.fHandFarY, 40, -9);
+        DrawHammerBall(cr, 40, -9, 9);
+    };
+    return f;
+}
+
+// From rest: swings to and fro in front of the body, growing, then the ball
+// goes all the way round, faster and faster, into the cycle's first turn.
 FFigure HammerStart()
 {
     return [](int i, int n)
     {
+        if (i == 0)
+            return HammerRest();
+        static const double kSwings[] = {0.55, -0.75, 0.95, -1.0};
+        double fBall, fBody;
+        if (i <= 4)
+        {
+            fBall = kSwings[i - 1];
+            fBody = 0.3 * fBall;
+        }
+        else
+        {
+            double u = pow((i - 4) / (double)(n - 5), 1.2);
+            fBall = -1.0 + (2 * M_PI * (kSpinFrames - 1) / kSpinFrames + 1.0) * u;
+            fBody = fBall;
+        }
         double t = i / (double)(n - 1);
-        // Two swings in front, the ball growing away from the hands.
-        SFigureFrame f = Spin(0.25 * sin(2 * M_PI * t) * (1 - t) + 0.0, 20 + 40 * t, 30 * (1 - t));
-        f.pose.eView = EView::Front;
-        double bx = 60 * sin(4 * M_PI * t) * (0.3 + 0.7 * t);
-        double by = -30 - 40 * fabs(cos(2 * M_PI * t)) * t;
-        if (i == 0)
-        {
-            bx = 28;
-            by = -9;
-        }
-        bool bRest = i == 0; // at rest one hoof holds the wire
-        f.front = [bx, by, bRest](cairo_t* cr, const SPigPose& pp)
-        {
-            double hx = bRest ? pp.fHandFarX : (pp.fHandNearX + pp.fHandFarX) / 2;
-            double hy = bRest ? pp.fHandFarY : (pp.fHandNearY + pp.fHandFarY) / 2;
-            DrawHammerWire(cr, hx, hy, bx, by);
-            DrawHammerBall(cr, bx, by, 9);
-        };
-        f.behind = nullptr;
-        if (i == 0)
-        {
-            f.pose.fArmRaiseL = f.pose.fArmRaiseR = 0.2;
-            f.pose.fElbowL = f.pose.fElbowR = 0;
-        }
-        return f;
+        SOrbit o{40 + 30 * t, -12 * (1 - t)};
+        return Spin(fBall, o, i <= 4 ? 0 : 1.1 * t, fBody);
     };
 }
 
 FFigure HammerCycle()
 {
-    return [](int i, int) { return Spin(2 * M_PI * i / kSpinFrames, 70, 0); };
+    return [](int i, int) { return Spin(2 * M_PI * i / kSpinFrames, kFullOrbit, 1.1); };
 }
 
+// Slowing down: the circle sinks and shrinks until the ball rests on the
+// ground again.
 FFigure HammerStop()
 {
     return [](int i, int n)
     {
-        double t = i / (double)(n - 1);
-        SFigureFrame f = Spin(2 * M_PI * Ease(t) * 0.75, 70 - 42 * t, -40 * t);
         if (i == n - 1)
-            return HammerStart()(0, 10);
-        return f;
+            return HammerRest();
+        double t = i / (double)(n - 1);
+        double fTurn = 2 * M_PI * 0.9 * (1 - (1 - t) * (1 - t));
+        SOrbit o{70 - 35 * t, -25 * t};
+        return Spin(fTurn, o, 1.1 * (1 - t));
     };
 }
 
-// The release: the ball swings round to the left on its wire, flies off
-// towards the upper left, and the pig follows it with its arms.
+// The release, just as the ball sweeps past in front towards the left: it
+// flies off to the upper left and the pig follows through, turned to watch it.
 FFigure HammerThrow()
 {
     return [](int i, int n)
     {
         double t = i / (double)(n - 1);
+        const int kRelease = 2;
+        if (i <= kRelease)
+            return Spin(2 * M_PI * i / kSpinFrames, kFullOrbit, 1.1);
+        double u = (i - kRelease) / (double)(n - 1 - kRelease);
         SFigureFrame f;
         SPigPose p = Stand();
-        double fFollow = Ease((t - 0.25) / 0.5);
-        p.fArmRaiseL = 1.3 + 1.1 * fFollow;
-        p.fArmRaiseR = -0.7 + 0.3 * fFollow;
-        p.fElbowL = 0.1;
-        p.fElbowR = -0.4 * (1 - fFollow);
+        double fFollow = Ease(u * 1.6);
+        p.fTurn =
+            2 * M_PI * kRelease / kSpinFrames + (0.5 - 2 * M_PI * kRelease / kSpinFrames) * fFollow;
+        ReachFront(&p, false, -46 - 6 * fFollow, -70 - 30 * fFollow, false);
+        ReachFront(&p, true, -30 - 8 * fFollow, -64 - 30 * fFollow, false);
         p.fLookX = -1;
         p.fLookY = -0.4 - 0.6 * fFollow;
         p.fMouthOpen = 0.5;
         p.fSmile = 0.8;
-        p.fLean = 0.15 * fFollow;
+        p.fTail = t * 6;
         f.pose = p;
-        f.front = [t](cairo_t* cr, const SPigPose& pp)
+        f.front = [u](cairo_t* cr, const SPigPose&)
         {
-            if (t < 0.25)
+            // Away it goes, smaller with the distance, a few speed lines behind.
+            double bx = -70 - 120 * u, by = -80 - 95 * u, r = 9 - 5 * u;
+            for (int k = 1; k <= 3; ++k)
             {
-                // Still on the wire, coming round from behind.
-                double a = M_PI * (0.5 + 2.0 * t);
-                double bx = -75 * sin(a) - 5, by = -58 + 20 * cos(a);
-                DrawHammerWire(cr, (pp.fHandNearX + pp.fHandFarX) / 2,
-                               (pp.fHandNearY + pp.fHandFarY) / 2, bx, by);
-                DrawHammerBall(cr, bx, by, 9);
-                return;
+                cairo_move_to(cr, bx + 10 + 6 * k, by + 3 * k);
+                cairo_line_to(cr, bx + 24 + 9 * k, by + 8 * k);
             }
-            double u = (t - 0.25) / 0.5;
-            if (u < 1)
-                DrawHammerBall(cr, -80 - 130 * u, -70 - 130 * u, 9 - 4 * u);
+            SetColor(cr, Pal::White);
+            cairo_set_line_width(cr, 3);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+            DrawHammerBall(cr, bx, by, r);
         };
         return f;
     };
 }
 
+// Watching the hammer fly, turned towards the far field on the left, a hoof
+// shading the eyes; fDown 1 is back to facing the viewer, arms down.
 SFigureFrame Looking(double a, double fDown)
 {
     SFigureFrame f;
     SPigPose p = Stand();
-    p.fArmRaiseL = 2.4 - 2.1 * fDown;
-    p.fElbowL = 1.6 * (1 - fDown);
-    p.fArmRaiseR = 0.3;
+    SPigPose shade = p;
+    shade.fTurn = 0.5;
+    ReachFront(&shade, false, -20, -98, false);
+    p.fArmRaiseL += (shade.fArmRaiseL - p.fArmRaiseL) * (1 - fDown);
+    p.fElbowL += (shade.fElbowL - p.fElbowL) * (1 - fDown);
+    p.fTurn = 0.5 * (1 - fDown);
     p.fLookX = -1 + 0.8 * fDown;
     p.fLookY = -1 + 1.5 * fDown;
-    p.fHeadTilt = 0.3 * (1 - fDown);
+    p.fHeadTilt = 0.2 * (1 - fDown);
     p.fBodyX = 1.5 * sin(a);
     p.fSmile = 0.4 + 0.6 * fDown;
     p.fMouthOpen = 0.25 * fDown;
@@ -643,7 +820,13 @@ FFigure HammerFall()
         double t = i / (double)(n - 1);
         if (i < 20)
         {
-            SFigureFrame f = Spin(2 * M_PI * i / 10.0, 70 + i, 0);
+            // The ball runs away with the pig: the body lags and stumbles
+            // after it.
+            double fBall = 2 * M_PI * i / 10.0;
+            SFigureFrame f = Spin(fBall, SOrbit{70.0 + i, 0}, 1.4, fBall - 0.5 * sin(i * 0.9));
+            f.pose.fBodyX += 6 * sin(fBall) * i / 20.0;
+            f.pose.fFootLiftL = (i % 4 < 2) ? 6 : 0;
+            f.pose.fFootLiftR = (i % 4 >= 2) ? 6 : 0;
             f.pose.fMouthOpen = 0.7;
             f.pose.fSmile = -0.5;
             f.pose.bBrows = true;
@@ -656,7 +839,9 @@ FFigure HammerFall()
         p.fBodyY = 24 * Ease(u);
         p.fSpread = 16 * Ease(u);
         p.fFootLiftL = 8 * Ease(u);
-        p.fArmRaiseL = p.fArmRaiseR = 0.4 + 1.2 * Ease(u);
+        // Sitting down hard, the hooves going out to the floor.
+        ReachFront(&p, false, -30 - 14 * Ease(u), -30 + 22 * Ease(u), false);
+        ReachFront(&p, true, 30 + 14 * Ease(u), -30 + 22 * Ease(u), false);
         p.bStars = true;
         p.fEyesOpen = 0.2;
         p.fSmile = -0.3;
@@ -671,15 +856,12 @@ FFigure HammerFall()
 SFigureFrame HammerIdle(double a, double fIn)
 {
     // One hoof scratches the head while the other keeps hold of the wire.
-    SFigureFrame f = HammerStart()(0, 10);
-    f.pose.fArmRaiseL = 0.2 + fIn * 2.6;
-    f.pose.fElbowL = fIn * (1.9 + 0.2 * sin(a));
+    SFigureFrame f = HammerRest();
+    SPigPose scratch = f.pose;
+    ReachFront(&scratch, false, -16 + 3 * sin(a * 2), -106, true);
+    f.pose.fArmRaiseL += (scratch.fArmRaiseL - f.pose.fArmRaiseL) * fIn;
+    f.pose.fElbowL += (scratch.fElbowL - f.pose.fElbowL) * fIn;
     f.pose.fLookX = fIn * 0.7 * sin(a);
-    f.front = [](cairo_t* cr, const SPigPose& pp)
-    {
-        DrawHammerWire(cr, pp.fHandFarX, pp.fHandFarY, 28, -9);
-        DrawHammerBall(cr, 28, -9, 9);
-    };
     f.pose.fMouthOpen = fIn * 0.2;
     f.pose.fSmile = 0.6;
     f.pose.fTail = a;
@@ -726,7 +908,11 @@ int WriteHammer(CWriter& w)
     bOk &= WriteScene(w, d + "Start.spr", 10, 10, c, HammerStart());
     bOk &= WriteScene(w, d + "Cycle.spr", 16, kSpinFrames, c, HammerCycle());
     bOk &= WriteScene(w, d + "Stop.spr", 12, 10, c, HammerStop());
-    bOk &= WriteScene(w, d + "Throw.spr", 14, 12, c, HammerThrow());
+    // The thrown ball flies off towards the far field in the top left corner.
+    SSceneCanvas wide = c;
+    wide.nLeft = 0;
+    wide.nWidth = 680;
+    bOk &= WriteScene(w, d + "Throw.spr", 14, 12, wide, HammerThrow());
     bOk &= WriteScene(w, d + "Look_Cycle.spr", 8, 10, c,
                       [](int i, int n) { return Looking(2 * M_PI * i / n, 0); });
     bOk &= WriteScene(w, d + "Look_Down.spr", 10, 10, c,
@@ -739,7 +925,7 @@ int WriteHammer(CWriter& w)
         return f;
     };
     bOk &= WriteScene(w, d + "Idle_Blink.spr", 14, 6, h,
-                      [lids](int i, int) { return lids(HammerStart()(0, 10), i); });
+                      [lids](int i, int) { return lids(HammerRest(), i); });
     bOk &= WriteScene(w, d + "Idle1_Start.spr", 10, 6, c, IdleIn(HammerIdle, false));
     bOk &= WriteScene(w, d + "Idle1_Cycle.spr", 10, 12, c, IdleLoop(HammerIdle));
     bOk &= WriteScene(w, d + "Idle1_Stop.spr", 10, 6, c, IdleIn(HammerIdle, true));

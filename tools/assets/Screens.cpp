@@ -557,10 +557,12 @@ void SportIcon(cairo_t* cr, int nSport)
     }
     case 1: // weights
         p.eView = EView::Front;
-        p.fArmRaiseL = p.fArmRaiseR = 2.85;
         p.fStrain = 0.5;
-        DrawBarbell(cr, x, y - 106 * s, 150 * s, 0);
+        p.fEarFlap = -0.5;
+        ReachFront(&p, false, -32, -114);
+        ReachFront(&p, true, 32, -114);
         DrawPig(cr, p, x, y, s);
+        DrawBarbell(cr, x, y - 114 * s, 150 * s, 0);
         break;
     case 2: // sprint
     case 3: // hurdles
@@ -589,18 +591,22 @@ void SportIcon(cairo_t* cr, int nSport)
         DrawPig(cr, p, x, y - 14, s);
         break;
     case 5: // javelin
-        p.fArmNear = -0.7;
-        p.fElbowNear = -2.3;
-        DrawPig(cr, p, x, y, s);
+        // Carried on the far hand, behind the head.
+        ReachSide(&p, false, 13, -31);
         ComputePigHands(p);
-        DrawJavelin(cr, x + p.fHandNearX * s, y + p.fHandNearY * s, 3.14159 + 0.22, 90);
+        DrawJavelin(cr, x + p.fHandFarX * s, y + p.fHandFarY * s, M_PI + 0.42, 90);
+        DrawPig(cr, p, x, y, s);
         break;
     default: // hammer
+        // Turned towards the ball, both hooves on the handle at arm's length.
         p.eView = EView::Front;
-        p.fArmRaiseL = p.fArmRaiseR = 1.2;
+        p.fTurn = -0.7;
+        p.fSpread = 6;
+        ReachFront(&p, false, 20, -56);
+        ReachFront(&p, true, 25, -56);
         DrawPig(cr, p, x, y, s);
-        DrawHammerWire(cr, x + 25, y - 60, x + 62, y - 78);
-        DrawHammerBall(cr, x + 62, y - 78, 10);
+        DrawHammerWire(cr, x + 23 * s, y - 56 * s, x + 78 * s, y - 72 * s);
+        DrawHammerBall(cr, x + 78 * s, y - 72 * s, 10);
         break;
     }
 }

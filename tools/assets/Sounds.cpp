@@ -6,6 +6,7 @@
 #include "Vorbis.h"
 #include "Writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -78,9 +79,12 @@ CWave Cheer(double fSeconds, int nSeed)
     {
         // Whistles from the stands.
         double fAt = rnd.Range(0.1, fSeconds * 0.5);
+        // Two glides, each faded where they meet so the turn does not click.
         CWave t = Tone(0.5, 1800, 2600, 0);
         CWave t2 = Tone(0.4, 2600, 1700, 0);
-        MixInto(t, t2, 0.5);
+        FadeEnds(t, 0.01, 0.02);
+        FadeEnds(t2, 0.02, 0.01);
+        MixInto(t, t2, 0.48);
         EnvASR(t, 0.03, 0.1);
         MixInto(w, t, fAt, 0.12);
     }
@@ -115,6 +119,7 @@ CWave Thud(double fSeconds, double f0, double fNoise, int nSeed)
     EnvAD(n, 0.001, 0.04);
     MixInto(w, n, 0, fNoise);
     Saturate(w, 2);
+    FadeEnds(w, 0, std::min(0.04, fSeconds * 0.3)); // no click where the tail is cut
     return w;
 }
 
@@ -161,6 +166,7 @@ CWave Jingle(const double* pNotes, int nNotes, double fStep, int nShape)
         CWave o = Tone(0.5, f * 2, f * 2, 0);
         MixInto(t, o, 0, 0.3);
         EnvAD(t, 0.005, 0.15);
+        FadeEnds(t, 0, 0.05); // the note's tail would stop with a click
         MixInto(w, t, i * fStep, 1.0);
     }
     FadeEnds(w, 0.002, 0.1);
@@ -233,12 +239,14 @@ int GenerateSounds(CWriter& w)
     static const double kBonus[] = {72, 76, 79, 84, 0, 88};
     bOk &= Write(w, a + "AS_Bonus.ogg", Jingle(kBonus, 6, 0.07, 2), kEffectPeak);
     {
+        // A buzzer, but a soft one for children: the edge filtered off.
         CWave buzz = Tone(0.9, 110, 104, 3);
         CWave buzz2 = Tone(0.9, 165, 156, 2);
         MixInto(buzz, buzz2, 0, 0.6);
-        LowPass(buzz, 1800);
-        EnvASR(buzz, 0.01, 0.1);
-        bOk &= Write(w, a + "AS_Defaulted.ogg", buzz, 0.7);
+        LowPass(buzz, 1200);
+        LowPass(buzz, 1200);
+        EnvASR(buzz, 0.02, 0.15);
+        bOk &= Write(w, a + "AS_Defaulted.ogg", buzz, 0.6);
     }
     {
         CWave blink = Tone(0.12, 1900, 2600, 0);
@@ -346,20 +354,42 @@ int GenerateSounds(CWriter& w)
         MixInto(up, Swish(0.4, 300, 1200, 54), 0.2, 0.4);
         bOk &= Write(w, l + "WL_Trans1.ogg", up, 0.8);
     }
-    bOk &= Write(w, l + "WL_Drop.ogg", Oink(0.6, 300, 150, 2, 0, 55), 0.8);
     {
-        // Metal plates crashing on the boards: a thud and ringing partials.
-        CWave crash = Thud(0.9, 60, 1.5, 56);
+        // The drop: a cry as the weight goes, the crash on the boards when the
+        // bar lands and the knock of its bounce, timed to the drop's frames 9
+        // and 12 at 12 frames a second.
+        CWave drop = Oink(0.6, 300, 150, 2, 0, 55);
+        CWave crash = Thud(0.6, 60, 1.5, 56);
         static const double kPartials[] = {523, 811, 1187, 1663, 2211};
         for (double f : kPartials)
         {
-            CWave p = Tone(0.9, f, f * 0.98, 0);
-            EnvAD(p, 0.002, 0.25);
+            CWave p = Tone(0.6, f, f * 0.98, 0);
+            EnvAD(p, 0.002, 0.2);
+            FadeEnds(p, 0, 0.05);
             MixInto(crash, p, 0.0, 0.12);
         }
-        CWave bounce = Thud(0.4, 70, 1.0, 57);
-        MixInto(crash, bounce, 0.22, 0.4);
-        bOk &= Write(w, l + "WL_Drop_Dumbbell.ogg", crash, kEffectPeak);
+        MixInto(drop, crash, 9 / 12.0, 1.0);
+        MixInto(drop, Thud(0.35, 75, 1.0, 57), 12 / 12.0, 0.45);
+        FadeEnds(drop, 0.002, 0.05);
+        bOk &= Write(w, l + "WL_Drop.ogg", drop, kEffectPeak);
+    }
+    {
+        // When the drop is over the plates rattle to rest: quick small knocks
+        // coming closer together, each with a little metal ring.
+        CWave rattle = Silence(0.9);
+        double t = 0;
+        for (int k = 0; k < 7; ++k)
+        {
+            double fGain = 0.8 * pow(0.72, k);
+            MixInto(rattle, Thud(0.12, 110 + 9 * k, 1.2, 58 + k), t, fGain);
+            CWave ring = Tone(0.3, 1187 + 40 * k, 1180 + 40 * k, 0);
+            EnvAD(ring, 0.002, 0.06);
+            FadeEnds(ring, 0, 0.05);
+            MixInto(rattle, ring, t, fGain * 0.25);
+            t += 0.16 * pow(0.75, k);
+        }
+        FadeEnds(rattle, 0.002, 0.1);
+        bOk &= Write(w, l + "WL_Drop_Dumbbell.ogg", rattle, kEffectPeak);
     }
     return bOk;
 }

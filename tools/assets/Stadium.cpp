@@ -509,33 +509,48 @@ int WriteJumpPlace(CWriter& w, const std::string& strDir, bool bJavelin)
     return bOk;
 }
 
-// The landed javelin, far away in the top left of the field.
+// The landed javelin, far away in the throwing field. The game draws the
+// frame's top left corner 20 pixels further left for every level of the
+// throw, from x 120 at level 0 (x -120 at level 12) and y 65, without the
+// frame's own position; so the javelin sits towards the right of a wide,
+// mostly empty frame: every landing then stays in the field left of the fence
+// (x 130 to 195 of the frame: screen x 250 to 315 at level 0, 10 to 75 at
+// level 12).
+const double kJavelinLandX = 150, kJavelinLandY = 70; // the tip in the ground, in the frame
+
 int WriteJavelinLand(CWriter& w)
 {
     auto pSheet = std::make_unique<CSpriteSheet>("Data/Surfaces/Javelin/JA_Javelin_Land.spr", 12);
     for (int i = 0; i < 8; ++i)
     {
-        pSheet->AddWhole(0, 0, 90, 80,
-                         [i](cairo_t* cr)
-                         {
-                             double fIn = i < 2 ? i / 2.0 : 1.0;
-                             double fWobble = i >= 2 ? 0.15 * sin(i * 1.8) * (8 - i) / 6.0 : 0;
-                             double tipX = 45, tipY = 62;
-                             double a = -2.2 + fWobble;
-                             double fLen = 50;
-                             double bx = tipX - cos(a) * fLen * (0.6 + 0.4 * fIn),
-                                    by = tipY - sin(a) * fLen * fIn;
-                             if (i >= 2)
-                             {
-                                 PathEllipse(cr, tipX, tipY + 2, 10, 3);
-                                 SetColor(cr, Rgb(0x6B4A2A));
-                                 cairo_fill(cr);
-                             }
-                             Limb(cr, bx, by - 60 * (1 - fIn), tipX, tipY - 60 * (1 - fIn), 2.2,
-                                  Rgb(0xF5F0E0), Pal::Outline, 1.1);
-                             if (i == 2 || i == 3)
-                                 DrawPuff(cr, tipX, tipY, 10, (i - 2) / 2.0, 0xC9A46A);
-                         });
+        pSheet->AddWhole(
+            0, 0, 230, 90,
+            [i](cairo_t* cr)
+            {
+                // It comes down along its own shaft from the upper
+                // right, sticks in at frame 2 and quivers.
+                double fIn = i < 2 ? (i + 1) / 3.0 : 1.0;
+                double fWobble = i >= 2 ? 0.16 * sin(i * 2.1) * (8 - i) / 6.0 : 0;
+                double a = -0.75 - fWobble; // the shaft points up to the right
+                double fLen = 54;
+                double dx = cos(a), dy = sin(a);
+                double fAway = 36 * (1 - fIn);
+                double tx = kJavelinLandX + dx * fAway, ty = kJavelinLandY + dy * fAway;
+                if (i >= 2)
+                {
+                    PathEllipse(cr, kJavelinLandX + 6, kJavelinLandY + 1, 9, 3);
+                    SetColor(cr, Rgb(0x6B4A2A));
+                    cairo_fill(cr);
+                }
+                double fSink = i >= 2 ? 6 : 0; // the tip is in the ground
+                Limb(cr, tx + dx * fSink, ty + dy * fSink, tx + dx * fLen, ty + dy * fLen, 2.2,
+                     Rgb(0xF5F0E0), Pal::Outline, 1.1);
+                Limb(cr, tx + dx * (fLen * 0.55 - 3), ty + dy * (fLen * 0.55 - 3),
+                     tx + dx * (fLen * 0.55 + 3), ty + dy * (fLen * 0.55 + 3), 3.0, Rgb(0xE0473A),
+                     Pal::Outline, 0.9);
+                if (i >= 2 && i <= 5)
+                    DrawPuff(cr, kJavelinLandX, kJavelinLandY, 10, (i - 2) / 4.0, 0xC9A46A);
+            });
     }
     return WriteSprite(w, std::move(pSheet));
 }
