@@ -193,6 +193,15 @@ void CContest::StaticRelease(CTileMap*& pMap)
     pMap = nullptr;
 }
 
+void CContest::StaticReadFrames(CSprite* const* apSprites, int nCount, int* anFrames, float* afFps)
+{
+    for (int i = 0; i < nCount; ++i)
+    {
+        anFrames[i] = static_cast<int>(apSprites[i]->GetFrameCount());
+        afFps[i] = apSprites[i]->GetFPS();
+    }
+}
+
 int CContest::PlayOnce(CSound* pSound)
 {
     if (pSound == nullptr)
@@ -220,15 +229,11 @@ void CContest::PlayCues(unsigned int nCues)
         PlayOnce(m_pSndBlink);
 }
 
-void CContest::PlayCues(unsigned int nCues, CSound* pSndStarter, CSound* pSndStep)
+void CContest::StopLoop()
 {
-    if ((nCues & CUE_STARTER) && pSndStarter)
-        PlayOnce(pSndStarter);
-    if ((nCues & CUE_FOOTSTEP_1) && pSndStep)
-        PlayOnce(pSndStep);
-    if ((nCues & CUE_FOOTSTEP_2) && pSndStep)
-        PlayOnce(pSndStep);
-    PlayCues(nCues);
+    if (m_LoopChannel != -1 && m_pGame)
+        m_pGame->GetSoundDevice()->StopSound(m_LoopChannel, 0);
+    m_LoopChannel = -1;
 }
 
 int CContest::HasKeyPress() const

@@ -77,14 +77,21 @@ int CRunRules::EndAnimFor(const CContestRules& contest, int bBlink) const
     return bBlink ? RUN_END_UNHAPPY_BLINK : RUN_END_UNHAPPY;
 }
 
+CRunRules::~CRunRules() {}
+
 unsigned int CRunRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& contest)
 {
     float fSeconds = static_cast<float>(nDt) / 1000000.0f;
-    unsigned int nCues = 0;
-
     TickStanding(nDt, contest);
     TickMoving(0.03f, contest);
+    unsigned int nCues = TickRaceState(fSeconds, bKeyPressed, contest);
+    nCues |= TickEndAnim(fSeconds, contest);
+    return nCues;
+}
 
+unsigned int CRunRules::TickRaceState(float fSeconds, int bKeyPressed, CContestRules& contest)
+{
+    unsigned int nCues = 0;
     int nState = contest.m_State;
     if (nState == CONTEST_WAITING)
     {
@@ -111,8 +118,6 @@ unsigned int CRunRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& contes
     {
         TickIdle(fSeconds, contest);
     }
-
-    nCues |= TickEndAnim(fSeconds, contest);
     return nCues;
 }
 

@@ -49,6 +49,7 @@ class CRunRules
 {
 public:
     CRunRules();
+    virtual ~CRunRules();
 
     // The event's frame rates by level and its distances (g_XX_Fps00 ...,
     // g_XX_DistanceAdd, g_XX_DistanceFac, g_XX_FinishDistance), and the idle
@@ -58,8 +59,9 @@ public:
 
     // Steps of one tick before the contest's own: standing time, moving, the
     // state's rule and the end animation. bKeyPressed is whether this tick's
-    // input held a key press. Returns the CONTEST_CUE bits to play.
-    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
+    // input held a key press. Returns the CONTEST_CUE bits to play. Each
+    // event's rules have their own, which the event's contest calls.
+    virtual unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
 
     void SetAnim(int nAnim);
     // The frame count, never below 1, so that an animation always ends.
@@ -101,6 +103,10 @@ public:
     // The running state of a plain run: the run animation at the level's
     // rate, then at each animation's end the finish or one step of the chain.
     unsigned int TickRunning(float fSeconds, CContestRules& contest);
+    // The state's rule of a race with a countdown (the sprint's and the
+    // hurdles'): waiting for a key, the countdown, the start, running, the
+    // finish and the idle; other states are left alone.
+    unsigned int TickRaceState(float fSeconds, int bKeyPressed, CContestRules& contest);
 
     int m_nAnim;
     int m_nEndAnim;
