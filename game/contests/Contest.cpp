@@ -61,11 +61,8 @@ int CContest::Init(CHogathlon* pGame)
         "Data/Sounds/All/AS_Amb-RB.ogg",    "Data/Sounds/All/AS_Bonus.ogg",
         "Data/Sounds/All/AS_Defaulted.ogg", "Data/Sounds/All/AS_Blink.ogg",
     };
-    for (int i = 0; i < 10; ++i)
-    {
-        if ((*appSounds[i] = LoadSound(apszSounds[i])) == nullptr)
-            return 0;
-    }
+    if (!LoadSounds(appSounds, apszSounds, 10))
+        return 0;
     ReadExitDelay(pGame->GetConfig());
     return 1;
 }
@@ -75,8 +72,7 @@ void CContest::Exit()
     CSound** const appSounds[] = {&m_pAmbN,         &m_pAmbA,    &m_pAmbE,  &m_pAmbS,
                                   &m_pAmbRN,        &m_pAmbRG,   &m_pAmbRB, &m_pSndBonus,
                                   &m_pSndDefaulted, &m_pSndBlink};
-    for (CSound** ppSound : appSounds)
-        StaticRelease(*ppSound);
+    StaticRelease(appSounds, 10);
     StaticRelease(m_pHead);
     StaticRelease(m_pHearts);
     StaticRelease(m_pPowerBar);
@@ -157,6 +153,22 @@ CSound* CContest::LoadSound(const char* pszName)
         return nullptr;
     m_pGame->GetSoundDevice()->PreCacheSound(CSoundDevice::CHANNEL_ANY, pSound);
     return pSound;
+}
+
+int CContest::LoadSounds(CSound** const* appSounds, const char* const* apszNames, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+    {
+        if ((*appSounds[i] = LoadSound(apszNames[i])) == nullptr)
+            return 0;
+    }
+    return 1;
+}
+
+void CContest::StaticRelease(CSound** const* appSounds, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        StaticRelease(*appSounds[i]);
 }
 
 CTileMap* CContest::LoadTileMap(const char* pszName)

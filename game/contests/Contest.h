@@ -62,6 +62,10 @@ protected:
     static void StaticRelease(CSurface*& pSurface);
     static void StaticRelease(CSound*& pSound);
     static void StaticRelease(CTileMap*& pMap);
+    // A table of sounds: each of nCount places gets the file of the same
+    // index; 0 at the first that fails. The release empties every place.
+    int LoadSounds(CSound** const* appSounds, const char* const* apszNames, int nCount);
+    static void StaticRelease(CSound** const* appSounds, int nCount);
     // Each sprite's frame count and own frame rate, for the rules, which
     // know their animations by nothing else.
     static void StaticReadFrames(CSprite* const* apSprites, int nCount, int* anFrames,

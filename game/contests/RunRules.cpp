@@ -22,29 +22,17 @@ int Passes(float fOld, float fNew, float fMark)
 } // namespace
 
 CRunRules::CRunRules()
-    : m_nAnim(RUN_NONE), m_nEndAnim(RUN_NONE), m_AnimPos(0.0f), m_EndAnimPos(0.0f), m_StandTime(0),
+    : CTAnimTable(RUN_NONE), m_nEndAnim(RUN_NONE), m_EndAnimPos(0.0f), m_StandTime(0),
       m_Countdown(3.0f), m_Position(0.0f), m_Speed(0.0f), m_bMoving(0), m_bBlinking(1),
       m_IdleRepeats(0), m_IdleCount(0), m_SavedState(0), m_IdleState(RUN_SPRINT_IDLE),
       m_DistanceAdd(0.0f), m_DistanceFac(0.0f), m_FinishDistance(0.0f), m_IdlePsb(0.0f),
       m_IdleMin(0), m_IdleMax(0), m_ScoreHappy(0), m_EndBlinkPsb(0.0f)
 {
-    for (float& fFps : m_Fps)
-        fFps = 0.0f;
-    for (int i = 0; i < RUN_ANIM_COUNT; ++i)
-    {
-        m_anFrames[i] = 1;
-        m_afAnimFps[i] = 0.0f;
-    }
 }
 
 void CRunRules::ReadTuning(CConfig* pConfig, const char* pszPrefix)
 {
-    for (int i = 0; i <= LEVEL_MAX; ++i)
-    {
-        char szName[16];
-        snprintf(szName, sizeof(szName), "Fps%02d", i);
-        m_Fps[i] = ReadVar(pConfig, pszPrefix, szName);
-    }
+    ReadFps(pConfig, pszPrefix);
     m_DistanceAdd = ReadVar(pConfig, pszPrefix, "DistanceAdd");
     m_DistanceFac = ReadVar(pConfig, pszPrefix, "DistanceFac");
     m_FinishDistance = ReadVar(pConfig, pszPrefix, "FinishDistance");
@@ -54,19 +42,6 @@ void CRunRules::ReadTuning(CConfig* pConfig, const char* pszPrefix)
     m_ScoreHappy =
         static_cast<unsigned int>(static_cast<int>(ReadVar(pConfig, "SP", "ScoreHappy")));
     m_EndBlinkPsb = ReadVar(pConfig, "SP", "EndBlinkPsb");
-}
-
-void CRunRules::SetAnim(int nAnim)
-{
-    m_nAnim = nAnim;
-    m_AnimPos = 0.0f;
-}
-
-int CRunRules::GetFrames(int nAnim) const
-{
-    if (nAnim < 0 || nAnim >= RUN_ANIM_COUNT || m_anFrames[nAnim] < 1)
-        return 1;
-    return m_anFrames[nAnim];
 }
 
 int CRunRules::EndAnimFor(const CContestRules& contest, int bBlink) const
@@ -223,12 +198,7 @@ void CRunRules::TryStartIdle(CContestRules& contest)
 
 void CRunRules::ReadRunUpTuning(CConfig* pConfig, const char* pszPrefix)
 {
-    for (int i = 0; i <= LEVEL_MAX; ++i)
-    {
-        char szName[16];
-        snprintf(szName, sizeof(szName), "Fps%02d", i);
-        m_Fps[i] = ReadVar(pConfig, pszPrefix, szName);
-    }
+    ReadFps(pConfig, pszPrefix);
     m_DistanceAdd = ReadVar(pConfig, pszPrefix, "DistanceAdd");
     m_DistanceFac = ReadVar(pConfig, pszPrefix, "DistanceFac");
     m_IdlePsb = ReadVar(pConfig, pszPrefix, "IdlePsb");

@@ -15,6 +15,7 @@
 // crossing the line, and the race clock runs until it has.
 
 #include "game/contests/ContestRules.h"
+#include "game/contests/TAnimTable.h"
 
 #include <cstdint>
 
@@ -45,7 +46,7 @@ enum RUN_STATE
     RUN_SPRINT_IDLE,
 };
 
-class CRunRules
+class CRunRules : public CTAnimTable<RUN_ANIM_COUNT>
 {
 public:
     CRunRules();
@@ -63,9 +64,6 @@ public:
     // event's rules have their own, which the event's contest calls.
     virtual unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
 
-    void SetAnim(int nAnim);
-    // The frame count, never below 1, so that an animation always ends.
-    int GetFrames(int nAnim) const;
     // The end animation the score earns: happy at g_SP_ScoreHappy or more.
     int EndAnimFor(const CContestRules& contest, int bBlink) const;
 
@@ -108,9 +106,7 @@ public:
     // finish and the idle; other states are left alone.
     unsigned int TickRaceState(float fSeconds, int bKeyPressed, CContestRules& contest);
 
-    int m_nAnim;
     int m_nEndAnim;
-    float m_AnimPos;
     float m_EndAnimPos;
     int64_t m_StandTime;
     float m_Countdown;
@@ -125,13 +121,9 @@ public:
     float m_DistanceAdd;
     float m_DistanceFac;
     float m_FinishDistance;
-    float m_Fps[LEVEL_MAX + 1];
     float m_IdlePsb;
     int m_IdleMin;
     int m_IdleMax;
     unsigned int m_ScoreHappy;
     float m_EndBlinkPsb;
-    // From the sprites: frames and own frame rate of each animation.
-    int m_anFrames[RUN_ANIM_COUNT];
-    float m_afAnimFps[RUN_ANIM_COUNT];
 };

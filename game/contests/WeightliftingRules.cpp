@@ -3,41 +3,15 @@
 #include "engine/command/Config.h"
 #include "game/contests/RunRules.h"
 
-#include <cstdio>
 
 CWeightliftingRules::CWeightliftingRules()
-    : m_nAnim(WEIGHT_PROLOG), m_AnimPos(0.0f), m_StandTime(0), m_nLoopPhase(-1)
+    : CTAnimTable(WEIGHT_PROLOG), m_StandTime(0), m_nLoopPhase(-1)
 {
-    for (float& fFps : m_Fps)
-        fFps = 0.0f;
-    for (int i = 0; i < WEIGHT_ANIM_COUNT; ++i)
-    {
-        m_anFrames[i] = 1;
-        m_afAnimFps[i] = 0.0f;
-    }
 }
 
 void CWeightliftingRules::ReadTuning(CConfig* pConfig)
 {
-    for (int i = 0; i <= LEVEL_MAX; ++i)
-    {
-        char szName[32];
-        snprintf(szName, sizeof(szName), "g_WL_Fps%02d", i);
-        m_Fps[i] = pConfig->GetVarFloat(szName);
-    }
-}
-
-void CWeightliftingRules::SetAnim(int nAnim)
-{
-    m_nAnim = nAnim;
-    m_AnimPos = 0.0f;
-}
-
-int CWeightliftingRules::GetFrames(int nAnim) const
-{
-    if (nAnim < 0 || nAnim >= WEIGHT_ANIM_COUNT || m_anFrames[nAnim] < 1)
-        return 1;
-    return m_anFrames[nAnim];
+    ReadFps(pConfig, "WL");
 }
 
 int CWeightliftingRules::PlayOwn(float fSeconds)
