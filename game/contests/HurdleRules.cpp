@@ -40,16 +40,12 @@ void CHurdleRules::BuildHurdles(unsigned int nCount, float fFirst, float fApart)
 
 int CHurdleRules::GetAnimFrames(int nAnim) const
 {
-    if (nAnim == HURDLE_ANIM_JUMP)
-        return m_nJumpFrames > 0 ? m_nJumpFrames : 1;
-    return GetFrames(nAnim);
+    return FramesOf(nAnim, &m_nJumpFrames, 1);
 }
 
 float CHurdleRules::GetAnimFps(int nAnim) const
 {
-    if (nAnim == HURDLE_ANIM_JUMP)
-        return m_fJumpFps;
-    return nAnim >= 0 && nAnim < RUN_ANIM_COUNT ? m_afAnimFps[nAnim] : 0.0f;
+    return FpsOf(nAnim, &m_fJumpFps, 1);
 }
 
 void CHurdleRules::Jump(CContestRules& contest, float fEarly, float fOk, float fLate)

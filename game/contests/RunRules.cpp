@@ -44,6 +44,23 @@ void CRunRules::ReadTuning(CConfig* pConfig, const char* pszPrefix)
     m_EndBlinkPsb = ReadVar(pConfig, "SP", "EndBlinkPsb");
 }
 
+int CRunRules::FramesOf(int nAnim, const int* anOwnFrames, int nOwn) const
+{
+    if (nAnim >= RUN_ANIM_COUNT && nAnim < RUN_ANIM_COUNT + nOwn)
+    {
+        int nFrames = anOwnFrames[nAnim - RUN_ANIM_COUNT];
+        return nFrames > 0 ? nFrames : 1;
+    }
+    return GetFrames(nAnim);
+}
+
+float CRunRules::FpsOf(int nAnim, const float* afOwnFps, int nOwn) const
+{
+    if (nAnim >= RUN_ANIM_COUNT && nAnim < RUN_ANIM_COUNT + nOwn)
+        return afOwnFps[nAnim - RUN_ANIM_COUNT];
+    return nAnim >= 0 && nAnim < RUN_ANIM_COUNT ? m_afAnimFps[nAnim] : 0.0f;
+}
+
 int CRunRules::EndAnimFor(const CContestRules& contest, int bBlink) const
 {
     int bHappy = static_cast<unsigned int>(contest.m_Score) >= m_ScoreHappy;
@@ -211,7 +228,7 @@ void CRunRules::ReadRunUpTuning(CConfig* pConfig, const char* pszPrefix)
 
 void CRunRules::TickStanding(int64_t nDt, const CContestRules& contest)
 {
-    if (contest.m_RaceTime >= 0 && contest.m_Level == 0 && contest.m_State != CONTEST_WAITING)
+    if (contest.IsStanding())
         m_StandTime += nDt;
 }
 

@@ -64,6 +64,11 @@ public:
     // event's rules have their own, which the event's contest calls.
     virtual unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
 
+    // An animation's frame count (never below 1) and own frame rate, the
+    // event's own animations numbered on from RUN_ANIM_COUNT in the event's
+    // arrays of nOwn.
+    int FramesOf(int nAnim, const int* anOwnFrames, int nOwn) const;
+    float FpsOf(int nAnim, const float* afOwnFps, int nOwn) const;
     // The end animation the score earns: happy at g_SP_ScoreHappy or more.
     int EndAnimFor(const CContestRules& contest, int bBlink) const;
 

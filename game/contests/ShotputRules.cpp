@@ -79,8 +79,7 @@ unsigned int CShotputRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& co
     // Standing counts only while the spin is the player's to make: a pig
     // that waits on a fallen try or watches its hammer fly is not standing
     // idle, and must not come closer to disqualification for it.
-    if (contest.m_bActive && contest.m_RaceTime >= 0 && contest.m_Level == 0 &&
-        contest.m_State != CONTEST_WAITING)
+    if (contest.m_bActive && contest.IsStanding())
         m_StandTime += nDt;
 
     switch (contest.m_State)

@@ -108,7 +108,7 @@ unsigned int CSkippingRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& c
 
     // Standing counts in every state but the first while the level is 0,
     // rests included: resting is no way around the standing rule.
-    if (contest.m_RaceTime >= 0 && contest.m_Level == 0 && contest.m_State != CONTEST_WAITING)
+    if (contest.IsStanding())
         m_StandTime += nDt;
 
     switch (contest.m_State)

@@ -3,7 +3,6 @@
 #include "engine/command/Config.h"
 #include "game/contests/RunRules.h"
 
-
 CWeightliftingRules::CWeightliftingRules()
     : CTAnimTable(WEIGHT_PROLOG), m_StandTime(0), m_nLoopPhase(-1)
 {
@@ -46,7 +45,7 @@ unsigned int CWeightliftingRules::Tick(int64_t nDt, int bKeyPressed, CContestRul
     float fSeconds = static_cast<float>(nDt) / 1000000.0f;
     unsigned int nCues = 0;
 
-    if (contest.m_RaceTime >= 0 && contest.m_Level == 0 && contest.m_State != CONTEST_WAITING)
+    if (contest.IsStanding())
         m_StandTime += nDt;
 
     switch (contest.m_State)
