@@ -16,14 +16,14 @@ static_assert(HURDLE_ANIM_JUMP < CRunContest::ANIM_MAX, "the jump has its place"
 
 const CRunContest::Scene kScene = {
     "Data/Surfaces/Run/Track.tga",
-    {{"Data/Surfaces/Run/Grass.tga", -940, 385}, {nullptr, 0, 0}},
-    nullptr,
+    {{"Data/Surfaces/Run/Grass.tga", -940, 385}, {nullptr, 0, 0}}, // one strip of grass
+    nullptr,                                                       // no pit
     "Data/Surfaces/Hurdle/HR_Track_Tiles.spr",
     "Data/Surfaces/Hurdle/HR_Track.tlm",
     "Data/Surfaces/Hurdle/HR_",
     kOwnAnims,
     1,
-    450,
+    450, // the anchor
     359,
     CRunContest::SHADOW_UNDER_MAP,
 };

@@ -22,12 +22,12 @@ const CRunContest::Scene kScene = {
     {{"Data/Surfaces/Javelin/Grass_top.tga", -940, 390},
      {"Data/Surfaces/Javelin/Grass_bottom.tga", -180, 530}},
     "Data/Surfaces/Javelin/SenBunker_BackGround.tga",
-    nullptr,
+    nullptr, // no tile map
     nullptr,
     "Data/Surfaces/Javelin/JA_",
     kOwnAnims,
     4,
-    410,
+    410, // the anchor
     309,
     CRunContest::SHADOW_UNDER_GRASS,
 };

@@ -21,12 +21,12 @@ const CRunContest::Scene kScene = {
     {{"Data/Surfaces/Jump/Grass_top.tga", -940, 390},
      {"Data/Surfaces/Jump/Grass_bottom.tga", -180, 530}},
     "Data/Surfaces/Jump/SenBunker_BackGround.tga",
-    nullptr,
+    nullptr, // no tile map
     nullptr,
     "Data/Surfaces/Jump/JU_",
     kOwnAnims,
     2,
-    410,
+    410, // the anchor
     309,
     CRunContest::SHADOW_NONE,
 };

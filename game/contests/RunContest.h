@@ -82,6 +82,10 @@ public:
     // animation and the start's texts.
     void OnDraw(const CApplication::Frame& frame) override;
 
+    // The shadow drawn under the pig's current animation; null when the
+    // animation has none or the scene draws no shadows.
+    CSprite* GetShadow();
+
 protected:
     virtual CRunRules& GetRunRules() = 0;
 
@@ -122,7 +126,4 @@ protected:
     CTileMap* m_pTrackMap;
     CSound* m_pSndStarter;
     CSound* m_pSndStep;
-
-private:
-    void DrawShadow(int nLead);
 };

@@ -31,14 +31,12 @@ void CRunContest::GetAnchor(int nLead, int& x, int& y) const
     y = m_Scene.nAnchorY + nLead;
 }
 
-void CRunContest::DrawShadow(int nLead)
+CSprite* CRunContest::GetShadow()
 {
-    CRunRules& rules = GetRunRules();
-    if (rules.m_nAnim < 0 || rules.m_nAnim >= ANIM_MAX)
-        return;
-    int x, y;
-    GetAnchor(nLead, x, y);
-    DrawAnchored(m_apShadows[rules.m_nAnim], static_cast<unsigned int>(rules.m_AnimPos), x, y, 1);
+    int nAnim = GetRunRules().m_nAnim;
+    if (m_Scene.nShadow == SHADOW_NONE || nAnim < 0 || nAnim >= ANIM_MAX)
+        return nullptr;
+    return m_apShadows[nAnim];
 }
 
 void CRunContest::DrawGround(float fLine)
@@ -49,8 +47,11 @@ void CRunContest::DrawGround(float fLine)
     int p = static_cast<int>(rules.m_Position);
 
     pDevice->DrawSurface(0, 65, m_pTrack, 0, nullptr);
+    int x, y;
+    GetAnchor(d, x, y);
+    unsigned int nFrame = static_cast<unsigned int>(rules.m_AnimPos);
     if (m_Scene.nShadow == SHADOW_UNDER_GRASS)
-        DrawShadow(d);
+        DrawAnchored(GetShadow(), nFrame, x, y, 1);
     int r = p % 145;
     for (int n = 0; n < 2; ++n)
     {
@@ -69,7 +70,7 @@ void CRunContest::DrawGround(float fLine)
         pDevice->DrawSurface(2 * (-h - 45) - 2 * d, h + 108 + d, m_pPit, 1, nullptr);
     }
     if (m_Scene.nShadow == SHADOW_UNDER_MAP)
-        DrawShadow(d);
+        DrawAnchored(GetShadow(), nFrame, x, y, 1);
     if (m_pTrackMap)
         pDevice->DrawTileMap(
             m_pTrackMap, m_pTrackTiles,

@@ -9,14 +9,14 @@ namespace
 {
 const CRunContest::Scene kScene = {
     "Data/Surfaces/Run/Track.tga",
-    {{"Data/Surfaces/Run/Grass.tga", -940, 385}, {nullptr, 0, 0}},
-    nullptr,
+    {{"Data/Surfaces/Run/Grass.tga", -940, 385}, {nullptr, 0, 0}}, // one strip of grass
+    nullptr,                                                       // no pit
     "Data/Surfaces/Sprint/SP_Track_Tiles.spr",
     "Data/Surfaces/Sprint/SP_Track.tlm",
     "Data/Surfaces/Sprint/SP_",
-    nullptr,
+    nullptr, // nothing of its own
     0,
-    450,
+    450, // the anchor
     359,
     CRunContest::SHADOW_UNDER_MAP,
 };
