@@ -61,11 +61,8 @@ int CContest::Init(CHogathlon* pGame)
         "Data/Sounds/All/AS_Amb-RB.ogg",    "Data/Sounds/All/AS_Bonus.ogg",
         "Data/Sounds/All/AS_Defaulted.ogg", "Data/Sounds/All/AS_Blink.ogg",
     };
-    for (int i = 0; i < 10; ++i)
-    {
-        if ((*appSounds[i] = LoadSound(apszSounds[i])) == nullptr)
-            return 0;
-    }
+    if (!LoadSounds(appSounds, apszSounds, 10))
+        return 0;
     ReadExitDelay(pGame->GetConfig());
     return 1;
 }
@@ -75,8 +72,7 @@ void CContest::Exit()
     CSound** const appSounds[] = {&m_pAmbN,         &m_pAmbA,    &m_pAmbE,  &m_pAmbS,
                                   &m_pAmbRN,        &m_pAmbRG,   &m_pAmbRB, &m_pSndBonus,
                                   &m_pSndDefaulted, &m_pSndBlink};
-    for (CSound** ppSound : appSounds)
-        StaticRelease(*ppSound);
+    StaticRelease(appSounds, 10);
     StaticRelease(m_pHead);
     StaticRelease(m_pHearts);
     StaticRelease(m_pPowerBar);
@@ -159,6 +155,22 @@ CSound* CContest::LoadSound(const char* pszName)
     return pSound;
 }
 
+int CContest::LoadSounds(CSound** const* appSounds, const char* const* apszNames, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+    {
+        if ((*appSounds[i] = LoadSound(apszNames[i])) == nullptr)
+            return 0;
+    }
+    return 1;
+}
+
+void CContest::StaticRelease(CSound** const* appSounds, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        StaticRelease(*appSounds[i]);
+}
+
 CTileMap* CContest::LoadTileMap(const char* pszName)
 {
     return static_cast<CTileMap*>(CResource::StaticConstructResource(
@@ -193,6 +205,15 @@ void CContest::StaticRelease(CTileMap*& pMap)
     pMap = nullptr;
 }
 
+void CContest::StaticReadFrames(CSprite* const* apSprites, int nCount, int* anFrames, float* afFps)
+{
+    for (int i = 0; i < nCount; ++i)
+    {
+        anFrames[i] = static_cast<int>(apSprites[i]->GetFrameCount());
+        afFps[i] = apSprites[i]->GetFPS();
+    }
+}
+
 int CContest::PlayOnce(CSound* pSound)
 {
     if (pSound == nullptr)
@@ -220,15 +241,11 @@ void CContest::PlayCues(unsigned int nCues)
         PlayOnce(m_pSndBlink);
 }
 
-void CContest::PlayCues(unsigned int nCues, CSound* pSndStarter, CSound* pSndStep)
+void CContest::StopLoop()
 {
-    if ((nCues & CUE_STARTER) && pSndStarter)
-        PlayOnce(pSndStarter);
-    if ((nCues & CUE_FOOTSTEP_1) && pSndStep)
-        PlayOnce(pSndStep);
-    if ((nCues & CUE_FOOTSTEP_2) && pSndStep)
-        PlayOnce(pSndStep);
-    PlayCues(nCues);
+    if (m_LoopChannel != -1 && m_pGame)
+        m_pGame->GetSoundDevice()->StopSound(m_LoopChannel, 0);
+    m_LoopChannel = -1;
 }
 
 int CContest::HasKeyPress() const

@@ -62,6 +62,14 @@ protected:
     static void StaticRelease(CSurface*& pSurface);
     static void StaticRelease(CSound*& pSound);
     static void StaticRelease(CTileMap*& pMap);
+    // A table of sounds: each of nCount places gets the file of the same
+    // index; 0 at the first that fails. The release empties every place.
+    int LoadSounds(CSound** const* appSounds, const char* const* apszNames, int nCount);
+    static void StaticRelease(CSound** const* appSounds, int nCount);
+    // Each sprite's frame count and own frame rate, for the rules, which
+    // know their animations by nothing else.
+    static void StaticReadFrames(CSprite* const* apSprites, int nCount, int* anFrames,
+                                 float* afFps);
 
     // Once on any free channel; the channel or -1.
     int PlayOnce(CSound* pSound);
@@ -69,9 +77,8 @@ protected:
     int PlayLoop(CSound* pSound);
     // The shared sounds that the rules asked for.
     void PlayCues(unsigned int nCues);
-    // The same, with a running event's starter's shot and footsteps (either
-    // sound may be null: an event without a shot has none).
-    void PlayCues(unsigned int nCues, CSound* pSndStarter, CSound* pSndStep);
+    // Stops the looping sound on m_LoopChannel, if any.
+    void StopLoop();
     // Whether this tick's input holds a key press.
     int HasKeyPress() const;
     // Frame nFrame of a sprite at its own position, or moved by (dx, dy).

@@ -308,6 +308,11 @@ void CContestRules::StaticRatingKey(int nClass, int bKids, int nIndex, char* psz
     snprintf(pszDest, nSize, "game_rating_%s%s%02d", bKids ? "kids_" : "", pszClass, nIndex);
 }
 
+int CContestRules::IsStanding() const
+{
+    return m_RaceTime >= 0 && m_Level == 0 && m_State != CONTEST_WAITING;
+}
+
 unsigned int CContestRules::ApplyStandingRule(int64_t nStandTime)
 {
     unsigned int nCues = 0;

@@ -127,6 +127,9 @@ public:
     // clock stopped) from RUN_DEFAULT_TIME on. Returns the cues it raised;
     // m_State tells whether the pig is out.
     unsigned int ApplyStandingRule(int64_t nStandTime);
+    // Whether this tick counts as standing still: in every state but the
+    // first, while the level is 0 (a race clock below 0 has not started).
+    int IsStanding() const;
     // The shared chance rule of idles and blinks: 1 when a random integer
     // modulo the integer part of 5000 / fPsb is 0. A probability of 0 or
     // less never fires; one above 5000 always does.

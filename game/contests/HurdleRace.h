@@ -2,14 +2,14 @@
 
 // The hurdle race: the sprint with a row of hurdles on the track. The rhythm
 // key runs the pig as in the sprint and the action key makes it jump; the
-// rules are CHurdleRules. This class loads the pictures and sounds and draws
-// the track with the hurdles, those behind the pig under it and those ahead
-// over it.
+// rules are CHurdleRules. The run-up contest loads and draws the sprint's
+// track for it; this class adds the jump, the hurdles' picture, and the
+// hurdles around the pig, those behind it under it and those ahead over it.
 
-#include "game/contests/Contest.h"
 #include "game/contests/HurdleRules.h"
+#include "game/contests/RunContest.h"
 
-class CHurdleRace : public CContest, public CHurdleRules
+class CHurdleRace : public CRunContest, public CHurdleRules
 {
     DECLARE_CLASS(CHurdleRace)
 public:
@@ -18,22 +18,14 @@ public:
 
     int Init(CHogathlon* pGame) override;
     void Exit() override;
-    void OnTick(int64_t nDt) override;
     void OnDraw(const CApplication::Frame& frame) override;
     void OnCmdAction(const Tokenizer& tok, CTextOutDevice* pOut) override;
 
 protected:
-    void DrawHurdle(const Hurdle& hurdle, int nDistance);
+    CRunRules& GetRunRules() override { return *this; }
+    // The hurdles whose distance ahead of the pig is at most the camera's
+    // lead (bBehind), or the others.
+    void DrawHurdles(int nLead, int bBehind);
 
-    // The pig's animations by RUN_ANIM and the jump after them; shadows of
-    // the four run animations and the jump.
-    CSprite* m_apAnims[RUN_ANIM_COUNT + 1];
-    CSprite* m_apShadows[RUN_IDLE_START + 1];
-    CSurface* m_pTrack;
-    CSurface* m_pGrass;
-    CSprite* m_pTrackTiles;
-    CTileMap* m_pTrackMap;
     CSprite* m_pHurdleAnim;
-    CSound* m_pSndStarter;
-    CSound* m_pSndStep;
 };

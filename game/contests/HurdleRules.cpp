@@ -40,16 +40,12 @@ void CHurdleRules::BuildHurdles(unsigned int nCount, float fFirst, float fApart)
 
 int CHurdleRules::GetAnimFrames(int nAnim) const
 {
-    if (nAnim == HURDLE_ANIM_JUMP)
-        return m_nJumpFrames > 0 ? m_nJumpFrames : 1;
-    return GetFrames(nAnim);
+    return FramesOf(nAnim, &m_nJumpFrames, 1);
 }
 
 float CHurdleRules::GetAnimFps(int nAnim) const
 {
-    if (nAnim == HURDLE_ANIM_JUMP)
-        return m_fJumpFps;
-    return nAnim >= 0 && nAnim < RUN_ANIM_COUNT ? m_afAnimFps[nAnim] : 0.0f;
+    return FpsOf(nAnim, &m_fJumpFps, 1);
 }
 
 void CHurdleRules::Jump(CContestRules& contest, float fEarly, float fOk, float fLate)
@@ -85,25 +81,7 @@ unsigned int CHurdleRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& con
     TickMoving(0.03f, contest);
     float fNewFront = m_bMoving ? GetFront() : 0.0f;
 
-    int nState = contest.m_State;
-    if (nState == CONTEST_WAITING)
-    {
-        if (bKeyPressed)
-            contest.m_State = RUN_COUNTDOWN;
-    }
-    else if (nState == RUN_COUNTDOWN)
-    {
-        nCues |= TickCountdown(fSeconds, contest, RUN_AT_START);
-    }
-    else if (nState == RUN_AT_START)
-    {
-        nCues |= TickAtStart(contest, RUN_RUNNING);
-    }
-    else if (nState == RUN_RUNNING)
-    {
-        nCues |= TickRunning(fSeconds, contest);
-    }
-    else if (nState == HURDLE_JUMPING)
+    if (contest.m_State == HURDLE_JUMPING)
     {
         // No finish during a jump: the pig lands in its running cycle first.
         m_AnimPos += m_fJumpFps * fSeconds;
@@ -113,13 +91,9 @@ unsigned int CHurdleRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& con
             contest.m_State = RUN_RUNNING;
         }
     }
-    else if (nState == CONTEST_FINISHED)
+    else
     {
-        TickFinished(fSeconds, contest);
-    }
-    else if (nState == HURDLE_IDLE)
-    {
-        TickIdle(fSeconds, contest);
+        nCues |= TickRaceState(fSeconds, bKeyPressed, contest);
     }
 
     nCues |= TickEndAnim(fSeconds, contest);

@@ -35,7 +35,7 @@ class CHurdleRules : public CRunRules
 {
 public:
     CHurdleRules();
-    ~CHurdleRules();
+    ~CHurdleRules() override;
 
     // The sprint's tuning with the prefix HR, and the row of hurdles
     // (g_HR_NumHurdles from g_HR_DistanceHurdle0, g_HR_DistanceHurdles apart).
@@ -43,7 +43,7 @@ public:
     void BuildHurdles(unsigned int nCount, float fFirst, float fApart);
 
     // One tick before the contest's own; returns the CONTEST_CUE bits.
-    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
+    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest) override;
     // The action key, with the three judging distances as configured now.
     void Jump(CContestRules& contest, float fEarly, float fOk, float fLate);
 

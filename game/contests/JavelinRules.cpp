@@ -26,19 +26,12 @@ void CJavelinRules::ReadThrowTuning(CConfig* pConfig)
 
 int CJavelinRules::GetAnimFrames(int nAnim) const
 {
-    if (nAnim >= RUN_ANIM_COUNT && nAnim < JAVELIN_ANIM_END)
-    {
-        int nFrames = m_anThrowFrames[nAnim - RUN_ANIM_COUNT];
-        return nFrames > 0 ? nFrames : 1;
-    }
-    return GetFrames(nAnim);
+    return FramesOf(nAnim, m_anThrowFrames, JAVELIN_ANIM_END - RUN_ANIM_COUNT);
 }
 
 float CJavelinRules::GetAnimFps(int nAnim) const
 {
-    if (nAnim >= RUN_ANIM_COUNT && nAnim < JAVELIN_ANIM_END)
-        return m_afThrowFps[nAnim - RUN_ANIM_COUNT];
-    return nAnim >= 0 ? m_afAnimFps[nAnim] : 0.0f;
+    return FpsOf(nAnim, m_afThrowFps, JAVELIN_ANIM_END - RUN_ANIM_COUNT);
 }
 
 void CJavelinRules::Throw(CContestRules& contest)

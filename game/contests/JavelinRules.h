@@ -44,7 +44,7 @@ public:
     // flight and the metres.
     void ReadThrowTuning(CConfig* pConfig);
 
-    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
+    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest) override;
     // The action key.
     void Throw(CContestRules& contest);
 

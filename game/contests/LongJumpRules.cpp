@@ -23,19 +23,12 @@ void CLongJumpRules::ReadJumpTuning(CConfig* pConfig)
 
 int CLongJumpRules::GetAnimFrames(int nAnim) const
 {
-    if (nAnim >= RUN_ANIM_COUNT && nAnim < LONGJUMP_ANIM_END)
-    {
-        int nFrames = m_anJumpFrames[nAnim - RUN_ANIM_COUNT];
-        return nFrames > 0 ? nFrames : 1;
-    }
-    return GetFrames(nAnim);
+    return FramesOf(nAnim, m_anJumpFrames, LONGJUMP_ANIM_END - RUN_ANIM_COUNT);
 }
 
 float CLongJumpRules::GetAnimFps(int nAnim) const
 {
-    if (nAnim >= RUN_ANIM_COUNT && nAnim < LONGJUMP_ANIM_END)
-        return m_afJumpFps[nAnim - RUN_ANIM_COUNT];
-    return nAnim >= 0 ? m_afAnimFps[nAnim] : 0.0f;
+    return FpsOf(nAnim, m_afJumpFps, LONGJUMP_ANIM_END - RUN_ANIM_COUNT);
 }
 
 void CLongJumpRules::Jump(CContestRules& contest)

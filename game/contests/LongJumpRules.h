@@ -37,7 +37,7 @@ public:
     // and the metres per track unit.
     void ReadJumpTuning(CConfig* pConfig);
 
-    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
+    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest) override;
     // The action key.
     void Jump(CContestRules& contest);
 

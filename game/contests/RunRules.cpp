@@ -22,29 +22,17 @@ int Passes(float fOld, float fNew, float fMark)
 } // namespace
 
 CRunRules::CRunRules()
-    : m_nAnim(RUN_NONE), m_nEndAnim(RUN_NONE), m_AnimPos(0.0f), m_EndAnimPos(0.0f), m_StandTime(0),
+    : CTAnimTable(RUN_NONE), m_nEndAnim(RUN_NONE), m_EndAnimPos(0.0f), m_StandTime(0),
       m_Countdown(3.0f), m_Position(0.0f), m_Speed(0.0f), m_bMoving(0), m_bBlinking(1),
       m_IdleRepeats(0), m_IdleCount(0), m_SavedState(0), m_IdleState(RUN_SPRINT_IDLE),
       m_DistanceAdd(0.0f), m_DistanceFac(0.0f), m_FinishDistance(0.0f), m_IdlePsb(0.0f),
       m_IdleMin(0), m_IdleMax(0), m_ScoreHappy(0), m_EndBlinkPsb(0.0f)
 {
-    for (float& fFps : m_Fps)
-        fFps = 0.0f;
-    for (int i = 0; i < RUN_ANIM_COUNT; ++i)
-    {
-        m_anFrames[i] = 1;
-        m_afAnimFps[i] = 0.0f;
-    }
 }
 
 void CRunRules::ReadTuning(CConfig* pConfig, const char* pszPrefix)
 {
-    for (int i = 0; i <= LEVEL_MAX; ++i)
-    {
-        char szName[16];
-        snprintf(szName, sizeof(szName), "Fps%02d", i);
-        m_Fps[i] = ReadVar(pConfig, pszPrefix, szName);
-    }
+    ReadFps(pConfig, pszPrefix);
     m_DistanceAdd = ReadVar(pConfig, pszPrefix, "DistanceAdd");
     m_DistanceFac = ReadVar(pConfig, pszPrefix, "DistanceFac");
     m_FinishDistance = ReadVar(pConfig, pszPrefix, "FinishDistance");
@@ -56,17 +44,21 @@ void CRunRules::ReadTuning(CConfig* pConfig, const char* pszPrefix)
     m_EndBlinkPsb = ReadVar(pConfig, "SP", "EndBlinkPsb");
 }
 
-void CRunRules::SetAnim(int nAnim)
+int CRunRules::FramesOf(int nAnim, const int* anOwnFrames, int nOwn) const
 {
-    m_nAnim = nAnim;
-    m_AnimPos = 0.0f;
+    if (nAnim >= RUN_ANIM_COUNT && nAnim < RUN_ANIM_COUNT + nOwn)
+    {
+        int nFrames = anOwnFrames[nAnim - RUN_ANIM_COUNT];
+        return nFrames > 0 ? nFrames : 1;
+    }
+    return GetFrames(nAnim);
 }
 
-int CRunRules::GetFrames(int nAnim) const
+float CRunRules::FpsOf(int nAnim, const float* afOwnFps, int nOwn) const
 {
-    if (nAnim < 0 || nAnim >= RUN_ANIM_COUNT || m_anFrames[nAnim] < 1)
-        return 1;
-    return m_anFrames[nAnim];
+    if (nAnim >= RUN_ANIM_COUNT && nAnim < RUN_ANIM_COUNT + nOwn)
+        return afOwnFps[nAnim - RUN_ANIM_COUNT];
+    return nAnim >= 0 && nAnim < RUN_ANIM_COUNT ? m_afAnimFps[nAnim] : 0.0f;
 }
 
 int CRunRules::EndAnimFor(const CContestRules& contest, int bBlink) const
@@ -77,14 +69,21 @@ int CRunRules::EndAnimFor(const CContestRules& contest, int bBlink) const
     return bBlink ? RUN_END_UNHAPPY_BLINK : RUN_END_UNHAPPY;
 }
 
+CRunRules::~CRunRules() {}
+
 unsigned int CRunRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& contest)
 {
     float fSeconds = static_cast<float>(nDt) / 1000000.0f;
-    unsigned int nCues = 0;
-
     TickStanding(nDt, contest);
     TickMoving(0.03f, contest);
+    unsigned int nCues = TickRaceState(fSeconds, bKeyPressed, contest);
+    nCues |= TickEndAnim(fSeconds, contest);
+    return nCues;
+}
 
+unsigned int CRunRules::TickRaceState(float fSeconds, int bKeyPressed, CContestRules& contest)
+{
+    unsigned int nCues = 0;
     int nState = contest.m_State;
     if (nState == CONTEST_WAITING)
     {
@@ -111,8 +110,6 @@ unsigned int CRunRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& contes
     {
         TickIdle(fSeconds, contest);
     }
-
-    nCues |= TickEndAnim(fSeconds, contest);
     return nCues;
 }
 
@@ -218,12 +215,7 @@ void CRunRules::TryStartIdle(CContestRules& contest)
 
 void CRunRules::ReadRunUpTuning(CConfig* pConfig, const char* pszPrefix)
 {
-    for (int i = 0; i <= LEVEL_MAX; ++i)
-    {
-        char szName[16];
-        snprintf(szName, sizeof(szName), "Fps%02d", i);
-        m_Fps[i] = ReadVar(pConfig, pszPrefix, szName);
-    }
+    ReadFps(pConfig, pszPrefix);
     m_DistanceAdd = ReadVar(pConfig, pszPrefix, "DistanceAdd");
     m_DistanceFac = ReadVar(pConfig, pszPrefix, "DistanceFac");
     m_IdlePsb = ReadVar(pConfig, pszPrefix, "IdlePsb");
@@ -236,7 +228,7 @@ void CRunRules::ReadRunUpTuning(CConfig* pConfig, const char* pszPrefix)
 
 void CRunRules::TickStanding(int64_t nDt, const CContestRules& contest)
 {
-    if (contest.m_RaceTime >= 0 && contest.m_Level == 0 && contest.m_State != CONTEST_WAITING)
+    if (contest.IsStanding())
         m_StandTime += nDt;
 }
 

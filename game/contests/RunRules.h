@@ -15,6 +15,7 @@
 // crossing the line, and the race clock runs until it has.
 
 #include "game/contests/ContestRules.h"
+#include "game/contests/TAnimTable.h"
 
 #include <cstdint>
 
@@ -45,10 +46,11 @@ enum RUN_STATE
     RUN_SPRINT_IDLE,
 };
 
-class CRunRules
+class CRunRules : public CTAnimTable<RUN_ANIM_COUNT>
 {
 public:
     CRunRules();
+    virtual ~CRunRules();
 
     // The event's frame rates by level and its distances (g_XX_Fps00 ...,
     // g_XX_DistanceAdd, g_XX_DistanceFac, g_XX_FinishDistance), and the idle
@@ -58,12 +60,15 @@ public:
 
     // Steps of one tick before the contest's own: standing time, moving, the
     // state's rule and the end animation. bKeyPressed is whether this tick's
-    // input held a key press. Returns the CONTEST_CUE bits to play.
-    unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
+    // input held a key press. Returns the CONTEST_CUE bits to play. Each
+    // event's rules have their own, which the event's contest calls.
+    virtual unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
 
-    void SetAnim(int nAnim);
-    // The frame count, never below 1, so that an animation always ends.
-    int GetFrames(int nAnim) const;
+    // An animation's frame count (never below 1) and own frame rate, the
+    // event's own animations numbered on from RUN_ANIM_COUNT in the event's
+    // arrays of nOwn.
+    int FramesOf(int nAnim, const int* anOwnFrames, int nOwn) const;
+    float FpsOf(int nAnim, const float* afOwnFps, int nOwn) const;
     // The end animation the score earns: happy at g_SP_ScoreHappy or more.
     int EndAnimFor(const CContestRules& contest, int bBlink) const;
 
@@ -101,10 +106,12 @@ public:
     // The running state of a plain run: the run animation at the level's
     // rate, then at each animation's end the finish or one step of the chain.
     unsigned int TickRunning(float fSeconds, CContestRules& contest);
+    // The state's rule of a race with a countdown (the sprint's and the
+    // hurdles'): waiting for a key, the countdown, the start, running, the
+    // finish and the idle; other states are left alone.
+    unsigned int TickRaceState(float fSeconds, int bKeyPressed, CContestRules& contest);
 
-    int m_nAnim;
     int m_nEndAnim;
-    float m_AnimPos;
     float m_EndAnimPos;
     int64_t m_StandTime;
     float m_Countdown;
@@ -119,13 +126,9 @@ public:
     float m_DistanceAdd;
     float m_DistanceFac;
     float m_FinishDistance;
-    float m_Fps[LEVEL_MAX + 1];
     float m_IdlePsb;
     int m_IdleMin;
     int m_IdleMax;
     unsigned int m_ScoreHappy;
     float m_EndBlinkPsb;
-    // From the sprites: frames and own frame rate of each animation.
-    int m_anFrames[RUN_ANIM_COUNT];
-    float m_afAnimFps[RUN_ANIM_COUNT];
 };

@@ -2,7 +2,6 @@
 
 #include "engine/command/Config.h"
 #include "engine/graphics/Sprite.h"
-#include "engine/sound/SoundDevice.h"
 #include "game/shell/GameClassOrder.h"
 #include "game/shell/Hogathlon.h"
 
@@ -58,17 +57,10 @@ int CShotput::Init(CHogathlon* pGame)
         "Data/Sounds/Hammer/HA_Hit.ogg",    "Data/Sounds/Hammer/HA_Hammer_Land.ogg",
         "Data/Sounds/Hammer/HA_IDLE1.ogg",
     };
-    for (int i = 0; i < 5; ++i)
-    {
-        if ((*appSounds[i] = LoadSound(apszSounds[i])) == nullptr)
-            return 0;
-    }
+    if (!LoadSounds(appSounds, apszSounds, 5))
+        return 0;
 
-    for (int i = 0; i < HAMMER_ANIM_COUNT; ++i)
-    {
-        m_anFrames[i] = static_cast<int>(m_apAnims[i]->GetFrameCount());
-        m_afAnimFps[i] = m_apAnims[i]->GetFPS();
-    }
+    StaticReadFrames(m_apAnims, HAMMER_ANIM_COUNT, m_anFrames, m_afAnimFps);
     SetAnim(HAMMER_START);
     m_LoopChannel = PlayLoop(m_pAmbN);
     return 1;
@@ -76,9 +68,7 @@ int CShotput::Init(CHogathlon* pGame)
 
 void CShotput::Exit()
 {
-    if (m_LoopChannel != -1 && m_pGame)
-        m_pGame->GetSoundDevice()->StopSound(m_LoopChannel, 0);
-    m_LoopChannel = -1;
+    StopLoop();
     StaticRelease(m_pSndIdle);
     StaticRelease(m_pSndLand);
     StaticRelease(m_pSndHit);

@@ -3,7 +3,6 @@
 #include "engine/command/Config.h"
 #include "game/contests/RunRules.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -32,48 +31,23 @@ int ChanceIn100(float fPsb)
 } // namespace
 
 CShotputRules::CShotputRules()
-    : m_nAnim(HAMMER_START), m_AnimPos(0.0f), m_nBlinkAnim(HAMMER_NONE), m_BlinkAnimPos(0.0f),
+    : CTAnimTable(HAMMER_START), m_nBlinkAnim(HAMMER_NONE), m_BlinkAnimPos(0.0f),
       m_nHammerAnim(HAMMER_NONE), m_HammerAnimPos(0.0f), m_IdleRepeats(0), m_IdleCount(0),
       m_bSpinStarted(0), m_bThrowRequested(0), m_ReleasePos(0.0f), m_ThrowLevel(0), m_StandTime(0),
       m_FlightTime(0), m_TriesDone(0), m_Idle0BlinkPsb(0.0f), m_Idle1Psb(0.0f),
       m_Idle1BlinkPsb(0.0f), m_HitCycleFrame(0.0f), m_FlyingTimeFac(0.0f), m_Trys(0)
 {
-    for (float& fFps : m_Fps)
-        fFps = 0.0f;
-    for (int i = 0; i < HAMMER_ANIM_COUNT; ++i)
-    {
-        m_anFrames[i] = 1;
-        m_afAnimFps[i] = 0.0f;
-    }
 }
 
 void CShotputRules::ReadTuning(CConfig* pConfig)
 {
-    for (int i = 0; i <= LEVEL_MAX; ++i)
-    {
-        char szName[32];
-        snprintf(szName, sizeof(szName), "g_HA_Fps%02d", i);
-        m_Fps[i] = pConfig->GetVarFloat(szName);
-    }
+    ReadFps(pConfig, "HA");
     m_Idle0BlinkPsb = pConfig->GetVarFloat("g_HA_Idle0BlinkPsb");
     m_Idle1Psb = pConfig->GetVarFloat("g_HA_Idle1Psb");
     m_Idle1BlinkPsb = pConfig->GetVarFloat("g_HA_Idle1BlinkPsb");
     m_HitCycleFrame = pConfig->GetVarFloat("g_HA_HitCycleFrame");
     m_FlyingTimeFac = pConfig->GetVarFloat("g_HA_FlyingTimeFac");
     m_Trys = static_cast<int>(pConfig->GetVarFloat("g_HA_Trys"));
-}
-
-void CShotputRules::SetAnim(int nAnim)
-{
-    m_nAnim = nAnim;
-    m_AnimPos = 0.0f;
-}
-
-int CShotputRules::GetFrames(int nAnim) const
-{
-    if (nAnim < 0 || nAnim >= HAMMER_ANIM_COUNT || m_anFrames[nAnim] < 1)
-        return 1;
-    return m_anFrames[nAnim];
 }
 
 void CShotputRules::RequestRelease(const CContestRules& contest)
@@ -105,8 +79,7 @@ unsigned int CShotputRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& co
     // Standing counts only while the spin is the player's to make: a pig
     // that waits on a fallen try or watches its hammer fly is not standing
     // idle, and must not come closer to disqualification for it.
-    if (contest.m_bActive && contest.m_RaceTime >= 0 && contest.m_Level == 0 &&
-        contest.m_State != CONTEST_WAITING)
+    if (contest.m_bActive && contest.IsStanding())
         m_StandTime += nDt;
 
     switch (contest.m_State)

@@ -15,6 +15,7 @@
 // change of the pig's animation starts it at frame 0.
 
 #include "game/contests/ContestRules.h"
+#include "game/contests/TAnimTable.h"
 
 #include <cstdint>
 
@@ -64,7 +65,7 @@ enum HAMMER_CUE : unsigned int
     CUE_HAMMER_CROWD = 1 << 13, // the crowd answers the score
 };
 
-class CShotputRules
+class CShotputRules : public CTAnimTable<HAMMER_ANIM_COUNT>
 {
 public:
     CShotputRules();
@@ -78,12 +79,6 @@ public:
     // The action key: asks for the release, only during a turn of the spin.
     void RequestRelease(const CContestRules& contest);
 
-    void SetAnim(int nAnim);
-    // The frame count, never below 1, so that an animation always ends.
-    int GetFrames(int nAnim) const;
-
-    int m_nAnim;
-    float m_AnimPos;
     int m_nBlinkAnim;
     float m_BlinkAnimPos;
     int m_nHammerAnim;
@@ -96,7 +91,6 @@ public:
     int m_ThrowLevel;
     int64_t m_StandTime;
     int64_t m_FlightTime;
-    float m_Fps[LEVEL_MAX + 1];
     int m_TriesDone;
     float m_Idle0BlinkPsb;
     float m_Idle1Psb;
@@ -104,9 +98,6 @@ public:
     float m_HitCycleFrame;
     float m_FlyingTimeFac;
     int m_Trys;
-    // From the sprites: frames and own frame rate of each animation.
-    int m_anFrames[HAMMER_ANIM_COUNT];
-    float m_afAnimFps[HAMMER_ANIM_COUNT];
 
 private:
     unsigned int TickAtStart(CContestRules& contest);

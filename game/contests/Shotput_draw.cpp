@@ -5,41 +5,10 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/ui/Language.h"
 #include "game/contests/Shotput.h"
+#include "game/contests/TryRules.h"
 #include "game/shell/Hogathlon.h"
 
 #include <cstdio>
-#include <string>
-
-namespace
-{
-// The try's text from the language table, with its number put in for the
-// first "%d". The text is data, not a format: any other conversion stays as
-// it stands, so that a wrong text cannot read past the one argument.
-void FormatTry(const char* pszText, int nTry, char* pszDest, size_t nSize)
-{
-    std::string sOut;
-    int bDone = 0;
-    for (const char* p = pszText; *p; ++p)
-    {
-        if (p[0] == '%' && p[1] == '%')
-        {
-            sOut += '%';
-            ++p;
-        }
-        else if (!bDone && p[0] == '%' && p[1] == 'd')
-        {
-            sOut += std::to_string(nTry);
-            bDone = 1;
-            ++p;
-        }
-        else
-        {
-            sOut += *p;
-        }
-    }
-    snprintf(pszDest, nSize, "%s", sOut.c_str());
-}
-} // namespace
 
 void CShotput::OnDraw(const CApplication::Frame& frame)
 {
@@ -57,9 +26,8 @@ void CShotput::OnDraw(const CApplication::Frame& frame)
     szText[0] = '\0';
     if (m_State == CONTEST_WAITING)
     {
-        const char* pszFormat = m_pGame->GetLanguage()->FindTextA("game_try");
-        if (pszFormat)
-            FormatTry(pszFormat, m_TriesDone + 1, szText, sizeof(szText));
+        CTryRules::StaticFormatTry(m_pGame->GetLanguage()->FindTextA("game_try"), m_TriesDone + 1,
+                                   szText, sizeof(szText));
     }
     else if (m_State == HAMMER_TRY_OVER)
     {

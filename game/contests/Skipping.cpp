@@ -75,20 +75,15 @@ int CSkipping::Init(CHogathlon* pGame)
         return 0;
     CSound** const appSounds[] = {&m_pSndStep,       &m_pSndRope,  &m_pSndRopeFast, &m_pSndFallSlip,
                                   &m_pSndFallImpact, &m_pSndIdle1, &m_pSndIdle2,    &m_pSndBreath};
-    for (int i = 0; i < 8; ++i)
+    // Two sounds a step: 0.7 to 1.0.
+    for (int i = 0; i < 8; i += 2)
     {
-        if ((*appSounds[i] = LoadSound(kSoundFiles[i])) == nullptr)
+        if (!LoadSounds(appSounds + i, kSoundFiles + i, 2))
             return 0;
-        // Two sounds a step: 0.7 to 1.0.
-        if (i % 2 == 1)
-            pGame->DrawLoading(0.7f + 0.1f * static_cast<float>(i / 2), 1);
+        pGame->DrawLoading(0.7f + 0.1f * static_cast<float>(i / 2), 1);
     }
 
-    for (int i = 0; i < ROPE_ANIM_COUNT; ++i)
-    {
-        m_anFrames[i] = static_cast<int>(m_apAnims[i]->GetFrameCount());
-        m_afAnimFps[i] = m_apAnims[i]->GetFPS();
-    }
+    StaticReadFrames(m_apAnims, ROPE_ANIM_COUNT, m_anFrames, m_afAnimFps);
     SetAnim(ROPE_START);
     m_LoopChannel = PlayLoop(m_pAmbN);
     return 1;
@@ -96,13 +91,10 @@ int CSkipping::Init(CHogathlon* pGame)
 
 void CSkipping::Exit()
 {
-    if (m_LoopChannel != -1 && m_pGame)
-        m_pGame->GetSoundDevice()->StopSound(m_LoopChannel, 0);
-    m_LoopChannel = -1;
+    StopLoop();
     CSound** const appSounds[] = {&m_pSndStep,       &m_pSndRope,  &m_pSndRopeFast, &m_pSndFallSlip,
                                   &m_pSndFallImpact, &m_pSndIdle1, &m_pSndIdle2,    &m_pSndBreath};
-    for (CSound** ppSound : appSounds)
-        StaticRelease(*ppSound);
+    StaticRelease(appSounds, 8);
     StaticRelease(m_pKeyHelp);
     for (CSprite*& pAnim : m_apAnims)
         StaticRelease(pAnim);

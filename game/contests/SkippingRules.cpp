@@ -3,7 +3,6 @@
 #include "engine/command/Config.h"
 #include "game/contests/RunRules.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -53,30 +52,17 @@ float NotBelowZero(float f)
 } // namespace
 
 CSkippingRules::CSkippingRules()
-    : m_nAnim(ROPE_START), m_nBlinkAnim(ROPE_NONE), m_AnimPos(0.0f), m_BlinkAnimPos(0.0f),
-      m_CycleTarget(0), m_CycleCount(0), m_bWasFast(0), m_bSkipStarted(0), m_StandTime(0),
-      m_FastTime(0), m_BLessCntY(0), m_BLessCntR(0), m_BLessDecY(0.0f), m_BLessDecR(0.0f),
-      m_BLessVelY(0.0f), m_BLessVelR(0.0f), m_Idle1Psb(0.0f), m_Idle2Psb(0.0f),
-      m_Idle1BlinkPsb(0.0f), m_Idle2BlinkPsb(0.0f), m_Idle0BlinkPsb(0.0f), m_FallBlinkPsb(0.0f),
-      m_TGreenSave(0.0f)
+    : CTAnimTable(ROPE_START), m_nBlinkAnim(ROPE_NONE), m_BlinkAnimPos(0.0f), m_CycleTarget(0),
+      m_CycleCount(0), m_bWasFast(0), m_bSkipStarted(0), m_StandTime(0), m_FastTime(0),
+      m_BLessCntY(0), m_BLessCntR(0), m_BLessDecY(0.0f), m_BLessDecR(0.0f), m_BLessVelY(0.0f),
+      m_BLessVelR(0.0f), m_Idle1Psb(0.0f), m_Idle2Psb(0.0f), m_Idle1BlinkPsb(0.0f),
+      m_Idle2BlinkPsb(0.0f), m_Idle0BlinkPsb(0.0f), m_FallBlinkPsb(0.0f), m_TGreenSave(0.0f)
 {
-    for (float& fFps : m_Fps)
-        fFps = 0.0f;
-    for (int i = 0; i < ROPE_ANIM_COUNT; ++i)
-    {
-        m_anFrames[i] = 1;
-        m_afAnimFps[i] = 0.0f;
-    }
 }
 
 void CSkippingRules::ReadTuning(CConfig* pConfig)
 {
-    for (int i = 0; i <= LEVEL_MAX; ++i)
-    {
-        char szName[32];
-        snprintf(szName, sizeof(szName), "g_RS_Fps%02d", i);
-        m_Fps[i] = pConfig->GetVarFloat(szName);
-    }
+    ReadFps(pConfig, "RS");
     m_BLessCntY = static_cast<int>(pConfig->GetVarFloat("g_RS_BLessCntY"));
     m_BLessCntR = static_cast<int>(pConfig->GetVarFloat("g_RS_BLessCntR"));
     m_BLessDecY = pConfig->GetVarFloat("g_RS_BLessDecY");
@@ -90,19 +76,6 @@ void CSkippingRules::ReadTuning(CConfig* pConfig)
     m_Idle0BlinkPsb = pConfig->GetVarFloat("g_RS_Idle0BlinkPsb");
     m_FallBlinkPsb = pConfig->GetVarFloat("g_RS_FallBlinkPsb");
     m_TGreenSave = pConfig->GetVarFloat("g_RS_TGreenSave");
-}
-
-void CSkippingRules::SetAnim(int nAnim)
-{
-    m_nAnim = nAnim;
-    m_AnimPos = 0.0f;
-}
-
-int CSkippingRules::GetFrames(int nAnim) const
-{
-    if (nAnim < 0 || nAnim >= ROPE_ANIM_COUNT || m_anFrames[nAnim] < 1)
-        return 1;
-    return m_anFrames[nAnim];
 }
 
 int CSkippingRules::IsOutOfBreath() const
@@ -135,7 +108,7 @@ unsigned int CSkippingRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& c
 
     // Standing counts in every state but the first while the level is 0,
     // rests included: resting is no way around the standing rule.
-    if (contest.m_RaceTime >= 0 && contest.m_Level == 0 && contest.m_State != CONTEST_WAITING)
+    if (contest.IsStanding())
         m_StandTime += nDt;
 
     switch (contest.m_State)

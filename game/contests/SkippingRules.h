@@ -16,6 +16,7 @@
 // change of the pig's animation starts it at frame 0.
 
 #include "game/contests/ContestRules.h"
+#include "game/contests/TAnimTable.h"
 
 #include <cstdint>
 
@@ -75,7 +76,7 @@ enum ROPE_CUE : unsigned int
     CUE_ROPE_CROWD = 1 << 17,  // the crowd answers the score
 };
 
-class CSkippingRules
+class CSkippingRules : public CTAnimTable<ROPE_ANIM_COUNT>
 {
 public:
     CSkippingRules();
@@ -87,17 +88,11 @@ public:
     // is whether this tick's input held a key press. Returns the cue bits.
     unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
 
-    void SetAnim(int nAnim);
-    // The frame count, never below 1, so that an animation always ends.
-    int GetFrames(int nAnim) const;
     // Whether the pig finishes out of breath (rather than lying).
     int IsOutOfBreath() const;
 
-    int m_nAnim;
     int m_nBlinkAnim;
-    float m_AnimPos;
     float m_BlinkAnimPos;
-    float m_Fps[LEVEL_MAX + 1];
     int m_CycleTarget;
     int m_CycleCount;
     int m_bWasFast;
@@ -118,9 +113,6 @@ public:
     float m_FallBlinkPsb;
     // g_RS_TGreenSave, seconds.
     float m_TGreenSave;
-    // From the sprites: frames and own frame rate of each animation.
-    int m_anFrames[ROPE_ANIM_COUNT];
-    float m_afAnimFps[ROPE_ANIM_COUNT];
 
 private:
     unsigned int TickReady(CContestRules& contest);

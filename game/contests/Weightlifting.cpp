@@ -2,7 +2,6 @@
 
 #include "engine/command/Config.h"
 #include "engine/graphics/Sprite.h"
-#include "engine/sound/SoundDevice.h"
 #include "game/shell/GameClassOrder.h"
 #include "game/shell/Hogathlon.h"
 
@@ -56,17 +55,10 @@ int CWeightlifting::Init(CHogathlon* pGame)
     }
     CSound** const appSounds[] = {&m_pSndRed,    &m_pSndGreen, &m_pSndYellow,  &m_pSndTrans1,
                                   &m_pSndTrans2, &m_pSndDrop,  &m_pSndDumbbell};
-    for (int i = 0; i < 7; ++i)
-    {
-        if ((*appSounds[i] = LoadSound(kSoundFiles[i])) == nullptr)
-            return 0;
-    }
+    if (!LoadSounds(appSounds, kSoundFiles, 7))
+        return 0;
 
-    for (int i = 0; i < WEIGHT_ANIM_COUNT; ++i)
-    {
-        m_anFrames[i] = static_cast<int>(m_apAnims[i]->GetFrameCount());
-        m_afAnimFps[i] = m_apAnims[i]->GetFPS();
-    }
+    StaticReadFrames(m_apAnims, WEIGHT_ANIM_COUNT, m_anFrames, m_afAnimFps);
     SetAnim(WEIGHT_PROLOG);
     // The ambience plays on by itself; the channel kept is the phase's.
     PlayLoop(m_pAmbN);
@@ -76,13 +68,10 @@ int CWeightlifting::Init(CHogathlon* pGame)
 
 void CWeightlifting::Exit()
 {
-    if (m_LoopChannel != -1 && m_pGame)
-        m_pGame->GetSoundDevice()->StopSound(m_LoopChannel, 0);
-    m_LoopChannel = -1;
+    StopLoop();
     CSound** const appSounds[] = {&m_pSndRed,    &m_pSndGreen, &m_pSndYellow,  &m_pSndTrans1,
                                   &m_pSndTrans2, &m_pSndDrop,  &m_pSndDumbbell};
-    for (CSound** ppSound : appSounds)
-        StaticRelease(*ppSound);
+    StaticRelease(appSounds, 7);
     for (CSprite*& pAnim : m_apAnims)
         StaticRelease(pAnim);
     StaticRelease(m_pBackground);
@@ -91,8 +80,7 @@ void CWeightlifting::Exit()
 
 void CWeightlifting::SwitchLoop(CSound* pSound)
 {
-    if (m_LoopChannel != -1)
-        m_pGame->GetSoundDevice()->StopSound(m_LoopChannel, 0);
+    StopLoop();
     m_LoopChannel = PlayLoop(pSound);
 }
 

@@ -3,41 +3,14 @@
 #include "engine/command/Config.h"
 #include "game/contests/RunRules.h"
 
-#include <cstdio>
-
 CWeightliftingRules::CWeightliftingRules()
-    : m_nAnim(WEIGHT_PROLOG), m_AnimPos(0.0f), m_StandTime(0), m_nLoopPhase(-1)
+    : CTAnimTable(WEIGHT_PROLOG), m_StandTime(0), m_nLoopPhase(-1)
 {
-    for (float& fFps : m_Fps)
-        fFps = 0.0f;
-    for (int i = 0; i < WEIGHT_ANIM_COUNT; ++i)
-    {
-        m_anFrames[i] = 1;
-        m_afAnimFps[i] = 0.0f;
-    }
 }
 
 void CWeightliftingRules::ReadTuning(CConfig* pConfig)
 {
-    for (int i = 0; i <= LEVEL_MAX; ++i)
-    {
-        char szName[32];
-        snprintf(szName, sizeof(szName), "g_WL_Fps%02d", i);
-        m_Fps[i] = pConfig->GetVarFloat(szName);
-    }
-}
-
-void CWeightliftingRules::SetAnim(int nAnim)
-{
-    m_nAnim = nAnim;
-    m_AnimPos = 0.0f;
-}
-
-int CWeightliftingRules::GetFrames(int nAnim) const
-{
-    if (nAnim < 0 || nAnim >= WEIGHT_ANIM_COUNT || m_anFrames[nAnim] < 1)
-        return 1;
-    return m_anFrames[nAnim];
+    ReadFps(pConfig, "WL");
 }
 
 int CWeightliftingRules::PlayOwn(float fSeconds)
@@ -72,7 +45,7 @@ unsigned int CWeightliftingRules::Tick(int64_t nDt, int bKeyPressed, CContestRul
     float fSeconds = static_cast<float>(nDt) / 1000000.0f;
     unsigned int nCues = 0;
 
-    if (contest.m_RaceTime >= 0 && contest.m_Level == 0 && contest.m_State != CONTEST_WAITING)
+    if (contest.IsStanding())
         m_StandTime += nDt;
 
     switch (contest.m_State)

@@ -16,6 +16,7 @@
 // change of the pig's animation starts it at frame 0.
 
 #include "game/contests/ContestRules.h"
+#include "game/contests/TAnimTable.h"
 
 #include <cstdint>
 
@@ -56,7 +57,7 @@ enum WEIGHT_CUE : unsigned int
     CUE_WEIGHT_CROWD = 1 << 13,  // the crowd answers the score
 };
 
-class CWeightliftingRules
+class CWeightliftingRules : public CTAnimTable<WEIGHT_ANIM_COUNT>
 {
 public:
     CWeightliftingRules();
@@ -68,20 +69,10 @@ public:
     // is whether this tick's input held a key press. Returns the cue bits.
     unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest);
 
-    void SetAnim(int nAnim);
-    // The frame count, never below 1, so that an animation always ends.
-    int GetFrames(int nAnim) const;
-
-    int m_nAnim;
-    float m_AnimPos;
     int64_t m_StandTime;
-    float m_Fps[LEVEL_MAX + 1];
     // The phase animation (WEIGHT_RED, WEIGHT_YELLOW or WEIGHT_GREEN) whose
     // sound loops since the last CUE_WEIGHT_LOOP; -1 before the first.
     int m_nLoopPhase;
-    // From the sprites: frames and own frame rate of each animation.
-    int m_anFrames[WEIGHT_ANIM_COUNT];
-    float m_afAnimFps[WEIGHT_ANIM_COUNT];
 
 private:
     // Plays the phase animation at the level's rate; 1 for each cycle that

@@ -1,7 +1,8 @@
 #pragma once
 
 // The game registers its class descriptors after the engine's, in this fixed
-// order: the contest base, the seven events by name, then the game class.
+// order: the contest base, the run-up events' base, the seven events by
+// name, then the game class.
 // IMPLEMENT_CLASS(Name, Base) picks each one's priority from here.
 
 #include "engine/core/ClassOrder.h"
@@ -9,6 +10,7 @@
 enum GAME_CLASS_ORDER
 {
     CLASS_ORDER_CContest = CLASS_ORDER_PROGRAM + 1,
+    CLASS_ORDER_CRunContest,
     CLASS_ORDER_CHurdleRace,
     CLASS_ORDER_CJavelin,
     CLASS_ORDER_CLongJump,

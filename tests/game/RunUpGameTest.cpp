@@ -6,6 +6,7 @@
 #include "game/contests/HurdleRace.h"
 #include "game/contests/Javelin.h"
 #include "game/contests/LongJump.h"
+#include "game/contests/RunContest.h"
 #include "game/shell/Entry.h"
 #include "game/shell/Hogathlon.h"
 #include "game/shell/SportTable.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 // The three events with a run-up in the whole game: the real devices on
 // SDL's dummy drivers, the game's own data and tuning, and keys pushed the
@@ -298,6 +300,52 @@ TEST_F(RunUpGameTest, StandingStillDisqualifiesInEveryEvent)
         ASSERT_TRUE(m_bStarted) << "sport " << nSport;
         EXPECT_EQ(CONTEST_DISQUALIFIED, m_nEndState) << "sport " << nSport;
         EXPECT_TRUE(m_bDone) << "a key after the end leads to the results, sport " << nSport;
+    }
+}
+
+TEST_F(RunUpGameTest, ShadowsFallOnlyUnderTheirOwnAnimations)
+{
+    // Every animation is asked for its shadow on the first frame; then one
+    // key and nothing more ends the contest by disqualification. The
+    // hurdles' idle start once borrowed the jump's shadow.
+    struct Case
+    {
+        int nSport;
+        std::vector<int> anShadowed;
+    };
+    const Case aCases[] = {
+        {SPORT_SPRINT, {RUN_START_S, RUN_START_M, RUN_STOP, RUN_CYCLE}},
+        {SPORT_HURDLE, {RUN_START_S, RUN_START_M, RUN_STOP, RUN_CYCLE, HURDLE_ANIM_JUMP}},
+        // The long jump's scene has no place for shadows.
+        {SPORT_JUMP, {}},
+        {SPORT_JAVELIN,
+         {RUN_START_S, RUN_START_M, RUN_STOP, RUN_CYCLE, JAVELIN_ANIM_THROW_M, JAVELIN_ANIM_THROW_S,
+          JAVELIN_ANIM_LOOK_CYCLE, JAVELIN_ANIM_LOOK_DOWN}},
+    };
+    for (const Case& c : aCases)
+    {
+        std::vector<int> anSeen;
+        Play(c.nSport,
+             [&](CContest* pContest, int nFrame)
+             {
+                 CRunContest* pRun = dynamic_cast<CRunContest*>(pContest);
+                 CRunRules* pRules = dynamic_cast<CRunRules*>(pContest);
+                 if (pRun && pRules && nFrame == 5)
+                 {
+                     int nAnim = pRules->m_nAnim;
+                     for (int i = 0; i < CRunContest::ANIM_MAX; ++i)
+                     {
+                         pRules->m_nAnim = i;
+                         if (pRun->GetShadow())
+                             anSeen.push_back(i);
+                     }
+                     pRules->m_nAnim = nAnim;
+                 }
+                 return pContest->m_State == CONTEST_WAITING && nFrame % 25 == 0 ? PLAY_TAP : 0;
+             });
+        ASSERT_TRUE(m_bStarted) << "sport " << c.nSport;
+        EXPECT_EQ(c.anShadowed, anSeen) << "sport " << c.nSport;
+        EXPECT_EQ(CONTEST_DISQUALIFIED, m_nEndState) << "sport " << c.nSport;
     }
 }
 
