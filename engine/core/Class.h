@@ -25,6 +25,9 @@ public:
     PFNCONSTRUCTOR GetConstructor() const { return m_pfnConstructor; }
     // Walks the base chain; a class is not IsA of itself.
     int IsA(const CClass* pClass) const;
+    // An abstract class builds only a bare CObject: nothing virtual of its own
+    // may be called on what it constructs.
+    int IsAbstract() const { return m_pfnConstructor == &CObject::StaticConstructor; }
 
     // Exact, case-sensitive name match; null when none.
     static CClass* StaticFindClass(const char* pszName);

@@ -32,7 +32,7 @@ CResource* CResource::StaticConstructResource(CClass* pClass, CFileSystem* pFile
     // An abstract class has no constructor of its own: an object built from
     // it would have no Init to call.
     if (pClass == nullptr || pszFileName == nullptr || !pClass->IsA(&CResource::ms_Class) ||
-        pClass->GetConstructor() == &CObject::StaticConstructor)
+        pClass->IsAbstract())
         return nullptr;
 
     for (int i = 0; i < CObject::StaticGetObjectCount(); ++i)

@@ -66,10 +66,11 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
             m_pSoundDevice->StopStream(m_pMusicStream, 1);
         LoadLoadingScreen();
         DrawLoading(0.0f, 1);
-        // A sport whose class is not part of the program fails like a contest
-        // that cannot load.
+        // A sport whose class is not part of the program, or only a base of
+        // the events, fails like a contest that cannot load.
         CContest* pContest = nullptr;
-        if (pContestClass && pContestClass->IsA(CContest::StaticGetClass()))
+        if (pContestClass && pContestClass->IsA(CContest::StaticGetClass()) &&
+            !pContestClass->IsAbstract())
             pContest = static_cast<CContest*>(CObject::StaticConstructObject(pContestClass));
         m_pContest = pContest;
         int bReady = pContest && pContest->Init(this);

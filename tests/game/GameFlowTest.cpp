@@ -137,8 +137,9 @@ TEST_F(GameFlowTest, TrainingSprintFromTheMainScreenToTheResultsAndBack)
 
 TEST_F(GameFlowTest, ContestThatCannotBeMadeGoesBackToTheMenu)
 {
-    // No class at all (a sport whose event is not part of the program), and a
-    // class that is no contest: neither is made, and the game is back in the
+    // No class at all (a sport whose event is not part of the program), a
+    // class that is no contest and the abstract base of the running events:
+    // none is made, and the game is back in the
     // menu with the cursor shown.
     Play({
         Wait(3),
@@ -150,6 +151,9 @@ TEST_F(GameFlowTest, ContestThatCannotBeMadeGoesBackToTheMenu)
                 EXPECT_EQ(nullptr, game.GetContest());
                 game.SetState(CHogathlon::STATE_CONTEST, CObject::StaticGetClass());
                 EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState()) << "no contest: the menu";
+                EXPECT_EQ(nullptr, game.GetContest());
+                game.SetState(CHogathlon::STATE_CONTEST, CClass::StaticFindClass("CRunContest"));
+                EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState()) << "a base of events: the menu";
                 EXPECT_EQ(nullptr, game.GetContest());
             }),
         Wait(3),
@@ -164,6 +168,7 @@ TEST_F(GameFlowTest, ContestThatCannotBeMadeGoesBackToTheMenu)
     });
     EXPECT_NE(std::string::npos, Log().find("Could not start contest \"\".")) << Log();
     EXPECT_NE(std::string::npos, Log().find("Could not start contest \"CObject\".")) << Log();
+    EXPECT_NE(std::string::npos, Log().find("Could not start contest \"CRunContest\".")) << Log();
 }
 
 TEST_F(GameFlowTest, MultiplayerNamesAreNumberedWithoutGaps)
