@@ -20,12 +20,9 @@ namespace
 {
 TEST(EndToEndTest, TrainingSprintUnderXvfb)
 {
-    const std::string sGameDir = TROTTERS_BINARY_DIR "/game";
-    if (!std::filesystem::exists(sGameDir + "/data.arc"))
-        GTEST_SKIP() << "the game's data is not built (" << sGameDir << "/data.arc)";
     gametest::CTempDir dir;
-    std::filesystem::copy_file(sGameDir + "/data.arc", dir / "data.arc");
-    std::filesystem::copy_file(sGameDir + "/Trotters.cfg", dir / "Trotters.cfg");
+    if (!gametest::InstallShippedGame(dir.Path()))
+        GTEST_SKIP() << "the game's data is not built (" << gametest::kShippedArchive << ")";
 
     std::string sCommand = "sh '" TROTTERS_SOURCE_DIR "/tests/game/play-under-xvfb.sh' '" +
                            std::string(TROTTERS_BINARY_DIR "/bin/Trotters") + "' '" + dir.Path() +

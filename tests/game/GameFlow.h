@@ -32,7 +32,6 @@
 
 namespace gametest
 {
-static const char* const kDataDir = TROTTERS_BINARY_DIR "/game";
 
 static const int kKeyEscape = 1;
 static const int kKeyReturn = 28;
@@ -143,10 +142,8 @@ class GameFlowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::string(kDataDir) + "/data.arc"))
-            GTEST_SKIP() << "the game's data is not built (" << kDataDir << "/data.arc)";
-        std::filesystem::copy_file(std::string(kDataDir) + "/data.arc", m_dir / "data.arc");
-        std::filesystem::copy_file(std::string(kDataDir) + "/Trotters.cfg", m_dir / "Trotters.cfg");
+        if (!gametest::InstallShippedGame(m_dir.Path()))
+            GTEST_SKIP() << "the game's data is not built (" << gametest::kShippedArchive << ")";
         // The tuning as shipped, but no pre-loading wait: the fake clock only
         // moves between frames.
         std::string sTuning = ReadArchived("data/customize.cfg");

@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared helpers of the game's tests: a temporary directory that is also the
-// working directory while it lives (the game works on "."), and the shared
-// message sink.
+// working directory while it lives (the game works on "."), the game as the
+// build ships it, and the shared message sink.
 
 #include "tests/support/TextOutCapture.h"
 
@@ -40,6 +40,23 @@ public:
 private:
     std::string m_sPath;
 };
+
+// Where the build puts the game's archive.
+static const char* const kShippedArchive = TROTTERS_BINARY_DIR "/game/data.arc";
+
+// Puts the game as the build ships it into sDir: the archive and the default
+// configuration. The default comes from the generated data, never from the
+// game directory, whose "Trotters.cfg" is the player's own once they have
+// played. 0 when the data is not built.
+inline int InstallShippedGame(const std::string& sDir)
+{
+    const std::string sConfig = TROTTERS_BINARY_DIR "/data-tree/Trotters.cfg";
+    if (!std::filesystem::exists(kShippedArchive) || !std::filesystem::exists(sConfig))
+        return 0;
+    std::filesystem::copy_file(kShippedArchive, sDir + "/data.arc");
+    std::filesystem::copy_file(sConfig, sDir + "/Trotters.cfg");
+    return 1;
+}
 
 // Enters a directory for the lifetime of the object.
 class CWorkingDir

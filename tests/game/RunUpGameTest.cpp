@@ -28,7 +28,6 @@
 // action key.
 namespace
 {
-const char* const kDataDir = TROTTERS_BINARY_DIR "/game";
 
 const int kKeyReturn = 28;
 const int kKeySpace = 57;
@@ -123,10 +122,8 @@ class RunUpGameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::string(kDataDir) + "/data.arc"))
-            GTEST_SKIP() << "the game's data is not built (" << kDataDir << "/data.arc)";
-        std::filesystem::copy_file(std::string(kDataDir) + "/data.arc", m_dir / "data.arc");
-        std::filesystem::copy_file(std::string(kDataDir) + "/Trotters.cfg", m_dir / "Trotters.cfg");
+        if (!gametest::InstallShippedGame(m_dir.Path()))
+            GTEST_SKIP() << "the game's data is not built (" << gametest::kShippedArchive << ")";
         // The shipped tuning is read from the archive; only the pre-loading
         // wait goes, as the fake clock moves only between frames.
         std::filesystem::create_directories(m_dir / "data");

@@ -21,7 +21,6 @@ IMPLEMENT_CLASS_ORDERED(CScenePlayGame, CHogathlon, CLASS_ORDER_PROGRAM + 210);
 
 namespace
 {
-const char* const kDataDir = TROTTERS_BINARY_DIR "/game";
 // A run whose contests have not ended in twenty minutes of play never will.
 const int kMaxFrames = 60000;
 
@@ -126,10 +125,8 @@ void CScenePlayGame::BetweenContests()
 
 int CScenePlay::Prepare()
 {
-    if (!std::filesystem::exists(std::string(kDataDir) + "/data.arc"))
+    if (!gametest::InstallShippedGame(m_dir.Path()))
         return 0;
-    std::filesystem::copy_file(std::string(kDataDir) + "/data.arc", m_dir / "data.arc");
-    std::filesystem::copy_file(std::string(kDataDir) + "/Trotters.cfg", m_dir / "Trotters.cfg");
     std::string sTuning = ReadArchived(m_dir.Path(), "data/customize.cfg");
     if (sTuning.empty())
         return 0;
