@@ -33,5 +33,9 @@ ENGINE_API uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFA
 // surface on either side).
 ENGINE_API uint32_t Plat_Blt(PLAT_SURFACE* pDest, const PLAT_RECT* pDestRect, PLAT_SURFACE* pSrc,
                              const PLAT_RECT* pSrcRect, int bSrcColorKey);
+// The keyed copy moves runs in the widest words the processor has (AVX2 where
+// there is one, chosen when the library loads). 0 keeps it to the portable
+// copier, for tests of both; returns whether wide copies are in use.
+ENGINE_API int Plat_SetWideCopies(int bEnabled);
 // Fills the rectangle (null: the whole surface) with a raw pixel value.
 ENGINE_API uint32_t Plat_ColorFill(PLAT_SURFACE* pDest, const PLAT_RECT* pRect, uint32_t nColor);
