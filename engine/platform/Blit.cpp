@@ -173,34 +173,15 @@ struct KEYEDCOPY
     int bWholeWidth;
 };
 
-template <void (*COPYRUN)(uint8_t*, const uint8_t*, size_t)>
-inline void CopyKeyedRows(const KEYEDCOPY& c)
+// CUT: runs are cut to the source columns kept. Without it (a copy of the
+// whole width, the common case) the test is left out of the loop.
+template <void (*COPYRUN)(uint8_t*, const uint8_t*, size_t), bool CUT>
+inline void CopyKeyedRowsOf(const KEYEDCOPY& c)
 {
     const uint8_t* p = c.pRuns;
     uint8_t* pDestRow = c.pDestRow;
     const size_t nBytes = c.nBytes;
-    if (c.bWholeWidth)
-    {
-        // The whole width: no run needs cutting, and the rows follow each
-        // other in the stream.
-        for (int y = 0; y < c.nRows; ++y)
-        {
-            for (;;)
-            {
-                uint16_t nStart, nLength;
-                memcpy(&nStart, p, 2);
-                if (nStart == RUNS_ROW_END)
-                    break;
-                memcpy(&nLength, p + 2, 2);
-                size_t nRunBytes = nLength * nBytes;
-                COPYRUN(pDestRow + nStart * nBytes, p + 4, nRunBytes);
-                p += 4 + nRunBytes;
-            }
-            p += 2;
-            pDestRow += c.nDestPitch;
-        }
-        return;
-    }
+    // The rows to copy follow each other in the stream.
     for (int y = 0; y < c.nRows; ++y)
     {
         for (;;)
@@ -214,12 +195,15 @@ inline void CopyKeyedRows(const KEYEDCOPY& c)
             p = pPixels + nLength * nBytes;
             int nStart = nRunStart;
             int nStop = nStart + nLength;
-            if (nStop <= c.nLeft || nStart >= c.nRight)
-                continue;
-            if (nStart < c.nLeft)
-                nStart = c.nLeft;
-            if (nStop > c.nRight)
-                nStop = c.nRight;
+            if (CUT)
+            {
+                if (nStop <= c.nLeft || nStart >= c.nRight)
+                    continue;
+                if (nStart < c.nLeft)
+                    nStart = c.nLeft;
+                if (nStop > c.nRight)
+                    nStop = c.nRight;
+            }
             COPYRUN(pDestRow + static_cast<size_t>(nStart - c.nLeft) * nBytes,
                     pPixels + static_cast<size_t>(nStart - nRunStart) * nBytes,
                     static_cast<size_t>(nStop - nStart) * nBytes);
@@ -227,6 +211,15 @@ inline void CopyKeyedRows(const KEYEDCOPY& c)
         p += 2;
         pDestRow += c.nDestPitch;
     }
+}
+
+template <void (*COPYRUN)(uint8_t*, const uint8_t*, size_t)>
+inline void CopyKeyedRows(const KEYEDCOPY& c)
+{
+    if (c.bWholeWidth)
+        CopyKeyedRowsOf<COPYRUN, false>(c);
+    else
+        CopyKeyedRowsOf<COPYRUN, true>(c);
 }
 
 void CopyKeyedPortable(const KEYEDCOPY& c)
