@@ -56,8 +56,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, anPipe[1], 3);
+        // The read end first: it may be descriptor 3 itself.
         posix_spawn_file_actions_addclose(&actions, anPipe[0]);
+        posix_spawn_file_actions_adddup2(&actions, anPipe[1], 3);
         int nResult =
             posix_spawnp(&m_nPid, "Xvfb", &actions, nullptr, const_cast<char**>(apszArgs), environ);
         posix_spawn_file_actions_destroy(&actions);
