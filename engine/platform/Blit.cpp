@@ -229,28 +229,87 @@ void CopyKeyedPortable(const KEYEDCOPY& c)
 
 typedef void (*KEYEDCOPIER)(const KEYEDCOPY&);
 
+struct COPIERS
+{
+    KEYEDCOPIER pKeyed;
+    int bNarrowBlend; // CopyKeyedNarrow may be used
+};
+
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"), flatten)) void CopyKeyedAvx2(const KEYEDCOPY& c)
 {
     CopyKeyedRows<CopyRunAvx2>(c);
 }
 
-KEYEDCOPIER ChooseKeyedCopier(int bWide)
+// Narrow copies (glyphs: rows of 32 to 128 bytes) compare the pixels with
+// the key in 32-byte words and blend them over the destination instead of
+// walking runs: a row of a glyph is two or three short runs, and their
+// headers and branches cost more than the words (a 16 x 24 glyph in half the
+// time at 32 bits). Key pixels are written back with the destination's own
+// value; the last word overlaps the one before, which is harmless for the
+// same reason. Wider rows are slower this way (a 40-pixel piece of a disc
+// took half as long again as by runs): every pixel is read and written.
+template <bool WORDS16>
+__attribute__((target("avx2"))) void BlendKeyedRows(uint8_t* pDestRow, unsigned int nDestPitch,
+                                                    const uint8_t* pSrcRow, unsigned int nSrcPitch,
+                                                    size_t nRowBytes, int nRows, uint32_t nKey)
+{
+    const __m256i key = WORDS16 ? _mm256_set1_epi16(static_cast<int16_t>(nKey))
+                                : _mm256_set1_epi32(static_cast<int32_t>(nKey));
+    for (int y = 0; y < nRows; ++y, pDestRow += nDestPitch, pSrcRow += nSrcPitch)
+    {
+        for (size_t i = 0;; i += 32)
+        {
+            if (i + 32 > nRowBytes)
+                i = nRowBytes - 32;
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSrcRow + i));
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pDestRow + i));
+            __m256i bKey = WORDS16 ? _mm256_cmpeq_epi16(v, key) : _mm256_cmpeq_epi32(v, key);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDestRow + i),
+                                _mm256_blendv_epi8(v, d, bKey));
+            if (i + 32 >= nRowBytes)
+                break;
+        }
+    }
+}
+
+int CopyKeyedNarrow(uint8_t* pDestRow, unsigned int nDestPitch, const uint8_t* pSrcRow,
+                    unsigned int nSrcPitch, size_t nRowBytes, int nRows, unsigned int nBytes,
+                    uint32_t nKey)
+{
+    if (nRowBytes < 32 || nRowBytes > 128 || (nBytes != 2 && nBytes != 4))
+        return 0;
+    if (nBytes == 2)
+        BlendKeyedRows<true>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows, nKey);
+    else
+        BlendKeyedRows<false>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows, nKey);
+    return 1;
+}
+
+COPIERS ChooseCopiers(int bWide)
 {
     // Also runs from the library's static initialisation, possibly before
     // the runtime has looked at the processor.
     __builtin_cpu_init();
-    return bWide && __builtin_cpu_supports("avx2") ? CopyKeyedAvx2 : CopyKeyedPortable;
+    if (bWide && __builtin_cpu_supports("avx2"))
+        return COPIERS{CopyKeyedAvx2, 1};
+    return COPIERS{CopyKeyedPortable, 0};
 }
 #else
-KEYEDCOPIER ChooseKeyedCopier(int)
+int CopyKeyedNarrow(uint8_t*, unsigned int, const uint8_t*, unsigned int, size_t, int, unsigned int,
+                    uint32_t)
 {
-    return CopyKeyedPortable;
+    return 0;
+}
+
+COPIERS ChooseCopiers(int)
+{
+    return COPIERS{CopyKeyedPortable, 0};
 }
 #endif
 
 // Chosen once, when the library is loaded.
-KEYEDCOPIER g_pCopyKeyed = ChooseKeyedCopier(1);
+COPIERS g_Copiers = ChooseCopiers(1);
 
 // Only the first row is written pixel by pixel; the others are copies of it,
 // which memcpy moves in wide words (a frame's clear is 600 such rows).
@@ -325,8 +384,8 @@ void StretchRows24(PLAT_SURFACE* pDest, const PLAT_RECT& d, const PLAT_SURFACE* 
 
 int Plat_SetWideCopies(int bEnabled)
 {
-    g_pCopyKeyed = ChooseKeyedCopier(bEnabled);
-    return g_pCopyKeyed != CopyKeyedPortable;
+    g_Copiers = ChooseCopiers(bEnabled);
+    return g_Copiers.bNarrowBlend;
 }
 
 uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
@@ -369,13 +428,17 @@ uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
         return PLAT_DISPLAY_OK;
     }
 
+    if (g_Copiers.bNarrowBlend &&
+        CopyKeyedNarrow(pDestRow, pDest->nPitch, pSrcRow, pSrc->nPitch, nRowBytes, nRows, nBytes,
+                        pSrc->nColorKey & KeyMask(nBytes)))
+        return PLAT_DISPLAY_OK;
     PrepareRuns(pSrc);
     const uint8_t* pRuns = pSrc->aRuns.data() + pSrc->anRowRuns[s.top];
     KEYEDCOPY copy = {pDestRow, pDest->nPitch,
                       pRuns,    nBytes,
                       s.left,   s.right,
                       nRows,    s.left == 0 && s.right == static_cast<int32_t>(pSrc->nWidth)};
-    g_pCopyKeyed(copy);
+    g_Copiers.pKeyed(copy);
     return PLAT_DISPLAY_OK;
 }
 

@@ -259,7 +259,8 @@ TEST_F(DisplayTest, ColorFillOfARectangleIn16Bits)
 }
 
 // Runs of every length from 1 to 72 pixels, whole and cut inside on either
-// side, through the wide copier and the portable one, in 16 and 32 bits:
+// side, wide and narrow, through the wide copiers and the portable one, in
+// 16 and 32 bits:
 // every pixel of the destination is the source's or untouched, none beyond a
 // run is written (the wide copier's last word overlaps the one before it).
 TEST_F(DisplayTest, KeyedCopyMovesRunsOfEveryLengthExactly)
@@ -297,7 +298,11 @@ TEST_F(DisplayTest, KeyedCopyMovesRunsOfEveryLengthExactly)
             Plat_UnlockSurface(pSrc);
             Plat_SetSurfaceColorKey(pSrc, nKey);
 
-            const PLAT_RECT aParts[] = {{0, 0, SW, SH}, {3, 1, 61, 70}, {20, 30, 89, 72}};
+            // Whole, cut, and narrow enough (8 to 43 pixels) for the
+            // blending copier at one depth or the other.
+            const PLAT_RECT aParts[] = {{0, 0, SW, SH}, {3, 1, 61, 70}, {20, 30, 89, 72},
+                                        {3, 1, 19, 70}, {2, 3, 45, 60}, {5, 0, 13, 72},
+                                        {10, 5, 40, 50}};
             for (const PLAT_RECT& s : aParts)
             {
                 const int nX = 7, nY = 3;
