@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace
 {
 PLAT_RECT WholeOf(const PLAT_SURFACE* pSurface)
@@ -29,15 +33,9 @@ uint32_t CheckPair(const PLAT_SURFACE* pDest, const PLAT_SURFACE* pSrc)
     return PLAT_DISPLAY_OK;
 }
 
-// Runs are mostly short (glyph strokes, the edges of round shapes): small
-// ones are moved with a pair of overlapping word copies instead of a call.
-inline void CopyRun(uint8_t* pDest, const uint8_t* pSource, size_t nBytes)
+// Up to 16 bytes: two overlapping word copies, or bytes below 4.
+inline void CopyShortRun(uint8_t* pDest, const uint8_t* pSource, size_t nBytes)
 {
-    if (nBytes > 16)
-    {
-        memcpy(pDest, pSource, nBytes);
-        return;
-    }
     if (nBytes >= 8)
     {
         uint64_t a, b;
@@ -60,6 +58,62 @@ inline void CopyRun(uint8_t* pDest, const uint8_t* pSource, size_t nBytes)
             pDest[i] = pSource[i];
     }
 }
+
+// Runs are mostly short (glyph strokes, the edges of round shapes): small
+// ones are moved with a pair of overlapping word copies instead of a call.
+inline void CopyRun(uint8_t* pDest, const uint8_t* pSource, size_t nBytes)
+{
+    if (nBytes > 16)
+    {
+        memcpy(pDest, pSource, nBytes);
+        return;
+    }
+    CopyShortRun(pDest, pSource, nBytes);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// With AVX2 the runs of a tile or sprite row (a few hundred bytes) are moved
+// inline in 32-byte words, the last word overlapping the one before: a call
+// to memcpy and its choice of method cost as much as the copy at that size.
+// Ordinary stores, so the destination stays in the cache for what is drawn
+// over it next.
+__attribute__((target("avx2"))) inline void CopyRunAvx2(uint8_t* pDest, const uint8_t* pSource,
+                                                        size_t nBytes)
+{
+    if (nBytes >= 32)
+    {
+        size_t i = 0;
+        for (; i + 128 <= nBytes; i += 128)
+        {
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSource + i));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSource + i + 32));
+            __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSource + i + 64));
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSource + i + 96));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDest + i), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDest + i + 32), b);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDest + i + 64), c);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDest + i + 96), d);
+        }
+        for (; i + 32 <= nBytes; i += 32)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDest + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSource + i)));
+        if (i < nBytes)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(pDest + nBytes - 32),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSource + nBytes - 32)));
+        return;
+    }
+    if (nBytes >= 16)
+    {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSource));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSource + nBytes - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDest), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDest + nBytes - 16), b);
+        return;
+    }
+    CopyShortRun(pDest, pSource, nBytes);
+}
+#endif
 
 uint32_t KeyMask(unsigned int nBytes)
 {
@@ -106,15 +160,170 @@ void PrepareRuns(PLAT_SURFACE* pSurface)
     pSurface->bRunsValid = 1;
 }
 
-template <class T>
-void FillRows(uint8_t* pFirst, unsigned int nPitch, int nWidth, int nHeight, T value)
+// One keyed copy, clipped and checked: the rows of the source's run stream
+// from the first row to draw, and the source columns to keep.
+struct KEYEDCOPY
 {
-    for (int y = 0; y < nHeight; ++y)
+    uint8_t* pDestRow;
+    unsigned int nDestPitch;
+    const uint8_t* pRuns;
+    unsigned int nBytes;
+    int nLeft, nRight;
+    int nRows;
+    int bWholeWidth;
+};
+
+// CUT: runs are cut to the source columns kept. Without it (a copy of the
+// whole width, the common case) the test is left out of the loop.
+template <void (*COPYRUN)(uint8_t*, const uint8_t*, size_t), bool CUT>
+inline void CopyKeyedRowsOf(const KEYEDCOPY& c)
+{
+    const uint8_t* p = c.pRuns;
+    uint8_t* pDestRow = c.pDestRow;
+    const size_t nBytes = c.nBytes;
+    // The rows to copy follow each other in the stream.
+    for (int y = 0; y < c.nRows; ++y)
     {
-        T* p = reinterpret_cast<T*>(pFirst + static_cast<size_t>(y) * nPitch);
-        for (int x = 0; x < nWidth; ++x)
-            p[x] = value;
+        for (;;)
+        {
+            uint16_t nRunStart, nLength;
+            memcpy(&nRunStart, p, 2);
+            if (nRunStart == RUNS_ROW_END)
+                break;
+            memcpy(&nLength, p + 2, 2);
+            const uint8_t* pPixels = p + 4;
+            p = pPixels + nLength * nBytes;
+            int nStart = nRunStart;
+            int nStop = nStart + nLength;
+            if (CUT)
+            {
+                if (nStop <= c.nLeft || nStart >= c.nRight)
+                    continue;
+                if (nStart < c.nLeft)
+                    nStart = c.nLeft;
+                if (nStop > c.nRight)
+                    nStop = c.nRight;
+            }
+            COPYRUN(pDestRow + static_cast<size_t>(nStart - c.nLeft) * nBytes,
+                    pPixels + static_cast<size_t>(nStart - nRunStart) * nBytes,
+                    static_cast<size_t>(nStop - nStart) * nBytes);
+        }
+        p += 2;
+        pDestRow += c.nDestPitch;
     }
+}
+
+template <void (*COPYRUN)(uint8_t*, const uint8_t*, size_t)>
+inline void CopyKeyedRows(const KEYEDCOPY& c)
+{
+    if (c.bWholeWidth)
+        CopyKeyedRowsOf<COPYRUN, false>(c);
+    else
+        CopyKeyedRowsOf<COPYRUN, true>(c);
+}
+
+void CopyKeyedPortable(const KEYEDCOPY& c)
+{
+    CopyKeyedRows<CopyRun>(c);
+}
+
+typedef void (*KEYEDCOPIER)(const KEYEDCOPY&);
+
+struct COPIERS
+{
+    KEYEDCOPIER pKeyed;
+    int bNarrowBlend; // CopyKeyedNarrow may be used
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"), flatten)) void CopyKeyedAvx2(const KEYEDCOPY& c)
+{
+    CopyKeyedRows<CopyRunAvx2>(c);
+}
+
+// Narrow copies (glyphs: rows of 32 to 128 bytes) compare the pixels with
+// the key in 32-byte words and blend them over the destination instead of
+// walking runs: a row of a glyph is two or three short runs, and their
+// headers and branches cost more than the words (a 16 x 24 glyph in half the
+// time at 32 bits). Key pixels are written back with the destination's own
+// value; the last word overlaps the one before, which is harmless for the
+// same reason. Wider rows are slower this way (a 40-pixel piece of a disc
+// took half as long again as by runs): every pixel is read and written.
+template <bool WORDS16>
+__attribute__((target("avx2"))) void BlendKeyedRows(uint8_t* pDestRow, unsigned int nDestPitch,
+                                                    const uint8_t* pSrcRow, unsigned int nSrcPitch,
+                                                    size_t nRowBytes, int nRows, uint32_t nKey)
+{
+    const __m256i key = WORDS16 ? _mm256_set1_epi16(static_cast<int16_t>(nKey))
+                                : _mm256_set1_epi32(static_cast<int32_t>(nKey));
+    for (int y = 0; y < nRows; ++y, pDestRow += nDestPitch, pSrcRow += nSrcPitch)
+    {
+        for (size_t i = 0;; i += 32)
+        {
+            if (i + 32 > nRowBytes)
+                i = nRowBytes - 32;
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSrcRow + i));
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pDestRow + i));
+            __m256i bKey = WORDS16 ? _mm256_cmpeq_epi16(v, key) : _mm256_cmpeq_epi32(v, key);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDestRow + i),
+                                _mm256_blendv_epi8(v, d, bKey));
+            if (i + 32 >= nRowBytes)
+                break;
+        }
+    }
+}
+
+int CopyKeyedNarrow(uint8_t* pDestRow, unsigned int nDestPitch, const uint8_t* pSrcRow,
+                    unsigned int nSrcPitch, size_t nRowBytes, int nRows, unsigned int nBytes,
+                    uint32_t nKey)
+{
+    if (nRowBytes < 32 || nRowBytes > 128 || (nBytes != 2 && nBytes != 4))
+        return 0;
+    if (nBytes == 2)
+        BlendKeyedRows<true>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows, nKey);
+    else
+        BlendKeyedRows<false>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows, nKey);
+    return 1;
+}
+
+COPIERS ChooseCopiers(int bWide)
+{
+    // Also runs from the library's static initialisation, possibly before
+    // the runtime has looked at the processor.
+    __builtin_cpu_init();
+    if (bWide && __builtin_cpu_supports("avx2"))
+        return COPIERS{CopyKeyedAvx2, 1};
+    return COPIERS{CopyKeyedPortable, 0};
+}
+#else
+int CopyKeyedNarrow(uint8_t*, unsigned int, const uint8_t*, unsigned int, size_t, int, unsigned int,
+                    uint32_t)
+{
+    return 0;
+}
+
+COPIERS ChooseCopiers(int)
+{
+    return COPIERS{CopyKeyedPortable, 0};
+}
+#endif
+
+// Chosen once, when the library is loaded.
+COPIERS g_Copiers = ChooseCopiers(1);
+
+// Only the first row is written pixel by pixel; the others are copies of it,
+// which memcpy moves in wide words (a frame's clear is 600 such rows).
+template <class T> void FillFirstRow(uint8_t* pFirst, int nWidth, T value)
+{
+    T* p = reinterpret_cast<T*>(pFirst);
+    for (int x = 0; x < nWidth; ++x)
+        p[x] = value;
+}
+
+void RepeatFirstRow(uint8_t* pFirst, unsigned int nPitch, size_t nRowBytes, int nHeight)
+{
+    for (int y = 1; y < nHeight; ++y)
+        memcpy(pFirst + static_cast<size_t>(y) * nPitch, pFirst, nRowBytes);
 }
 
 // Nearest-pixel stretch; source columns and rows are stepped in 16.16 fixed
@@ -173,6 +382,12 @@ void StretchRows24(PLAT_SURFACE* pDest, const PLAT_RECT& d, const PLAT_SURFACE* 
 }
 } // namespace
 
+int Plat_SetWideCopies(int bEnabled)
+{
+    g_Copiers = ChooseCopiers(bEnabled);
+    return g_Copiers.bNarrowBlend;
+}
+
 uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
                       const PLAT_RECT* pSrcRect, int bSrcColorKey)
 {
@@ -213,56 +428,17 @@ uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
         return PLAT_DISPLAY_OK;
     }
 
-    PrepareRuns(pSrc);
-    const uint8_t* p = pSrc->aRuns.data() + pSrc->anRowRuns[s.top];
-    if (s.left == 0 && s.right == static_cast<int32_t>(pSrc->nWidth))
-    {
-        // The whole width: no run needs cutting, and the rows follow each
-        // other in the stream.
-        for (int y = 0; y < nRows; ++y)
-        {
-            for (;;)
-            {
-                uint16_t nStart, nLength;
-                memcpy(&nStart, p, 2);
-                if (nStart == RUNS_ROW_END)
-                    break;
-                memcpy(&nLength, p + 2, 2);
-                size_t nRunBytes = static_cast<size_t>(nLength) * nBytes;
-                CopyRun(pDestRow + static_cast<size_t>(nStart) * nBytes, p + 4, nRunBytes);
-                p += 4 + nRunBytes;
-            }
-            p += 2;
-            pDestRow += pDest->nPitch;
-        }
+    if (g_Copiers.bNarrowBlend &&
+        CopyKeyedNarrow(pDestRow, pDest->nPitch, pSrcRow, pSrc->nPitch, nRowBytes, nRows, nBytes,
+                        pSrc->nColorKey & KeyMask(nBytes)))
         return PLAT_DISPLAY_OK;
-    }
-    for (int y = 0; y < nRows; ++y)
-    {
-        for (;;)
-        {
-            uint16_t nRunStart, nLength;
-            memcpy(&nRunStart, p, 2);
-            if (nRunStart == RUNS_ROW_END)
-                break;
-            memcpy(&nLength, p + 2, 2);
-            const uint8_t* pPixels = p + 4;
-            p = pPixels + static_cast<size_t>(nLength) * nBytes;
-            int nStart = nRunStart;
-            int nStop = nStart + nLength;
-            if (nStop <= s.left || nStart >= s.right)
-                continue;
-            if (nStart < s.left)
-                nStart = s.left;
-            if (nStop > s.right)
-                nStop = s.right;
-            CopyRun(pDestRow + static_cast<size_t>(nStart - s.left) * nBytes,
-                    pPixels + static_cast<size_t>(nStart - nRunStart) * nBytes,
-                    static_cast<size_t>(nStop - nStart) * nBytes);
-        }
-        p += 2;
-        pDestRow += pDest->nPitch;
-    }
+    PrepareRuns(pSrc);
+    const uint8_t* pRuns = pSrc->aRuns.data() + pSrc->anRowRuns[s.top];
+    KEYEDCOPY copy = {pDestRow, pDest->nPitch,
+                      pRuns,    nBytes,
+                      s.left,   s.right,
+                      nRows,    s.left == 0 && s.right == static_cast<int32_t>(pSrc->nWidth)};
+    g_Copiers.pKeyed(copy);
     return PLAT_DISPLAY_OK;
 }
 
@@ -314,26 +490,23 @@ uint32_t Plat_ColorFill(PLAT_SURFACE* pDest, const PLAT_RECT* pRect, uint32_t nC
     switch (nBytes)
     {
     case 1:
-        FillRows<uint8_t>(pFirst, pDest->nPitch, nWidth, nHeight, static_cast<uint8_t>(nColor));
+        FillFirstRow<uint8_t>(pFirst, nWidth, static_cast<uint8_t>(nColor));
         break;
     case 2:
-        FillRows<uint16_t>(pFirst, pDest->nPitch, nWidth, nHeight, static_cast<uint16_t>(nColor));
+        FillFirstRow<uint16_t>(pFirst, nWidth, static_cast<uint16_t>(nColor));
         break;
     case 3:
-        for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
         {
-            uint8_t* p = pFirst + static_cast<size_t>(y) * pDest->nPitch;
-            for (int x = 0; x < nWidth; ++x, p += 3)
-            {
-                p[0] = static_cast<uint8_t>(nColor);
-                p[1] = static_cast<uint8_t>(nColor >> 8);
-                p[2] = static_cast<uint8_t>(nColor >> 16);
-            }
+            pFirst[x * 3] = static_cast<uint8_t>(nColor);
+            pFirst[x * 3 + 1] = static_cast<uint8_t>(nColor >> 8);
+            pFirst[x * 3 + 2] = static_cast<uint8_t>(nColor >> 16);
         }
         break;
     default:
-        FillRows<uint32_t>(pFirst, pDest->nPitch, nWidth, nHeight, nColor);
+        FillFirstRow<uint32_t>(pFirst, nWidth, nColor);
         break;
     }
+    RepeatFirstRow(pFirst, pDest->nPitch, static_cast<size_t>(nWidth) * nBytes, nHeight);
     return PLAT_DISPLAY_OK;
 }

@@ -118,17 +118,31 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
     }
 }
 
+// The Return (or Enter) whose press toggled full screen: its release is kept
+// from the game too, whether or not Alt is still held then (players often let
+// go of Alt first, and a lone release of Return would work the menu).
+SDL_Keycode g_nToggleKey = SDLK_UNKNOWN;
+
 // Alt+Return toggles desktop full screen, as players expect of a game here.
-// The key goes no further, so the game never sees a stray Return.
+// The key goes no further, so the game never sees a stray Return. A Return
+// pressed before Alt went to the game, and so do its repeats and release.
 int HandleFullScreenKey(const SDL_KeyboardEvent& e)
 {
-    if ((e.keysym.sym != SDLK_RETURN && e.keysym.sym != SDLK_KP_ENTER) ||
-        !(e.keysym.mod & KMOD_ALT))
-        return 0;
+    SDL_Keycode nKey = e.keysym.sym;
     if (e.type != SDL_KEYDOWN)
+    {
+        if (nKey != g_nToggleKey || nKey == SDLK_UNKNOWN)
+            return 0;
+        g_nToggleKey = SDLK_UNKNOWN;
         return 1;
+    }
+    if (e.repeat)
+        return nKey == g_nToggleKey;
+    if ((nKey != SDLK_RETURN && nKey != SDLK_KP_ENTER) || !(e.keysym.mod & KMOD_ALT))
+        return 0;
+    g_nToggleKey = nKey;
     PLAT_WINDOW* pWindow = FindWindow(e.windowID);
-    if (pWindow && !e.repeat)
+    if (pWindow)
         Plat_SetWindowFullScreen(pWindow, !pWindow->bFullScreen);
     return 1;
 }

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
@@ -40,62 +41,111 @@ const uint32_t kMarker = 0xFF12FE34;
 class CXvfb
 {
 public:
+    // Xvfb picks a free display number itself and writes it to a pipe
+    // (-displayfd): choosing one here raced with other servers starting at
+    // the same time, and a test could end up on another's server.
     CXvfb()
     {
-        for (int n = 90 + getpid() % 50; n < 200 && m_nDisplay < 0; ++n)
+        int anPipe[2];
+        if (pipe(anPipe) != 0)
+            return;
+        std::string sScreen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
+        const char* apszArgs[] = {"Xvfb",          "-displayfd", "3",   "-screen", "0",
+                                  sScreen.c_str(), "-nolisten",  "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        // The read end first: it may be descriptor 3 itself.
+        posix_spawn_file_actions_addclose(&actions, anPipe[0]);
+        posix_spawn_file_actions_adddup2(&actions, anPipe[1], 3);
+        int nResult =
+            posix_spawnp(&m_nPid, "Xvfb", &actions, nullptr, const_cast<char**>(apszArgs), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(anPipe[1]);
+        if (nResult != 0)
         {
-            std::string sSocket = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::string sLock = "/tmp/.X" + std::to_string(n) + "-lock";
-            struct stat st;
-            if (stat(sSocket.c_str(), &st) == 0 || stat(sLock.c_str(), &st) == 0)
-                continue;
-            std::string sName = ":" + std::to_string(n);
-            std::string sScreen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-            const char* apszArgs[] = {"Xvfb",          sName.c_str(), "-screen", "0",
-                                      sScreen.c_str(), "-nolisten",   "tcp",     nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            int nResult = posix_spawnp(&m_nPid, "Xvfb", &actions, nullptr,
-                                       const_cast<char**>(apszArgs), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (nResult != 0)
-                return;
-            for (int i = 0; i < 100; ++i)
-            {
-                if (stat(sSocket.c_str(), &st) == 0)
-                {
-                    m_nDisplay = n;
-                    break;
-                }
-                int nStatus;
-                if (waitpid(m_nPid, &nStatus, WNOHANG) == m_nPid)
-                {
-                    m_nPid = -1;
-                    break;
-                }
-                usleep(50000);
-            }
-            if (m_nDisplay < 0)
-                Stop();
+            m_nPid = -1;
+            close(anPipe[0]);
+            return;
         }
+        // The number arrives once the server is ready; end of file means it
+        // gave up.
+        std::string sNumber;
+        char c;
+        while (read(anPipe[0], &c, 1) == 1 && c != '\n')
+            sNumber += c;
+        close(anPipe[0]);
+        if (!sNumber.empty() && sNumber.find_first_not_of("0123456789") == std::string::npos)
+            m_nDisplay = std::stoi(sNumber);
+        else
+            Stop();
     }
-    ~CXvfb() { Stop(); }
+    ~CXvfb()
+    {
+        StopProcess(m_nWmPid);
+        Stop();
+    }
     int IsRunning() const { return m_nDisplay >= 0; }
     std::string Name() const { return ":" + std::to_string(m_nDisplay); }
 
-private:
-    void Stop()
+    // Openbox on this server, as a player's desktop has a window manager:
+    // only then do full screen and the window's frame really happen. 1 once
+    // it has announced itself on the root window (xprop tells), 0 where it
+    // is not installed or never came up.
+    int StartWindowManager()
     {
-        if (m_nPid > 0)
+        std::string sDisplay = "DISPLAY=" + Name();
+        std::vector<char*> apszEnv;
+        for (char** pp = environ; *pp; ++pp)
+            if (strncmp(*pp, "DISPLAY=", 8) != 0)
+                apszEnv.push_back(*pp);
+        apszEnv.push_back(const_cast<char*>(sDisplay.c_str()));
+        apszEnv.push_back(nullptr);
+        const char* apszArgs[] = {"openbox", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        int nResult = posix_spawnp(&m_nWmPid, "openbox", &actions, nullptr,
+                                   const_cast<char**>(apszArgs), apszEnv.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (nResult != 0)
         {
-            kill(m_nPid, SIGTERM);
-            waitpid(m_nPid, nullptr, 0);
-            m_nPid = -1;
+            m_nWmPid = -1;
+            return 0;
+        }
+        std::string sCheck = "xprop -display " + Name() +
+                             " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+        for (int i = 0; i < 100; ++i)
+        {
+            int nStatus;
+            if (waitpid(m_nWmPid, &nStatus, WNOHANG) == m_nWmPid)
+            {
+                m_nWmPid = -1;
+                return 0;
+            }
+            if (system(sCheck.c_str()) == 0)
+                return 1;
+            usleep(50000);
+        }
+        StopProcess(m_nWmPid);
+        return 0;
+    }
+
+private:
+    static void StopProcess(pid_t& nPid)
+    {
+        if (nPid > 0)
+        {
+            kill(nPid, SIGTERM);
+            waitpid(nPid, nullptr, 0);
+            nPid = -1;
         }
     }
+    void Stop() { StopProcess(m_nPid); }
     pid_t m_nPid = -1;
+    pid_t m_nWmPid = -1;
     int m_nDisplay = -1;
 };
 
@@ -205,22 +255,46 @@ void PresentFor(CRenderDevice* pDevice, SCENE& scene, int nFrames)
         usleep(20000);
     }
 }
-} // namespace
 
-TEST(XvfbScene, PresentedFrameReachesTheScreen)
+// A window manager answers a resize or full screen when it gets to it:
+// present until the window has the size (at most about 4 s), then a few
+// frames more so that the picture on the screen is one of the new size.
+int PresentUntilClientSize(PLAT_WINDOW* pWindow, CRenderDevice* pDevice, SCENE& scene, int nWidth,
+                           int nHeight)
 {
-    CXvfb xvfb;
-    if (!xvfb.IsRunning())
-        GTEST_SKIP() << "Xvfb could not be started here; the real-window test needs it";
-    setenv("DISPLAY", xvfb.Name().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    for (int i = 0; i < 200; ++i)
+    {
+        int w = 0, h = 0;
+        Plat_GetWindowClientSize(pWindow, &w, &h);
+        if (w == nWidth && h == nHeight)
+        {
+            PresentFor(pDevice, scene, 10);
+            return 1;
+        }
+        PresentFor(pDevice, scene, 1);
+    }
+    return 0;
+}
 
-    CTestData data;
-    ScenePainter::WriteScene(data);
-    SCENE scene;
-    ASSERT_TRUE(scene.Load(data.Mount()));
+// Pixels of the 800 x 600 picture at `at` on the screen that differ from
+// the back buffer.
+int WrongPixels(const std::vector<uint8_t>& aScreen, std::pair<int, int> at,
+                CRenderDeviceDX6* pDevice)
+{
+    int nWrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            nWrong += ScreenPixel(aScreen, at.first + x, at.second + y) !=
+                      (BackPixel(pDevice, x, y) | 0xFF000000u);
+    return nWrong;
+}
 
-    ASSERT_TRUE(Plat_RegisterWindowClass("SceneWnd", &SceneWindowProc));
+// The scene in an 800 x 600 window, then widened, then full screen by
+// Alt+Return and back. Without a window manager nothing makes a full-screen
+// window cover the screen (SDL reports the screen's size, but the window
+// stays where it was), so the screen is checked there only with one.
+void CheckScene(CXvfb& xvfb, SCENE& scene, int bWindowManager)
+{
     PLAT_WINDOW* pWindow = Plat_CreateWindow("SceneWnd", "Trotters \x96 scene", 100, 60, nullptr);
     ASSERT_NE(pWindow, nullptr);
     CRenderDeviceDX6* pDevice = static_cast<CRenderDeviceDX6*>(
@@ -228,6 +302,10 @@ TEST(XvfbScene, PresentedFrameReachesTheScreen)
     CTextOutCapture log;
     ASSERT_TRUE(pDevice->Init(pWindow, 800, 600, 32, 0, 0, &log)) << log.m_sText;
     PresentFor(pDevice, scene, 15);
+    if (bWindowManager)
+    {
+        EXPECT_TRUE(PresentUntilClientSize(pWindow, pDevice, scene, 800, 600));
+    }
 
     std::vector<uint8_t> aScreen = GrabScreen(xvfb.Name(), TROTTERS_BINARY_DIR);
     if (aScreen.empty())
@@ -241,15 +319,11 @@ TEST(XvfbScene, PresentedFrameReachesTheScreen)
     ASSERT_GE(at.first, 0) << "the presented picture is on the screen";
     ASSERT_LE(at.first + 800, kScreenW);
     ASSERT_LE(at.second + 600, kScreenH);
-    int nWrong = 0;
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-            nWrong += ScreenPixel(aScreen, at.first + x, at.second + y) !=
-                      (BackPixel(pDevice, x, y) | 0xFF000000u);
-    EXPECT_EQ(nWrong, 0) << "every pixel of the back buffer is shown as it is";
+    EXPECT_EQ(WrongPixels(aScreen, at, pDevice), 0)
+        << "every pixel of the back buffer is shown as it is";
 
     const char* pszShot = getenv("TROTTERS_SCREENSHOT");
-    if (pszShot && *pszShot)
+    if (pszShot && *pszShot && !bWindowManager)
     {
         std::string sCommand = "import -display " + xvfb.Name() + " -window root -crop 800x600+" +
                                std::to_string(at.first) + "+" + std::to_string(at.second) +
@@ -260,9 +334,12 @@ TEST(XvfbScene, PresentedFrameReachesTheScreen)
     // A wider window keeps the picture's aspect: bars left and right.
     Plat_SetWindowClientSize(pWindow, 1000, 600);
     PresentFor(pDevice, scene, 15);
-    int nClientW = 0, nClientH = 0;
-    Plat_GetWindowClientSize(pWindow, &nClientW, &nClientH);
-    if (nClientW == 1000 && nClientH == 600)
+    int bWide = PresentUntilClientSize(pWindow, pDevice, scene, 1000, 600);
+    if (bWindowManager)
+    {
+        EXPECT_TRUE(bWide) << "the window manager made the window 1000 x 600";
+    }
+    if (bWide)
     {
         aScreen = GrabScreen(xvfb.Name(), TROTTERS_BINARY_DIR);
         std::pair<int, int> wide = FindMarker(aScreen);
@@ -271,26 +348,32 @@ TEST(XvfbScene, PresentedFrameReachesTheScreen)
             << "black bar on the left";
         EXPECT_EQ(ScreenPixel(aScreen, wide.first + 850, wide.second + 300), 0xFF000000u)
             << "black bar on the right";
+        EXPECT_EQ(WrongPixels(aScreen, wide, pDevice), 0) << "unscaled between the bars";
         int px, py;
         Plat_WindowToPicture(pWindow, 100 + 400, 300, &px, &py);
         EXPECT_EQ(std::make_pair(px, py), std::make_pair(400, 300))
             << "the mouse maps into the picture through the bar";
     }
 
-    // Desktop full screen (Alt+Return): the picture is scaled up with its
-    // aspect kept, bars at the sides of the 16:10 screen. Only a window
-    // manager makes the window cover the screen; on a bare Xvfb the window
-    // keeps its size and this part has nothing to check.
+    // Desktop full screen by Alt+Return, as a player does it: the picture is
+    // scaled up with its aspect kept, bars at the sides of the 16:10 screen.
     Plat_SetWindowClientSize(pWindow, 800, 600);
-    ASSERT_TRUE(Plat_SetWindowFullScreen(pWindow, 1));
-    PresentFor(pDevice, scene, 15);
-    Plat_GetWindowClientSize(pWindow, &nClientW, &nClientH);
-    if (nClientW == kScreenW && nClientH == kScreenH)
+    PresentUntilClientSize(pWindow, pDevice, scene, 800, 600);
+    const int RETURN = 40;
+    Plat_SimulateKey(pWindow, RETURN, 1, 1);
+    Plat_SimulateKey(pWindow, RETURN, 0, 1);
+    PresentFor(pDevice, scene, 5);
+    EXPECT_TRUE(Plat_IsWindowFullScreen(pWindow));
+    if (bWindowManager)
     {
+        EXPECT_TRUE(PresentUntilClientSize(pWindow, pDevice, scene, kScreenW, kScreenH))
+            << "the window manager made the window cover the screen";
         aScreen = GrabScreen(xvfb.Name(), TROTTERS_BINARY_DIR);
         ASSERT_FALSE(aScreen.empty());
-        // 800 x 600 scaled by 4/3 is 1067 x 800, bars of 106 on each side.
+        // 800 x 600 scaled by 4/3 is 1067 x 800, bars of 106 and 107.
         EXPECT_EQ(ScreenPixel(aScreen, 50, 400), 0xFF000000u) << "black bar on the left";
+        EXPECT_EQ(ScreenPixel(aScreen, 105, 2), 0xFF000000u) << "up to the picture's edge";
+        EXPECT_EQ(ScreenPixel(aScreen, 107, 2), kMarker) << "the picture's top left corner";
         EXPECT_EQ(ScreenPixel(aScreen, kScreenW - 50, 400), 0xFF000000u) << "and on the right";
         EXPECT_EQ(ScreenPixel(aScreen, 640, 20), BackPixel(pDevice, 400, 15) | 0xFF000000u)
             << "the sky of the picture at the top in the middle";
@@ -299,10 +382,57 @@ TEST(XvfbScene, PresentedFrameReachesTheScreen)
         EXPECT_EQ(std::make_pair(px, py), std::make_pair(400, 300));
         Plat_WindowToPicture(pWindow, 10, 400, &px, &py);
         EXPECT_EQ(px, 0) << "over the bar the mouse clamps to the picture's edge";
+        Plat_WindowToPicture(pWindow, kScreenW - 1, kScreenH - 1, &px, &py);
+        EXPECT_EQ(std::make_pair(px, py), std::make_pair(799, 599));
     }
-    EXPECT_TRUE(Plat_SetWindowFullScreen(pWindow, 0));
+
+    // Alt+Return again: the window comes back at its size, unscaled.
+    Plat_SimulateKey(pWindow, RETURN, 1, 1);
+    Plat_SimulateKey(pWindow, RETURN, 0, 1);
+    PresentFor(pDevice, scene, 5);
+    EXPECT_FALSE(Plat_IsWindowFullScreen(pWindow));
+    if (bWindowManager)
+    {
+        EXPECT_TRUE(PresentUntilClientSize(pWindow, pDevice, scene, 800, 600))
+            << "the window manager gave the window its size back";
+        aScreen = GrabScreen(xvfb.Name(), TROTTERS_BINARY_DIR);
+        std::pair<int, int> back = FindMarker(aScreen);
+        ASSERT_GE(back.first, 0);
+        ASSERT_LE(back.first + 800, kScreenW);
+        ASSERT_LE(back.second + 600, kScreenH);
+        EXPECT_EQ(WrongPixels(aScreen, back, pDevice), 0) << "pixel for pixel again";
+    }
 
     pDevice->Exit();
     delete pDevice;
     Plat_DestroyWindow(pWindow);
+}
+} // namespace
+
+// The bare server first, then the same with openbox on it. SDL keeps its
+// connection to the server for the whole process, so both share one Xvfb.
+TEST(XvfbScene, PresentedFrameReachesTheScreen)
+{
+    CXvfb xvfb;
+    if (!xvfb.IsRunning())
+        GTEST_SKIP() << "Xvfb could not be started here; the real-window test needs it";
+    setenv("DISPLAY", xvfb.Name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    CTestData data;
+    ScenePainter::WriteScene(data);
+    SCENE scene;
+    ASSERT_TRUE(scene.Load(data.Mount()));
+    ASSERT_TRUE(Plat_RegisterWindowClass("SceneWnd", &SceneWindowProc));
+
+    CheckScene(xvfb, scene, 0);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    if (!xvfb.StartWindowManager())
+    {
+        printf("note: openbox (or xprop) could not be started here: full screen under a "
+               "window manager was not checked\n");
+        return;
+    }
+    CheckScene(xvfb, scene, 1);
 }

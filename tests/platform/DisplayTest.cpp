@@ -258,6 +258,89 @@ TEST_F(DisplayTest, ColorFillOfARectangleIn16Bits)
     Plat_UnlockSurface(pBack);
 }
 
+// Runs of every length from 1 to 72 pixels, whole and cut inside on either
+// side, wide and narrow, through the wide copiers and the portable one, in
+// 16 and 32 bits:
+// every pixel of the destination is the source's or untouched, none beyond a
+// run is written (the wide copier's last word overlaps the one before it).
+TEST_F(DisplayTest, KeyedCopyMovesRunsOfEveryLengthExactly)
+{
+    const int W = 100, H = 80, SW = 90, SH = 72;
+    for (unsigned nDepth : {16u, 32u})
+    {
+        for (int bWide : {1, 0})
+        {
+            Plat_SetWideCopies(bWide);
+            PLAT_DISPLAY* pDisplay = Plat_CreateDisplay(nullptr, W, H, nDepth, 1, nullptr);
+            ASSERT_NE(pDisplay, nullptr);
+            PLAT_SURFACE* pBack = Plat_GetBackBuffer(pDisplay);
+            PLAT_SURFACE* pSrc = Plat_CreateSurface(pDisplay, SW, SH, PLAT_MEMORY_SYSTEM, nullptr);
+            const unsigned nBytes = nDepth / 8;
+            const uint32_t nKey = nDepth == 32 ? K : 0x07E0;
+            // Row y: one run of y + 1 pixels from column y % 13, and a lone
+            // pixel at column 88.
+            auto Source = [&](int x, int y)
+            {
+                bool bOpaque = (x >= y % 13 && x <= y % 13 + y) || x == 88;
+                uint32_t v = nDepth == 32 ? 0x01000000u + static_cast<uint32_t>(x * 131 + y)
+                                          : 0x8000u | static_cast<uint32_t>(x + y * SW);
+                return bOpaque ? v : nKey;
+            };
+            PLAT_LOCK lock;
+            ASSERT_EQ(Plat_LockSurface(pSrc, &lock), PLAT_DISPLAY_OK);
+            for (int y = 0; y < SH; ++y)
+                for (int x = 0; x < SW; ++x)
+                {
+                    uint32_t v = Source(x, y);
+                    memcpy(static_cast<uint8_t*>(lock.pPixels) + y * lock.nPitch + x * nBytes, &v,
+                           nBytes);
+                }
+            Plat_UnlockSurface(pSrc);
+            Plat_SetSurfaceColorKey(pSrc, nKey);
+
+            // Whole, cut, and narrow enough (8 to 43 pixels) for the
+            // blending copier at one depth or the other.
+            const PLAT_RECT aParts[] = {{0, 0, SW, SH}, {3, 1, 61, 70}, {20, 30, 89, 72},
+                                        {3, 1, 19, 70}, {2, 3, 45, 60}, {5, 0, 13, 72},
+                                        {10, 5, 40, 50}};
+            for (const PLAT_RECT& s : aParts)
+            {
+                const int nX = 7, nY = 3;
+                // A fill of many rows inside an outer one: both must hold.
+                PLAT_RECT inner = {2, 2, W - 1, H - 1};
+                Plat_ColorFill(pBack, nullptr, 0x1111);
+                Plat_ColorFill(pBack, &inner, 0x2222);
+                ASSERT_EQ(Plat_BltFast(pBack, nX, nY, pSrc, &s, 1), PLAT_DISPLAY_OK);
+                ASSERT_EQ(Plat_LockSurface(pBack, &lock), PLAT_DISPLAY_OK);
+                int nWrong = 0;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x)
+                    {
+                        uint32_t v = 0;
+                        memcpy(&v,
+                               static_cast<uint8_t*>(lock.pPixels) + y * lock.nPitch + x * nBytes,
+                               nBytes);
+                        int sx = x - nX + s.left, sy = y - nY + s.top;
+                        bool bInside = x >= 2 && y >= 2 && x < W - 1 && y < H - 1;
+                        uint32_t nExpected = bInside ? 0x2222 : 0x1111;
+                        if (sx >= s.left && sx < s.right && sy >= s.top && sy < s.bottom &&
+                            Source(sx, sy) != nKey)
+                            nExpected = Source(sx, sy);
+                        if (v != nExpected && nWrong++ < 3)
+                            ADD_FAILURE() << nDepth << " bits, wide " << bWide << ", part from "
+                                          << s.left << "," << s.top << ": pixel " << x << "," << y
+                                          << " is " << v << ", not " << nExpected;
+                    }
+                Plat_UnlockSurface(pBack);
+                EXPECT_EQ(nWrong, 0);
+            }
+            Plat_ReleaseSurface(pSrc);
+            Plat_DestroyDisplay(pDisplay);
+        }
+    }
+    Plat_SetWideCopies(1);
+}
+
 TEST_F(DisplayTest, LostSurfacesRefuseCopiesUntilRestored)
 {
     Make(2, 1);

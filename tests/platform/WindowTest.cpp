@@ -164,19 +164,30 @@ TEST_F(WindowTest, PumpFeedsTheInputLayerAndKeepsAltReturn)
     Plat_SimulateKey(pWindow, RETURN, 1, 1); // Alt+Return
     Plat_SimulateKey(pWindow, RETURN, 0, 1);
     Plat_SimulateMouseMove(pWindow, 800, 300);
+    // Alt let go before Return: that release is the toggle's too.
+    Plat_SimulateKey(pWindow, RETURN, 1, 1);
+    Plat_SimulateKey(pWindow, RETURN, 0, 0);
+    // Return pressed before Alt belongs to the game, release and all.
+    Plat_SimulateKey(pWindow, RETURN, 1, 0);
+    Plat_SimulateKey(pWindow, RETURN, 0, 1);
     Plat_PumpWindowEvents();
 
     std::vector<PLAT_INPUTEVENT> aEvents;
     PLAT_INPUTEVENT event;
     while (Plat_PopInputEvent(&event))
         aEvents.push_back(event);
-    ASSERT_EQ(aEvents.size(), 2u) << "space, then the move; Alt+Return stays with the window";
+    ASSERT_EQ(aEvents.size(), 5u) << "space, the move, then the Return pressed without Alt (key, "
+                                     "character, release); Alt+Return stays with the window";
     EXPECT_EQ(aEvents[0].eType, PLAT_INPUTEVENT::KEY_DOWN);
     EXPECT_EQ(aEvents[0].nCode, 57) << "space's key code";
     EXPECT_EQ(aEvents[1].eType, PLAT_INPUTEVENT::MOUSE_MOVE);
     EXPECT_EQ(std::make_pair(aEvents[1].nX, aEvents[1].nY), std::make_pair(400, 300))
         << "the middle of the window is the middle of the picture";
-    EXPECT_TRUE(Plat_IsWindowFullScreen(pWindow)) << "Alt+Return toggled full screen";
+    EXPECT_EQ(aEvents[2].eType, PLAT_INPUTEVENT::KEY_DOWN);
+    EXPECT_EQ(aEvents[3].eType, PLAT_INPUTEVENT::CHARACTER);
+    EXPECT_EQ(aEvents[4].eType, PLAT_INPUTEVENT::KEY_UP);
+    EXPECT_EQ(aEvents[4].nCode, aEvents[2].nCode);
+    EXPECT_FALSE(Plat_IsWindowFullScreen(pWindow)) << "two toggles: full screen and back";
     Plat_DestroyWindow(pWindow);
 }
 
