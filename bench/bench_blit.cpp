@@ -297,8 +297,11 @@ struct CONTEST
 {
     PLAT_WINDOW* pWindow = nullptr;
     CRenderDeviceDX6* pDevice = nullptr;
+    int bReady = 0;
     CSurface *pBackground, *pTile, *pSprite, *pHud, *pGlyph;
-    explicit CONTEST(int bWindow)
+    // In a window the back buffer is 32 bits; 16 bits is the full-screen
+    // back buffer that r_BitDepth 16 chooses.
+    CONTEST(int bWindow, unsigned int nBits)
     {
         if (bWindow)
         {
@@ -307,12 +310,13 @@ struct CONTEST
         }
         pDevice = static_cast<CRenderDeviceDX6*>(
             CObject::StaticConstructObject(CRenderDeviceDX6::StaticGetClass()));
-        pDevice->Init(pWindow, kScreenW, kScreenH, 32, 0, 0, nullptr);
-        pBackground = MakeSurface(bWindow ? "bg-w" : "bg", Solid(800, 470));
-        pTile = MakeSurface(bWindow ? "tile-w" : "tile", MakePicture(SHAPE_DIAMOND));
-        pSprite = MakeSurface(bWindow ? "sprite-w" : "sprite", MakePicture(SHAPE_SPRITE));
-        pHud = MakeSurface(bWindow ? "hud-w" : "hud", Hud());
-        pGlyph = MakeSurface(bWindow ? "glyph-w" : "glyph", MakePicture(SHAPE_GLYPH));
+        bReady = pDevice->Init(pWindow, kScreenW, kScreenH, nBits, nBits == 16, 0, nullptr);
+        const std::string sTag = std::string(bWindow ? "-w" : "") + std::to_string(nBits);
+        pBackground = MakeSurface(("bg" + sTag).c_str(), Solid(800, 470));
+        pTile = MakeSurface(("tile" + sTag).c_str(), MakePicture(SHAPE_DIAMOND));
+        pSprite = MakeSurface(("sprite" + sTag).c_str(), MakePicture(SHAPE_SPRITE));
+        pHud = MakeSurface(("hud" + sTag).c_str(), Hud());
+        pGlyph = MakeSurface(("glyph" + sTag).c_str(), MakePicture(SHAPE_GLYPH));
         for (CSurface* p : {pTile, pSprite, pHud, pGlyph})
             p->SetColorKey(pDevice->ColorToBBColor(kKey32));
     }
@@ -328,7 +332,9 @@ struct CONTEST
 
 void BM_ContestFrame(benchmark::State& state)
 {
-    CONTEST contest(0);
+    CONTEST contest(0, static_cast<unsigned int>(state.range(0)));
+    if (!contest.bReady)
+        state.SkipWithError("the render device did not start");
     int nFrame = 0;
     for (auto _ : state)
         DrawContestFrame(contest.pDevice, contest.pBackground, contest.pTile, contest.pSprite,
@@ -339,7 +345,9 @@ void BM_ContestFrame(benchmark::State& state)
 void BM_ContestFramePresented(benchmark::State& state)
 {
     Plat_SetPresentPacing(0);
-    CONTEST contest(1);
+    CONTEST contest(1, 32);
+    if (!contest.bReady)
+        state.SkipWithError("the render device did not start");
     int nFrame = 0;
     for (auto _ : state)
     {
@@ -358,7 +366,7 @@ BENCHMARK(BM_KeyedFastCopy)->Apply(ShapeArgs);
 BENCHMARK(BM_SdlKeyedRleBlit)->Apply(ShapeArgs);
 BENCHMARK(BM_OpaqueCopy)->Arg(32)->Arg(16);
 BENCHMARK(BM_Memcpy)->Arg(800 * 470 * 4)->Arg(800 * 470 * 2)->Arg(800 * 600 * 4);
-BENCHMARK(BM_ContestFrame);
+BENCHMARK(BM_ContestFrame)->Arg(32)->Arg(16);
 BENCHMARK(BM_ContestFramePresented);
 
 BENCHMARK_MAIN();
