@@ -59,7 +59,10 @@ int IsDigit(unsigned char c)
 }
 } // namespace
 
-CEdit::CEdit() : m_nStyle(0), m_nMaxChars(0xFFFFFFFFul), m_cCursor(0), m_pszCharSet(nullptr) {}
+CEdit::CEdit()
+    : m_nPending(0), m_nStyle(0), m_nMaxChars(0xFFFFFFFFul), m_cCursor(0), m_pszCharSet(nullptr)
+{
+}
 
 CEdit::~CEdit()
 {
@@ -116,15 +119,29 @@ void CEdit::GetCharSet(char* pszBuffer, unsigned int nSize)
 void CEdit::OnTick(CInputDevice* pInput)
 {
     CWnd::OnTick(pInput);
-    if (pInput == nullptr || ms_pFocus != this)
+    if (ms_pFocus != this)
+    {
+        m_nPending = 0;
         return;
-    CTList<CInputDevice::Event>::Iterator it = pInput->BeginEvents();
-    while (!it.IsEnd() && it->nType != CInputDevice::EVENT_CHAR)
-        ++it;
-    if (it.IsEnd())
+    }
+    if (pInput == nullptr)
         return;
+    for (CTList<CInputDevice::Event>::Iterator it = pInput->BeginEvents(); !it.IsEnd(); ++it)
+    {
+        if (it->nType == CInputDevice::EVENT_CHAR && m_nPending < PENDING_MAX)
+            m_acPending[m_nPending++] = static_cast<unsigned char>(it->nCode & 0xFF);
+    }
+    if (m_nPending == 0)
+        return;
+    unsigned char c = m_acPending[0];
+    --m_nPending;
+    memmove(m_acPending, m_acPending + 1, m_nPending);
+    TakeChar(c);
+}
+
+void CEdit::TakeChar(unsigned char c)
+{
     const unsigned int nLength = m_pszText ? static_cast<unsigned int>(strlen(m_pszText)) : 0;
-    unsigned char c = static_cast<unsigned char>(it->nCode & 0xFF);
     if (c == 8)
     {
         if (nLength > 0)

@@ -3,9 +3,10 @@
 // A one-line text field: it takes at most one typed character per tick while
 // it has the focus, converts or filters it by its style, its character set
 // and its length limit, and draws its text with a blinking cursor, scrolled
-// so that the end of the text stays in view. Refused characters are dropped
-// silently. Control characters other than backspace are never part of the
-// text. A field without a font or a text draws only its frame.
+// so that the end of the text stays in view. Characters typed faster than one
+// a tick wait for the next ticks instead of being lost; losing the focus
+// drops them. Refused characters are dropped silently. Control characters other than backspace are
+// never part of the text. A field without a font or a text draws only its frame.
 
 #include "engine/core/Class.h"
 #include "engine/core/Export.h"
@@ -47,6 +48,17 @@ public:
     unsigned long GetStyle() const { return m_nStyle; }
 
 private:
+    // Handles one character as typed.
+    void TakeChar(unsigned char c);
+
+    // Typed but not yet handled, oldest first. Far more than a tick's worth:
+    // at fifty ticks a second nobody types fast enough to fill it.
+    enum
+    {
+        PENDING_MAX = 32
+    };
+    unsigned char m_acPending[PENDING_MAX];
+    unsigned int m_nPending;
     unsigned long m_nStyle;
     unsigned long m_nMaxChars;
     char m_cCursor;

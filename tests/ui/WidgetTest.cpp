@@ -175,6 +175,29 @@ TEST_F(Widgets, LengthLimitAndBackspace)
     delete pEdit;
 }
 
+TEST_F(Widgets, FastTypingLosesNoCharacter)
+{
+    // Keys pressed within one tick (a quick typist, or two keys rolled)
+    // are taken one a tick, in the order typed.
+    CEdit* pEdit = NewField(0);
+    Type(pEdit, {Char('M'), Char('a'), Char('x')});
+    EXPECT_EQ(TextOf(pEdit), "M") << "one character per tick";
+    Type(pEdit, {Char(8), Char('y')});
+    EXPECT_EQ(TextOf(pEdit), "Ma");
+    Type(pEdit, {});
+    Type(pEdit, {});
+    Type(pEdit, {});
+    EXPECT_EQ(TextOf(pEdit), "May") << "x, then backspace, then y";
+
+    Type(pEdit, {Char('b'), Char('e')});
+    CWnd::SetFocus(nullptr);
+    Type(pEdit, {});
+    CWnd::SetFocus(pEdit);
+    Type(pEdit, {});
+    EXPECT_EQ(TextOf(pEdit), "Mayb") << "what waited is dropped with the focus";
+    delete pEdit;
+}
+
 TEST_F(Widgets, OnlyTheFocusedFieldTypes)
 {
     CEdit* pEdit = NewField(0);
