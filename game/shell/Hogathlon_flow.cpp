@@ -43,6 +43,10 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         else if (m_nMode == MODE_TRAINING)
             m_nLastRank = m_pHighscores->InsertSportScore(m_Players[0].GetName(), m_nSport,
                                                           m_Players[0].m_anScores[m_nSport]);
+        // Written now as well as at the end: a game that is killed or loses
+        // its power later must not take the player's new score with it.
+        if (m_nMode != MODE_MULTIPLAYER)
+            m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
         break;
     case STATE_PRELIMINARY:
         ShowResultsScreen(300);

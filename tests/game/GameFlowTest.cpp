@@ -96,6 +96,8 @@ TEST_F(GameFlowTest, TrainingSprintFromTheMainScreenToTheResultsAndBack)
                     << "the score is stored";
                 EXPECT_EQ(1, game.GetLastRank()) << "a finished sprint beats the default table";
                 EXPECT_STREQ("Pig", game.GetHighscores()->GetSportTable(SPORT_SPRINT)[0].m_szName);
+                EXPECT_TRUE(std::filesystem::exists(m_dir / "Trotters.hsc"))
+                    << "the table is on disk as soon as the score is in it";
             }),
         Key(kKeyEscape),
         Wait(2),
