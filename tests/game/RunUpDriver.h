@@ -9,6 +9,7 @@
 
 #include "game/contests/ContestRules.h"
 #include "game/contests/RunRules.h"
+#include "tests/game/RulesSetup.h"
 
 #include <functional>
 
@@ -21,23 +22,9 @@ template <class RULES> class CRunUpDriver
 public:
     CRunUpDriver()
     {
-        for (int i = 0; i < LEVEL_MAX; ++i)
-        {
-            m_c.m_FMin[i] = static_cast<float>(i + 1);
-            m_c.m_SMax[i] = 1000000;
-            m_c.m_TDwn[i] = 0.1f;
-            m_c.m_LevelScore[i] = 10;
-        }
-        for (float& fStay : m_c.m_StayTime)
-            fStay = 1000.0f;
+        gametest::SetOneTapALevel(m_c, 0.1f);
         const int anFrames[RUN_ANIM_COUNT] = {4, 4, 6, 16, 3, 3, 5, 10, 6, 10, 6};
-        for (int i = 0; i < RUN_ANIM_COUNT; ++i)
-        {
-            m_r.m_anFrames[i] = anFrames[i];
-            m_r.m_afAnimFps[i] = 25.0f;
-        }
-        for (int i = 0; i <= LEVEL_MAX; ++i)
-            m_r.m_Fps[i] = 10.0f + 5.0f * static_cast<float>(i);
+        gametest::SetAnimations(m_r, anFrames, 5.0f);
         m_r.m_DistanceFac = 1.0f;
         m_r.m_ScoreHappy = 50;
         m_r.SetAnim(RUN_START_S);

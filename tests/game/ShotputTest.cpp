@@ -1,6 +1,7 @@
 #include "game/contests/Shotput.h"
 #include "game/contests/ShotputRules.h"
 #include "game/shell/SportTable.h"
+#include "tests/game/RulesSetup.h"
 #include "tests/game/ScenePlay.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,9 @@ class CHammerDriver
 public:
     CHammerDriver()
     {
-        for (int i = 0; i < LEVEL_MAX; ++i)
-        {
-            m_c.m_FMin[i] = static_cast<float>(i + 1);
-            m_c.m_SMax[i] = 1000000;
-            m_c.m_TDwn[i] = 0.2f;
-            m_c.m_LevelScore[i] = 10;
-        }
-        for (float& fStay : m_c.m_StayTime)
-            fStay = 1000.0f;
+        gametest::SetOneTapALevel(m_c, 0.2f);
         const int anFrames[HAMMER_ANIM_COUNT] = {5, 16, 5, 6, 5, 5, 36, 8, 6, 6, 6, 12, 6};
-        for (int i = 0; i < HAMMER_ANIM_COUNT; ++i)
-        {
-            m_r.m_anFrames[i] = anFrames[i];
-            m_r.m_afAnimFps[i] = 25.0f;
-        }
-        for (int i = 0; i <= LEVEL_MAX; ++i)
-            m_r.m_Fps[i] = 10.0f + 5.0f * static_cast<float>(i);
+        gametest::SetAnimations(m_r, anFrames, 5.0f);
         m_r.m_HitCycleFrame = 8.0f;
         m_r.m_FlyingTimeFac = 0.2f;
         m_r.m_Trys = 3;

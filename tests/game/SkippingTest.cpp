@@ -1,6 +1,7 @@
 #include "game/contests/Skipping.h"
 #include "game/contests/SkippingRules.h"
 #include "game/shell/SportTable.h"
+#include "tests/game/RulesSetup.h"
 #include "tests/game/ScenePlay.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +20,10 @@ class CRopeDriver
 public:
     CRopeDriver()
     {
-        for (int i = 0; i < LEVEL_MAX; ++i)
-        {
-            m_c.m_FMin[i] = static_cast<float>(i + 1);
-            m_c.m_SMax[i] = 1000000;
-            m_c.m_TDwn[i] = 0.2f;
-            m_c.m_LevelScore[i] = 10;
-        }
-        for (float& fStay : m_c.m_StayTime)
-            fStay = 1000.0f;
+        gametest::SetOneTapALevel(m_c, 0.2f);
         const int anFrames[ROPE_ANIM_COUNT] = {6, 6, 12, 6, 8,  8,  12, 6,  6,
                                                8, 6, 10, 6, 10, 20, 10, 20, 6};
-        for (int i = 0; i < ROPE_ANIM_COUNT; ++i)
-        {
-            m_r.m_anFrames[i] = anFrames[i];
-            m_r.m_afAnimFps[i] = 25.0f;
-        }
-        for (int i = 0; i <= LEVEL_MAX; ++i)
-            m_r.m_Fps[i] = 10.0f + 5.0f * static_cast<float>(i);
+        gametest::SetAnimations(m_r, anFrames, 5.0f);
         m_r.m_BLessCntY = 3;
         m_r.m_BLessCntR = 2;
         m_r.m_BLessVelY = 16.0f;

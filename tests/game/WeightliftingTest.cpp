@@ -2,6 +2,7 @@
 #include "engine/sound/SoundDevice.h"
 #include "game/contests/WeightliftingRules.h"
 #include "game/shell/SportTable.h"
+#include "tests/game/RulesSetup.h"
 #include "tests/game/ScenePlay.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +22,9 @@ class CLiftDriver
 public:
     CLiftDriver()
     {
-        for (int i = 0; i < LEVEL_MAX; ++i)
-        {
-            m_c.m_FMin[i] = static_cast<float>(i + 1);
-            m_c.m_SMax[i] = 1000000;
-            m_c.m_TDwn[i] = 0.2f;
-            m_c.m_LevelScore[i] = 10;
-        }
-        for (float& fStay : m_c.m_StayTime)
-            fStay = 1000.0f;
+        gametest::SetOneTapALevel(m_c, 0.2f);
         const int anFrames[WEIGHT_ANIM_COUNT] = {10, 12, 12, 12, 12, 10, 10};
-        for (int i = 0; i < WEIGHT_ANIM_COUNT; ++i)
-        {
-            m_r.m_anFrames[i] = anFrames[i];
-            m_r.m_afAnimFps[i] = 25.0f;
-        }
-        for (int i = 0; i <= LEVEL_MAX; ++i)
-            m_r.m_Fps[i] = 10.0f + 2.0f * static_cast<float>(i);
+        gametest::SetAnimations(m_r, anFrames, 2.0f);
         for (int i = 0; i < 3; ++i)
             m_c.OnFrameDrawn();
     }
