@@ -165,22 +165,7 @@ protected:
 
     std::string ReadArchived(const char* pszName)
     {
-        CKeepWorkingDir cwd;
-        CFileSystem fs;
-        CTextOutDeviceNull null;
-        fs.Init(m_dir.Path().c_str(), &null);
-        CFileSystem::FILEHANDLE* pHandle = fs.OpenFile(
-            pszName, CFileSystem::ACCESS_READ,
-            CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT | CFileSystem::OPEN_ARCHIVES);
-        std::string s;
-        if (pHandle)
-        {
-            s.resize(static_cast<size_t>(fs.GetFileSize(pHandle)));
-            s.resize(fs.ReadFile(pHandle, &s[0], static_cast<unsigned int>(s.size())));
-            fs.CloseFile(pHandle);
-        }
-        fs.Exit();
-        return s;
+        return gametest::ReadArchived(m_dir.Path(), pszName);
     }
 
     // Runs the game in the temp dir with the steps, after the window gained

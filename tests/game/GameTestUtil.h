@@ -4,6 +4,8 @@
 // working directory while it lives (the game works on "."), the game as the
 // build ships it, and the shared message sink.
 
+#include "engine/core/TextOutDevice.h"
+#include "engine/files/FileSystem.h"
 #include "tests/support/TextOutCapture.h"
 
 #include <filesystem>
@@ -91,4 +93,26 @@ public:
 private:
     std::filesystem::path m_old;
 };
+
+// A file of the game in sDir as the game reads it (loose, encrypted or from
+// an archive); empty when there is none. The working directory stays.
+inline std::string ReadArchived(const std::string& sDir, const char* pszName)
+{
+    CKeepWorkingDir cwd;
+    CFileSystem fs;
+    CTextOutDeviceNull null;
+    fs.Init(sDir.c_str(), &null);
+    CFileSystem::FILEHANDLE* pHandle =
+        fs.OpenFile(pszName, CFileSystem::ACCESS_READ,
+                    CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT | CFileSystem::OPEN_ARCHIVES);
+    std::string s;
+    if (pHandle)
+    {
+        s.resize(static_cast<size_t>(fs.GetFileSize(pHandle)));
+        s.resize(fs.ReadFile(pHandle, &s[0], static_cast<unsigned int>(s.size())));
+        fs.CloseFile(pHandle);
+    }
+    fs.Exit();
+    return s;
+}
 } // namespace gametest

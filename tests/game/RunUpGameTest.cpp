@@ -128,7 +128,8 @@ protected:
         // wait goes, as the fake clock moves only between frames.
         std::filesystem::create_directories(m_dir / "data");
         std::ofstream(m_dir / "data/customize.cfg", std::ios::binary)
-            << ReadArchived("data/customize.cfg") << "set g_PreLoadingMinTime 0\r\n";
+            << gametest::ReadArchived(m_dir.Path(), "data/customize.cfg")
+            << "set g_PreLoadingMinTime 0\r\n";
         PLAT_INPUTDEVICES devices = {1, 105, 1, 5, 3, 1};
         Plat_OverrideInputDevices(&devices);
         Plat_ClearInputEvents();
@@ -139,25 +140,6 @@ protected:
         Plat_EnableFakeClock(0, 1);
         Plat_OverrideInputDevices(nullptr);
         CWnd::SetFocus(nullptr);
-    }
-
-    std::string ReadArchived(const char* pszName)
-    {
-        CFileSystem fs;
-        CTextOutDeviceNull null;
-        fs.Init(m_dir.Path().c_str(), &null);
-        CFileSystem::FILEHANDLE* pHandle = fs.OpenFile(
-            pszName, CFileSystem::ACCESS_READ,
-            CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT | CFileSystem::OPEN_ARCHIVES);
-        std::string s;
-        if (pHandle)
-        {
-            s.resize(static_cast<size_t>(fs.GetFileSize(pHandle)));
-            s.resize(fs.ReadFile(pHandle, &s[0], static_cast<unsigned int>(s.size())));
-            fs.CloseFile(pHandle);
-        }
-        fs.Exit();
-        return s;
     }
 
     // Plays the sport in training with the player; the game's result is in

@@ -30,24 +30,6 @@ void Push(PLAT_INPUTEVENT::TYPE eType, int nCode)
     Plat_PushInputEvent(event);
 }
 
-std::string ReadArchived(const std::string& sDir, const char* pszName)
-{
-    CFileSystem fs;
-    CTextOutDeviceNull null;
-    fs.Init(sDir.c_str(), &null);
-    CFileSystem::FILEHANDLE* pHandle =
-        fs.OpenFile(pszName, CFileSystem::ACCESS_READ,
-                    CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT | CFileSystem::OPEN_ARCHIVES);
-    std::string s;
-    if (pHandle)
-    {
-        s.resize(static_cast<size_t>(fs.GetFileSize(pHandle)));
-        s.resize(fs.ReadFile(pHandle, &s[0], static_cast<unsigned int>(s.size())));
-        fs.CloseFile(pHandle);
-    }
-    fs.Exit();
-    return s;
-}
 } // namespace
 
 void CScenePlayGame::FrameFunc(const Frame& frame)
@@ -127,7 +109,7 @@ int CScenePlay::Prepare()
 {
     if (!gametest::InstallShippedGame(m_dir.Path()))
         return 0;
-    std::string sTuning = ReadArchived(m_dir.Path(), "data/customize.cfg");
+    std::string sTuning = gametest::ReadArchived(m_dir.Path(), "data/customize.cfg");
     if (sTuning.empty())
         return 0;
     std::filesystem::create_directories(m_dir / "data");
