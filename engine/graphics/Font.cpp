@@ -4,10 +4,10 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/ScriptNumbers.h"
 #include "engine/graphics/Surface.h"
+#include "engine/graphics/SurfaceScript.h"
 
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 IMPLEMENT_CLASS(CFont, CResource);
 
@@ -59,16 +59,12 @@ int CFont::FindCharacter(unsigned int nCode, FindChar* pOut) const
 
 void CFont::SetColorKey(unsigned long nKey)
 {
-    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
-        m_Surfaces[i]->SetColorKey(nKey);
+    Gfx_SetColorKeys(m_Surfaces, nKey);
 }
 
 void CFont::PreCache(CRenderDevice* pDevice)
 {
-    if (pDevice == nullptr)
-        return;
-    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
-        pDevice->PreCacheSurface(m_Surfaces[i]);
+    Gfx_PreCacheSurfaces(pDevice, m_Surfaces);
 }
 
 int CFont::Init(CFileSystem* pFileSys, const char* pszFileName, void*)
@@ -83,38 +79,16 @@ int CFont::InitFromScript(const CScript& script, CFileSystem* pFileSys)
 {
     char szWord[kWordSize];
     CScript::Block cursor;
-    script.GetInitialBlock(cursor);
-    const char* pszWord = script.GetNextToken(szWord, sizeof(szWord), cursor);
-    if (pszWord == nullptr || strcasecmp(pszWord, "font") != 0)
+    const char* pszHeight = Gfx_ReadScriptHeader(script, cursor, "font", szWord, sizeof(szWord));
+    if (pszHeight == nullptr)
         return 0;
-    if (script.GetNextToken(szWord, sizeof(szWord), cursor) == nullptr ||
-        script.GetNextToken(szWord, sizeof(szWord), cursor) == nullptr)
-        return 0;
-    m_nHeight = static_cast<unsigned int>(Gfx_ParseInt(szWord));
-
-    CScript::Block fontBlock;
-    if (!script.GetNextBlock(fontBlock, cursor))
-        return 0;
-    int bSurfaceSeen = 0;
-    while (script.GetNextToken(szWord, sizeof(szWord), fontBlock))
-    {
-        if (strcasecmp(szWord, "surface") != 0)
-            continue;
-        if (script.GetNextToken(szWord, sizeof(szWord), fontBlock) == nullptr)
-            return 0;
-        CSurface* pSurface = static_cast<CSurface*>(CResource::StaticConstructResource(
-            CSurface::StaticGetClass(), pFileSys, szWord, nullptr));
-        if (pSurface == nullptr)
-            return 0;
-        int nSurface = m_Surfaces.Add(pSurface);
-        bSurfaceSeen = 1;
-        CScript::Block glyphBlock;
-        if (!script.GetNextBlock(glyphBlock, fontBlock))
-            return 0;
-        while (script.GetNextToken(szWord, sizeof(szWord), glyphBlock))
+    m_nHeight = static_cast<unsigned int>(Gfx_ParseInt(pszHeight));
+    return Gfx_ReadSurfaceBlocks(
+        script, cursor, pFileSys, m_Surfaces, szWord, sizeof(szWord),
+        [&](CScript::Block& glyphBlock, char* pszWord, int nSurface)
         {
             Glyph* pGlyph = new Glyph;
-            pGlyph->nCode = Gfx_ParseHex(szWord);
+            pGlyph->nCode = Gfx_ParseHex(pszWord);
             pGlyph->nSurface = static_cast<uint16_t>(nSurface);
             Glyph*& pHead = m_apGlyphs[pGlyph->nCode & (GLYPH_BUCKETS - 1)];
             pGlyph->pNext = pHead;
@@ -122,23 +96,20 @@ int CFont::InitFromScript(const CScript& script, CFileSystem* pFileSys)
             int an[3];
             for (int& n : an)
             {
-                if (script.GetNextToken(szWord, sizeof(szWord), glyphBlock) == nullptr)
+                if (script.GetNextToken(pszWord, kWordSize, glyphBlock) == nullptr)
                     return 0;
-                n = Gfx_ParseInt(szWord);
+                n = Gfx_ParseInt(pszWord);
             }
             pGlyph->x = static_cast<uint16_t>(an[0]);
             pGlyph->y = static_cast<uint16_t>(an[1]);
             pGlyph->nWidth = static_cast<uint16_t>(an[2]);
-        }
-    }
-    return bSurfaceSeen;
+            return 1;
+        });
 }
 
 void CFont::Exit()
 {
-    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
-        m_Surfaces[i]->Release();
-    m_Surfaces.RemoveAll();
+    Gfx_ReleaseSurfaces(m_Surfaces);
     for (Glyph*& pHead : m_apGlyphs)
     {
         while (pHead)

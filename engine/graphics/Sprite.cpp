@@ -4,8 +4,7 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/ScriptNumbers.h"
 #include "engine/graphics/Surface.h"
-
-#include <strings.h>
+#include "engine/graphics/SurfaceScript.h"
 
 IMPLEMENT_CLASS(CSprite, CResource);
 
@@ -35,16 +34,12 @@ CSurface* CSprite::GetSurface(unsigned int nIndex)
 
 void CSprite::SetColorKey(unsigned long nKey)
 {
-    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
-        m_Surfaces[i]->SetColorKey(nKey);
+    Gfx_SetColorKeys(m_Surfaces, nKey);
 }
 
 void CSprite::PreCache(CRenderDevice* pDevice)
 {
-    if (pDevice == nullptr)
-        return;
-    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
-        pDevice->PreCacheSurface(m_Surfaces[i]);
+    Gfx_PreCacheSurfaces(pDevice, m_Surfaces);
 }
 
 int CSprite::Init(CFileSystem* pFileSys, const char* pszFileName, void*)
@@ -59,43 +54,21 @@ int CSprite::InitFromScript(const CScript& script, CFileSystem* pFileSys)
 {
     char szWord[kWordSize];
     CScript::Block cursor;
-    script.GetInitialBlock(cursor);
-    const char* pszWord = script.GetNextToken(szWord, sizeof(szWord), cursor);
-    if (pszWord == nullptr || strcasecmp(pszWord, "sprite") != 0)
+    const char* pszFps = Gfx_ReadScriptHeader(script, cursor, "sprite", szWord, sizeof(szWord));
+    if (pszFps == nullptr)
         return 0;
-    if (script.GetNextToken(szWord, sizeof(szWord), cursor) == nullptr ||
-        script.GetNextToken(szWord, sizeof(szWord), cursor) == nullptr)
-        return 0;
-    m_FPS = Gfx_ParseFloat(szWord);
-
-    CScript::Block spriteBlock;
-    if (!script.GetNextBlock(spriteBlock, cursor))
-        return 0;
-    int bSurfaceSeen = 0;
-    while (script.GetNextToken(szWord, sizeof(szWord), spriteBlock))
-    {
-        if (strcasecmp(szWord, "surface") != 0)
-            continue;
-        if (script.GetNextToken(szWord, sizeof(szWord), spriteBlock) == nullptr)
-            return 0;
-        CSurface* pSurface = static_cast<CSurface*>(CResource::StaticConstructResource(
-            CSurface::StaticGetClass(), pFileSys, szWord, nullptr));
-        if (pSurface == nullptr)
-            return 0;
-        int nSurface = m_Surfaces.Add(pSurface);
-        bSurfaceSeen = 1;
-        CScript::Block frameBlock;
-        if (!script.GetNextBlock(frameBlock, spriteBlock))
-            return 0;
-        while (script.GetNextToken(szWord, sizeof(szWord), frameBlock))
+    m_FPS = Gfx_ParseFloat(pszFps);
+    return Gfx_ReadSurfaceBlocks(
+        script, cursor, pFileSys, m_Surfaces, szWord, sizeof(szWord),
+        [&](CScript::Block& frameBlock, char* pszWord, int nSurface)
         {
             int an[6];
-            an[0] = Gfx_ParseInt(szWord);
+            an[0] = Gfx_ParseInt(pszWord);
             for (int i = 1; i < 6; ++i)
             {
-                if (script.GetNextToken(szWord, sizeof(szWord), frameBlock) == nullptr)
+                if (script.GetNextToken(pszWord, kWordSize, frameBlock) == nullptr)
                     return 0;
-                an[i] = Gfx_ParseInt(szWord);
+                an[i] = Gfx_ParseInt(pszWord);
             }
             Frame frame;
             frame.nSurface = static_cast<uint16_t>(nSurface);
@@ -105,15 +78,12 @@ int CSprite::InitFromScript(const CScript& script, CFileSystem* pFileSys)
             frame.x = an[4];
             frame.y = an[5];
             m_Frames.Add(frame);
-        }
-    }
-    return bSurfaceSeen;
+            return 1;
+        });
 }
 
 void CSprite::Exit()
 {
     m_Frames.RemoveAll();
-    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
-        m_Surfaces[i]->Release();
-    m_Surfaces.RemoveAll();
+    Gfx_ReleaseSurfaces(m_Surfaces);
 }
