@@ -70,12 +70,7 @@ protected:
         GameFlowTest::SetUp();
         if (IsSkipped())
             return;
-        std::ifstream in(m_dir / "Trotters.cfg", std::ios::binary);
-        std::string sConfig((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        size_t n = sConfig.find("CRenderDeviceDX6");
-        ASSERT_NE(std::string::npos, n);
-        sConfig.replace(n, strlen("CRenderDeviceDX6"), "CRecordingRenderDevice");
-        std::ofstream(m_dir / "Trotters.cfg", std::ios::binary) << sConfig;
+        ASSERT_TRUE(ReplaceDeviceClass("CRenderDeviceDX6", "CRecordingRenderDevice"));
     }
 };
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -161,6 +162,20 @@ protected:
         Plat_EnableFakeClock(0, 1);
         Plat_OverrideInputDevices(nullptr);
         CWnd::SetFocus(nullptr);
+    }
+
+    // Makes the game create pszClass where the configuration names the
+    // shipped device class pszShipped; 0 when the configuration does not.
+    int ReplaceDeviceClass(const char* pszShipped, const char* pszClass)
+    {
+        std::ifstream in(m_dir / "Trotters.cfg", std::ios::binary);
+        std::string sConfig((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t n = sConfig.find(pszShipped);
+        if (n == std::string::npos)
+            return 0;
+        sConfig.replace(n, strlen(pszShipped), pszClass);
+        std::ofstream(m_dir / "Trotters.cfg", std::ios::binary) << sConfig;
+        return 1;
     }
 
     std::string ReadArchived(const char* pszName)
