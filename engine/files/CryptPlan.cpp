@@ -1,5 +1,6 @@
 #include "engine/files/CryptPlan.h"
 
+#include "engine/files/ByteVectors.h"
 #include "engine/files/FileSystem.h"
 
 #include <cstdlib>
@@ -17,21 +18,8 @@ enum SHAPE
     SHAPE_REVERSE_DELTA, // the reversal, then the difference
 };
 
-typedef unsigned char V16 __attribute__((vector_size(16)));
 typedef uint32_t V4 __attribute__((vector_size(16)));
 typedef uint16_t V8 __attribute__((vector_size(16)));
-
-inline V16 Load(const unsigned char* p)
-{
-    V16 v;
-    memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-inline void Store(unsigned char* p, V16 v)
-{
-    memcpy(p, &v, sizeof(v));
-}
 
 // Byte reversal from shuffles that the baseline instruction set has: the
 // dwords, the words in each dword, then the bytes in each word.
@@ -90,23 +78,25 @@ int RunShape(int nShape, const unsigned char* x, unsigned char* pDest, int m, in
     {
     case SHAPE_NONE:
         for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Load(x + j) + Constants(j));
+            StoreV16(pDest + j, LoadV16(x + j) + Constants(j));
         break;
     case SHAPE_DELTA:
         for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Load(x + j) - Load(x + j - 1) + Constants(j));
+            StoreV16(pDest + j, LoadV16(x + j) - LoadV16(x + j - 1) + Constants(j));
         break;
     case SHAPE_REVERSE:
         for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Flip(Load(x + m - 16 - j)) + Constants(j));
+            StoreV16(pDest + j, Flip(LoadV16(x + m - 16 - j)) + Constants(j));
         break;
     case SHAPE_DELTA_REVERSE:
         for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Flip(Load(x + m - 16 - j) - Load(x + m - 17 - j)) + Constants(j));
+            StoreV16(pDest + j,
+                     Flip(LoadV16(x + m - 16 - j) - LoadV16(x + m - 17 - j)) + Constants(j));
         break;
     case SHAPE_REVERSE_DELTA:
         for (; j + 16 <= nEnd; j += 16)
-            Store(pDest + j, Flip(Load(x + m - 16 - j) - Load(x + m - 15 - j)) + Constants(j));
+            StoreV16(pDest + j,
+                     Flip(LoadV16(x + m - 16 - j) - LoadV16(x + m - 15 - j)) + Constants(j));
         break;
     }
     return j;
@@ -229,7 +219,7 @@ void CCryptPlan::Unscramble(const unsigned char* pSource, unsigned char* pDest,
     }
     else
     {
-        j = RunShape(m_nShape, x, pDest, m, j, nEnd, [&](int k) { return Load(c + k); });
+        j = RunShape(m_nShape, x, pDest, m, j, nEnd, [&](int k) { return LoadV16(c + k); });
     }
     for (; j < m; ++j)
         pDest[j] = static_cast<unsigned char>(ScalarShape(m_nShape, x, m, j) + c[j]);

@@ -3,6 +3,7 @@
 // modulo 256. Files written by any earlier release must stay readable, so
 // none of this may change.
 
+#include "engine/files/ByteVectors.h"
 #include "engine/files/FileSystem.h"
 
 #include <cstdint>
@@ -20,22 +21,8 @@ enum STEP
     STEP_CHAIN = 2,
 };
 
-// Sixteen bytes at a time: the content layer unscrambles every byte a game
-// reads from an encrypted file, so these loops run at memory speed. Lane
-// arithmetic wraps modulo 256 like the scalar form.
-typedef unsigned char V16 __attribute__((vector_size(16)));
-
-inline V16 Load(const unsigned char* p)
-{
-    V16 v;
-    memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-inline void Store(unsigned char* p, V16 v)
-{
-    memcpy(p, &v, sizeof(v));
-}
+// The sixteen-byte loops below run at memory speed; lane arithmetic wraps
+// modulo 256 like the scalar form.
 
 // Eight bytes at a time from both ends; byte swaps are cheap on every
 // processor, unlike a sixteen-byte shuffle on the baseline instruction set.
@@ -71,8 +58,8 @@ void RollingAdd(unsigned char* pBlock, unsigned int m, signed char nParam, int b
     for (; j + 16 <= m; j += 16)
     {
         V16 add = ramp + static_cast<unsigned char>(nStart + j);
-        V16 v = Load(pBlock + j);
-        Store(pBlock + j, bInverse ? v - add : v + add);
+        V16 v = LoadV16(pBlock + j);
+        StoreV16(pBlock + j, bInverse ? v - add : v + add);
     }
     for (; j < m; ++j)
     {
@@ -97,7 +84,7 @@ void Chain(unsigned char* pBlock, unsigned int m, int bInverse)
     while (j >= 17)
     {
         j -= 16;
-        Store(pBlock + j, Load(pBlock + j) - Load(pBlock + j - 1));
+        StoreV16(pBlock + j, LoadV16(pBlock + j) - LoadV16(pBlock + j - 1));
     }
     for (unsigned int k = j - 1; k >= 1; --k)
         pBlock[k] = static_cast<unsigned char>(pBlock[k] - pBlock[k - 1]);
