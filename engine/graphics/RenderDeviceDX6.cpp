@@ -168,11 +168,9 @@ void CRenderDeviceDX6::DrawRect(int x, int y, unsigned int nWidth, unsigned int 
 void CRenderDeviceDX6::DrawSurface(int x, int y, CSurface* pSurface, unsigned int nFlags,
                                    const RECT* pSource)
 {
-    CachedSurface* pRecord = CacheSurface(pSurface);
+    CachedSurface* pRecord = CacheForDrawing(pSurface, nFlags);
     if (pRecord == nullptr)
         return;
-    if (nFlags & 1)
-        Plat_SetSurfaceColorKey(pRecord->pSurface, static_cast<uint32_t>(pSurface->GetColorKey()));
     CBitmap* pBitmap = pSurface->GetBitmap();
     RECT r = pSource ? *pSource
                      : RECT{0, 0, static_cast<int32_t>(pBitmap->GetWidth()),
@@ -217,11 +215,9 @@ void CRenderDeviceDX6::DrawSurface(const RECT* pDest, CSurface* pSurface, unsign
 {
     if (pDest == nullptr)
         return;
-    CachedSurface* pRecord = CacheSurface(pSurface);
+    CachedSurface* pRecord = CacheForDrawing(pSurface, nFlags);
     if (pRecord == nullptr)
         return;
-    if (nFlags & 1)
-        Plat_SetSurfaceColorKey(pRecord->pSurface, static_cast<uint32_t>(pSurface->GetColorKey()));
     CBitmap* pBitmap = pSurface->GetBitmap();
     RECT d = *pDest;
     RECT s = pSource ? *pSource
@@ -239,6 +235,15 @@ void CRenderDeviceDX6::DrawSurface(const RECT* pDest, CSurface* pSurface, unsign
         d.bottom = static_cast<int32_t>(m_BackBufferDesc.nHeight);
     PLAT_RECT pd = ToPlat(d), ps = ToPlat(s);
     Plat_Blt(m_pBackBuffer, &pd, pRecord->pSurface, &ps, nFlags & 1);
+}
+
+CRenderDeviceDX6::CachedSurface* CRenderDeviceDX6::CacheForDrawing(CSurface* pSurface,
+                                                                   unsigned int nFlags)
+{
+    CachedSurface* pRecord = CacheSurface(pSurface);
+    if (pRecord && (nFlags & 1))
+        Plat_SetSurfaceColorKey(pRecord->pSurface, static_cast<uint32_t>(pSurface->GetColorKey()));
+    return pRecord;
 }
 
 void CRenderDeviceDX6::PreCacheSurface(CSurface* pSurface)

@@ -106,6 +106,9 @@ public:
 
 private:
     CachedSurface* CacheSurface(CSurface* pSurface);
+    // The cached copy to draw from, keyed with the surface's colour key when
+    // flag 1 asks for it; null when it cannot be cached.
+    CachedSurface* CacheForDrawing(CSurface* pSurface, unsigned int nFlags);
     CachedSurface* FindCachedSurface(uint32_t nSize);
     void Unlink(CachedSurface* pRecord);
     void FreeRecord(CachedSurface* pRecord);
