@@ -8,7 +8,7 @@
 // The clock measurement busy-waits 50 ms per processor: a machine with 16
 // available processors pays 0.8 s for one Detect.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@
 // the file, a parent or directory index out of range and a cycle of parents
 // all make it fail before anything is allocated for them.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/core/TArray.h"
 
 #include <cstdint>

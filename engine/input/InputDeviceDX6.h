@@ -8,8 +8,8 @@
 // most recently pressed key repeats, at most once per tick, the first repeat
 // more than 0.5 s after the press and the next ones more than 33 ms apart.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/input/InputDevice.h"
 
 #include <cstdint>
