@@ -1,9 +1,9 @@
 // The screen state machine: entering and leaving states, the start of a run,
 // the turns of a run, and what each state does in a tick and a frame.
 
+#include "engine/app/Desktop.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/graphics/RenderDevice.h"
-#include "engine/platform/Window.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Edit.h"
 #include "engine/ui/Language.h"
@@ -27,7 +27,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         delete m_pContest;
         m_pContest = nullptr;
         m_pRenderDevice->FlushSurfaces();
-        Plat_ShowCursor(1);
+        CDesktop::StaticShowCursor(1);
     }
 
     switch (nState)
@@ -36,7 +36,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         if (m_pMusicStream)
             m_pSoundDevice->PlayStream(CSoundDevice::CHANNEL_ANY, m_pMusicStream,
                                        CSoundDevice::PLAY_LOOPING);
-        ShowResultsScreen(200);
+        ShowResultsScreen(SCREEN_RESULTS);
         if (m_nMode == MODE_SINGLEPLAYER)
             m_nLastRank =
                 m_pHighscores->InsertTotalScore(m_Players[0].GetName(), m_Players[0].m_anScores);
@@ -49,10 +49,10 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
             m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
         break;
     case STATE_PRELIMINARY:
-        ShowResultsScreen(300);
+        ShowResultsScreen(SCREEN_STANDINGS);
         break;
     case STATE_AWARD:
-        ShowResultsScreen(400);
+        ShowResultsScreen(SCREEN_AWARD);
         break;
     case STATE_ENDSCREEN:
         if (!LoadEndScreen())
@@ -64,7 +64,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         break;
     case STATE_CONTEST:
     {
-        Plat_ShowCursor(0);
+        CDesktop::StaticShowCursor(0);
         m_pRenderDevice->FlushSurfaces();
         if (m_pMusicStream)
             m_pSoundDevice->StopStream(m_pMusicStream, 1);
@@ -87,7 +87,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
                 delete pContest;
             }
             m_pContest = nullptr;
-            Plat_ShowCursor(1);
+            CDesktop::StaticShowCursor(1);
             if (m_pLog)
                 m_pLog->Logf(CTextOutDevice::FORMAT_WARNING, "Could not start contest \"%s\".\n",
                              pContestClass ? pContestClass->GetName() : "");
@@ -225,7 +225,7 @@ void CHogathlon::OnDraw(const Frame& frame)
         DrawEndScreen(frame);
         break;
     case STATE_CONTEST:
-        m_pRenderDevice->Clear(0, 0xFF808080, 0.0f, 0);
+        m_pRenderDevice->Clear(0, COLOR_CONTEST, 0.0f, 0);
         if (m_pContest)
             m_pContest->OnDraw(frame);
         break;
