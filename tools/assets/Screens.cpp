@@ -335,18 +335,36 @@ void HelpPicture(cairo_t* cr, int nPage)
         // The enter key makes the pig jump.
         DrawSpaceKey(cr, 90, 260, 130, false, "ENTER", 0x8FD3FF);
         DrawLettering(cr, "jump!", 155, 232, 30, 0xFF5FA0, 0x3A1A22, 2);
-        DrawHurdle(cr, 560, 330, 2.0, 0);
+        // The jump's path over the hurdle, dashed.
+        cairo_move_to(cr, 330, 350);
+        cairo_curve_to(cr, 430, 160, 650, 160, 740, 350);
+        double aDash[] = {10, 9};
+        cairo_set_dash(cr, aDash, 2, 0);
+        SetColor(cr, Rgb(0xE0B070));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        DrawHurdle(cr, 545, 345, 1.8, 0);
+        // Hurdling: the lead leg reaching over, the trail leg tucked, one arm
+        // forward, stretched out in the air.
         SPigPose p;
-        p.fLean = 0.55;
-        p.fThighNear = 1.55;
-        p.fKneeNear = 0.05;
-        p.fThighFar = -0.9;
-        p.fKneeFar = 1.9;
-        p.fArmNear = 1.2;
-        p.fArmFar = -1.0;
+        p.fLean = 0.32;
+        p.fThighNear = 1.45;
+        p.fKneeNear = 0.15;
+        p.fThighFar = -0.35;
+        p.fKneeFar = 2.0;
+        p.fArmNear = 1.4;
+        p.fElbowNear = 0.35;
+        p.fArmFar = -0.8;
         p.fElbowFar = 0.9;
-        p.fMouthOpen = 0.5;
-        DrawPig(cr, p, 520, 250, 1.8);
+        p.fMouthOpen = 0.6;
+        p.fSmile = 1;
+        p.fSquash = 1.06;
+        p.fEarFlap = -0.4;
+        DrawPig(cr, p, 545, 238, 1.55);
+        for (int i = 0; i < 3; ++i)
+            Limb(cr, 612 + i * 10, 190 + i * 24, 672 + i * 10, 190 + i * 24, 3, Pal::White,
+                 Pal::Outline, 1.5);
         DrawJavelin(cr, 330, 150, 3.14159 + 0.35, 120);
         DrawHammerBall(cr, 710, 120, 16);
     }
@@ -541,7 +559,7 @@ void SportIcon(cairo_t* cr, int nSport)
 {
     SPigPose p;
     p.fSmile = 0.9;
-    double s = (nSport == 1 || nSport == 4) ? 0.72 : 0.85, x = 85, y = 114;
+    double s = (nSport == 1 || nSport == 4) ? 0.72 : 0.8, x = 85, y = 112;
     switch (nSport)
     {
     case 0: // rope
@@ -576,11 +594,11 @@ void SportIcon(cairo_t* cr, int nSport)
         p.fArmFar = 0.9;
         p.fElbowFar = 1.4;
         if (nSport == 3)
-            DrawHurdle(cr, x + 10, y, 1.0, 0);
+            DrawHurdle(cr, x + 4, y, 0.85, 0);
         DrawPig(cr, p, x, y - (nSport == 3 ? 12 : 0), s);
         break;
     case 4: // long jump
-        PathEllipse(cr, x - 10, y - 2, 60, 10);
+        PathEllipse(cr, x - 6, y - 6, 52, 8);
         FillStroke(cr, Pal::Sand, Rgb(0x9A6A3A), 2);
         p.fThighNear = 1.4;
         p.fThighFar = 1.3;
@@ -618,9 +636,24 @@ void SportButton(cairo_t* cr, int nSport, EState e)
     static const char* kNames[] = {"Rope",      "Weights", "Sprint", "Hurdles",
                                    "Long Jump", "Javelin", "Hammer"};
     Card(cr, 170, 150, e, kColors[nSport]);
+    double d = e == Pressed ? 4 : 0;
+    // The picture stays on the card, above the name's band.
     cairo_save(cr);
-    cairo_translate(cr, 0, e == Pressed ? 4 : 0);
+    PathRoundRect(cr, 7, 7 + d, 156, 112, 15);
+    cairo_clip(cr);
+    cairo_translate(cr, 0, d);
     SportIcon(cr, nSport);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0, d);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 7, 118);
+    cairo_line_to(cr, 163, 118);
+    cairo_arc(cr, 163 - 15, 137 - 15, 15, 0, M_PI / 2);
+    cairo_arc(cr, 7 + 15, 137 - 15, 15, M_PI / 2, M_PI);
+    cairo_close_path(cr);
+    SetColor(cr, Shade(Rgb(kColors[nSport]), 0.8));
+    cairo_fill(cr);
     DrawLettering(cr, kNames[nSport], 85, 134, 18, 0xFFFFFF, 0x3A1A22, 2.5);
     cairo_restore(cr);
 }
