@@ -61,6 +61,15 @@ void PathRoundRect(cairo_t* cr, double x, double y, double w, double h, double r
     cairo_close_path(cr);
 }
 
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1, SColor c, double w)
+{
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    SetColor(cr, c);
+    cairo_set_line_width(cr, w);
+    cairo_stroke(cr);
+}
+
 void Limb(cairo_t* cr, double ax, double ay, double bx, double by, double fWidth, SColor fill,
           SColor line, double fLine)
 {

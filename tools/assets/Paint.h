@@ -25,6 +25,8 @@ void FillGradient(cairo_t* cr, double y0, SColor top, double y1, SColor bottom);
 
 void PathEllipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void PathRoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A straight line of one colour.
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1, SColor c, double w);
 // A limb: a thick round-capped line from a to b, outlined.
 void Limb(cairo_t* cr, double ax, double ay, double bx, double by, double fWidth, SColor fill,
           SColor line, double fLine);

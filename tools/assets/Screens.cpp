@@ -686,6 +686,101 @@ int WriteButtonTriples(CWriter& w)
 
 // ---- Loading and end screens -------------------------------------------
 
+// The warm-up room behind the loading bottle, with the pig at its jumping
+// jacks: frame 0 up and out, frame 1 down and in.
+void WarmUpScene(cairo_t* cr, int nFrame)
+{
+    cairo_rectangle(cr, 0, 0, 800, 65);
+    SetColor(cr, Pal::Red);
+    cairo_fill(cr);
+    DrawLettering(cr, "Warming up!", 400, 48, 34, 0xFFD23F, 0x3A1A22, 3);
+    // Wall and floor.
+    cairo_rectangle(cr, 0, 65, 800, 330);
+    FillGradient(cr, 65, Rgb(0xBFE6FF), 395, Rgb(0x8FCBEF));
+    cairo_rectangle(cr, 0, 380, 800, 97);
+    FillGradient(cr, 380, Rgb(0xE8B27A), 477, Rgb(0xC98A52));
+    for (int k = 0; k < 5; ++k)
+        Line(cr, 0, 396 + k * 18 + k * k, 800, 396 + k * 18 + k * k, Rgb(0xB07540), 2);
+    Line(cr, 0, 380, 800, 380, Pal::Outline, 3);
+    // Bunting along the top of the wall.
+    static const int kFlags[] = {0xE53935, 0xFDD835, 0x1E88E5, 0x43A047, 0xFF5FA0};
+    cairo_move_to(cr, 0, 78);
+    cairo_curve_to(cr, 260, 100, 540, 100, 800, 78);
+    SetColor(cr, Pal::Outline);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (int k = 0; k < 16; ++k)
+    {
+        double x = 20 + k * 50, y = 82 + 14 * sin(M_PI * x / 800);
+        cairo_move_to(cr, x - 12, y);
+        cairo_line_to(cr, x + 12, y);
+        cairo_line_to(cr, x, y + 22);
+        cairo_close_path(cr);
+        FillStroke(cr, Rgb(kFlags[k % 5]), Pal::Outline, 1.5);
+    }
+    // A clock on the wall, a poster, a bench with a towel, cones.
+    PathEllipse(cr, 420, 170, 34, 34);
+    FillStroke(cr, Pal::White, Pal::Outline, 4);
+    Line(cr, 420, 170, 420, 148, Pal::Outline, 4);
+    Line(cr, 420, 170, 437 - 8 * nFrame, 180 + 6 * nFrame, Rgb(0xE53935), 3);
+    PathRoundRect(cr, 50, 130, 120, 150, 8);
+    FillStroke(cr, Pal::Cream, Pal::Outline, 3);
+    DrawLettering(cr, "GO", 110, 200, 40, 0xFF5FA0, 0x3A1A22, 2);
+    DrawLettering(cr, "PIGS!", 110, 250, 30, 0x1E88E5, 0x3A1A22, 2);
+    PathRoundRect(cr, 20, 330, 190, 18, 5);
+    FillStroke(cr, Rgb(0xA8703F), Pal::Outline, 3);
+    Line(cr, 40, 348, 40, 392, Pal::Outline, 6);
+    Line(cr, 190, 348, 190, 392, Pal::Outline, 6);
+    PathRoundRect(cr, 120, 318, 60, 16, 6);
+    FillStroke(cr, Rgb(0x4FC3F7), Pal::Outline, 2.5);
+    for (int k = 0; k < 2; ++k)
+    {
+        double x = 365 + k * 80, y = 430;
+        cairo_move_to(cr, x - 16, y);
+        cairo_line_to(cr, x - 5, y - 40);
+        cairo_line_to(cr, x + 5, y - 40);
+        cairo_line_to(cr, x + 16, y);
+        cairo_close_path(cr);
+        FillStroke(cr, Rgb(0xFB8C00), Pal::Outline, 2.5);
+        cairo_rectangle(cr, x - 10, y - 24, 20, 7);
+        SetColor(cr, Pal::White);
+        cairo_fill(cr);
+    }
+    // The pig, front on: a jumping jack.
+    SPigPose p;
+    p.eView = EView::Front;
+    p.fSmile = 1;
+    p.fMouthOpen = nFrame == 0 ? 0.5 : 0.2;
+    if (nFrame == 0)
+    {
+        p.fSpread = 16;
+        ReachFront(&p, false, -20, -118);
+        ReachFront(&p, true, 20, -118);
+        p.fSquash = 1.05;
+        p.bSweat = true;
+        p.fEarFlap = 0.4;
+    }
+    else
+    {
+        p.fSpread = 0;
+        p.fArmRaiseL = p.fArmRaiseR = 0.35;
+        p.fSquash = 0.94;
+        p.fEarFlap = -0.3;
+    }
+    double fHop = nFrame == 0 ? 14 : 0;
+    DrawShadow(cr, 240, 440, 1.9, fHop);
+    DrawPig(cr, p, 240, 440 - fHop, 1.9);
+    if (nFrame == 0)
+    {
+        // Swish marks beside the raised hands.
+        for (int k = 0; k < 3; ++k)
+        {
+            Line(cr, 170 - 6 * k, 200 + 16 * k, 150 - 6 * k, 196 + 16 * k, Pal::Outline, 3);
+            Line(cr, 310 + 6 * k, 200 + 16 * k, 330 + 6 * k, 196 + 16 * k, Pal::Outline, 3);
+        }
+    }
+}
+
 int WriteLoading(CWriter& w)
 {
     int bOk = 1;
@@ -716,30 +811,12 @@ int WriteLoading(CWriter& w)
         },
         EKey::None);
 
-    // Two running poses that alternate with every loading step.
+    // The warm-up room: the pig does jumping jacks while the bottle fills.
+    // The two frames alternate with every loading step; each is the whole
+    // screen above the track strip, so the game's grey box never shows.
     auto pRun = std::make_unique<CSpriteSheet>("Data/Surfaces/Loading/Loading.spr", 1);
     for (int i = 0; i < 2; ++i)
-    {
-        pRun->AddScreen(100, 150, 300, 300,
-                        [i](cairo_t* cr)
-                        {
-                            SPigPose p;
-                            double s = i ? 1 : -1;
-                            p.fLean = 0.3;
-                            p.fThighNear = 0.8 * s;
-                            p.fKneeNear = 0.2 + (i ? 0 : 1.2);
-                            p.fThighFar = -0.8 * s;
-                            p.fKneeFar = 0.2 + (i ? 1.2 : 0);
-                            p.fArmNear = -0.9 * s;
-                            p.fElbowNear = 1.4;
-                            p.fArmFar = 0.9 * s;
-                            p.fElbowFar = 1.4;
-                            p.fMouthOpen = 0.3;
-                            p.fBodyY = -PigFootDrop(p);
-                            DrawShadow(cr, 150, 262, 2.0, 0);
-                            DrawPig(cr, p, 150, 260, 2.0);
-                        });
-    }
+        pRun->AddScreen(0, 0, 800, 477, [i](cairo_t* cr) { WarmUpScene(cr, i); });
     bOk &= WriteSprite(w, std::move(pRun));
 
     // A bottle of pink lemonade that fills up with the loading.

@@ -33,15 +33,6 @@ void PathBand(cairo_t* cr, double u0, double u1, double fOffY, double fWidth)
     cairo_close_path(cr);
 }
 
-void Line(cairo_t* cr, double x0, double y0, double x1, double y1, SColor c, double w)
-{
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    SetColor(cr, c);
-    cairo_set_line_width(cr, w);
-    cairo_stroke(cr);
-}
-
 // A spectator: a little pig head in the crowd, cheering.
 void Fan(cairo_t* cr, double x, double y, CRandom& rnd)
 {
