@@ -83,6 +83,7 @@ public:
     // The absolute folder of the archives; 0 before Init or when it does not
     // fit. Without a folder of their own that is the base directory.
     int GetArchiveDir(char* pszDest, unsigned int nSize) const;
+    CTextOutDevice* GetTextOut() const { return m_pTextOut; }
 
     // Block scrambling of the content layer, exposed for tools and tests.
     void ScrambleBlock(unsigned char* pBlock, unsigned int nBytes) const;
@@ -98,6 +99,8 @@ public:
 
 private:
     FILEHANDLE* OpenSource(const char* pszName, unsigned int nAccess, unsigned int nFlags);
+    void ReportArchiveRefused(const char* pszName, const CFarc& farc) const;
+    void ReportReadFailure(FILEHANDLE* pHandle);
     void DestroyHandle(FILEHANDLE* pHandle, int bCommit);
 
     CTextOutDevice* m_pTextOut;
