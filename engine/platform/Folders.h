@@ -6,7 +6,7 @@
 // trailing "/"; every call returns 1 on success and 0 when it failed or the
 // result does not fit into nSize bytes.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 

@@ -2,8 +2,7 @@
 
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
-#include "engine/platform/Directory.h"
-#include "engine/platform/Folders.h"
+#include "engine/files/Folders.h"
 #include "game/shell/Options.h"
 
 #include <cstdio>
@@ -23,18 +22,8 @@ const char* const kConfigName = "Trotters.cfg";
 std::string FullPath(const std::string& sPath)
 {
     char sz[4096];
-    return Plat_GetFullPath(sPath.c_str(), sz, sizeof(sz)) ? std::string(sz) : std::string();
-}
-
-int HasArchive(const std::string& sDir)
-{
-    PlatformDirList* pList = Plat_OpenDirList(sDir.c_str(), "*.arc");
-    if (pList == nullptr)
-        return 0;
-    const char* pszName = nullptr;
-    int bFound = Plat_NextDirEntry(pList, &pszName) == 1;
-    Plat_CloseDirList(pList);
-    return bFound;
+    return CFolders::StaticGetFullPath(sPath.c_str(), sz, sizeof(sz)) ? std::string(sz)
+                                                                      : std::string();
 }
 
 std::string Format(const char* pszFormat, const std::string& a, const std::string& b = "")
@@ -75,7 +64,7 @@ int CreateDefaultConfig(const GAMEFOLDERS& folders, std::string* psNotes)
     if (pOut)
         fs.CloseFile(pOut);
     std::string sTarget = folders.sUserDir + "/" + kConfigName;
-    bOk = bOk && Plat_FileExists(sTarget.c_str());
+    bOk = bOk && CFolders::StaticFileExists(sTarget.c_str());
     *psNotes += Format(bOk ? "Created \"%s\" from the shipped default.\n"
                            : "Could not create \"%s\" from the shipped default.\n",
                        sTarget);
@@ -88,7 +77,7 @@ int FindGameFolders(const GAMEOPTIONS& options, GAMEFOLDERS* pFolders, std::stri
     if (options.pszDataDir)
     {
         pFolders->sDataDir = FullPath(options.pszDataDir);
-        if (pFolders->sDataDir.empty() || !Plat_IsDirectory(pFolders->sDataDir.c_str()))
+        if (pFolders->sDataDir.empty() || !CFolders::StaticIsDirectory(pFolders->sDataDir.c_str()))
         {
             *psError = Format("The data folder \"%s\" does not exist.\n", options.pszDataDir);
             return 0;
@@ -97,7 +86,7 @@ int FindGameFolders(const GAMEOPTIONS& options, GAMEFOLDERS* pFolders, std::stri
     else
     {
         char szProgram[4096];
-        if (!Plat_GetProgramDir(szProgram, sizeof(szProgram)))
+        if (!CFolders::StaticGetProgramDir(szProgram, sizeof(szProgram)))
         {
             *psError =
                 "The program's own folder is unknown; name the data folder with --data-dir.\n";
@@ -108,7 +97,7 @@ int FindGameFolders(const GAMEOPTIONS& options, GAMEFOLDERS* pFolders, std::stri
         pFolders->sDataDir.clear();
         for (const std::string& sCandidate : asCandidates)
         {
-            if (HasArchive(sCandidate))
+            if (CFolders::StaticHasArchive(sCandidate.c_str()))
             {
                 pFolders->sDataDir = FullPath(sCandidate);
                 break;
@@ -125,7 +114,7 @@ int FindGameFolders(const GAMEOPTIONS& options, GAMEFOLDERS* pFolders, std::stri
 
     if (options.pszUserDir)
     {
-        if (!Plat_MakeDirs(options.pszUserDir))
+        if (!CFolders::StaticMakeDirs(options.pszUserDir))
         {
             *psError =
                 Format("The player's folder \"%s\" cannot be created.\n", options.pszUserDir);
@@ -136,7 +125,7 @@ int FindGameFolders(const GAMEOPTIONS& options, GAMEFOLDERS* pFolders, std::stri
     else
     {
         char szUser[4096];
-        if (!Plat_GetUserDataDir("trotters", szUser, sizeof(szUser)))
+        if (!CFolders::StaticGetUserDataDir("trotters", szUser, sizeof(szUser)))
         {
             *psError = "Neither XDG_DATA_HOME nor the home folder is known; name the player's "
                        "folder with --user-dir.\n";
@@ -149,13 +138,13 @@ int FindGameFolders(const GAMEOPTIONS& options, GAMEFOLDERS* pFolders, std::stri
 
 int PreparePlayerFolder(const GAMEFOLDERS& folders, std::string* psNotes, std::string* psError)
 {
-    if (!Plat_MakeDirs(folders.sUserDir.c_str()))
+    if (!CFolders::StaticMakeDirs(folders.sUserDir.c_str()))
     {
         *psError = Format("The player's folder \"%s\" cannot be created.\n", folders.sUserDir);
         return 0;
     }
     std::string sConfig = folders.sUserDir + "/" + kConfigName;
-    if (Plat_FileExists(sConfig.c_str()))
+    if (CFolders::StaticFileExists(sConfig.c_str()))
         return 1;
 
     // The build tree's game folder used to hold the player's files.
@@ -165,15 +154,15 @@ int PreparePlayerFolder(const GAMEFOLDERS& folders, std::string* psNotes, std::s
         {
             std::string sOld = folders.sDataDir + "/" + g_apszPlayerFiles[i];
             std::string sNew = folders.sUserDir + "/" + g_apszPlayerFiles[i];
-            if (!Plat_FileExists(sOld.c_str()))
+            if (!CFolders::StaticFileExists(sOld.c_str()))
                 continue;
-            *psNotes += Format(Plat_MoveFile(sOld.c_str(), sNew.c_str())
+            *psNotes += Format(CFolders::StaticMoveFile(sOld.c_str(), sNew.c_str())
                                    ? "Moved the player's file \"%s\" to \"%s\".\n"
                                    : "Could not move the player's file \"%s\" to \"%s\".\n",
                                sOld, sNew);
         }
     }
-    if (!Plat_FileExists(sConfig.c_str()))
+    if (!CFolders::StaticFileExists(sConfig.c_str()))
         CreateDefaultConfig(folders, psNotes);
     return 1;
 }

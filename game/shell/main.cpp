@@ -2,10 +2,10 @@
 // game object through the class registry, one run, and the run's code as the
 // exit code.
 
+#include "engine/app/Desktop.h"
 #include "engine/core/Class.h"
 #include "engine/core/TextOutDevice.h"
-#include "engine/platform/Directory.h"
-#include "engine/platform/MessageBox.h"
+#include "engine/files/Folders.h"
 #include "game/shell/Entry.h"
 #include "game/shell/GameFolders.h"
 #include "game/shell/Hogathlon.h"
@@ -22,7 +22,7 @@ namespace
 int FailStart(const std::string& sMessage)
 {
     fprintf(stderr, "trotters: %s", sMessage.c_str());
-    Plat_MessageBox(sMessage.c_str(), "Trotters", PLAT_ICON_STOP);
+    CDesktop::StaticMessageBox(sMessage.c_str(), "Trotters", CDesktop::ICON_STOP);
     return 1;
 }
 } // namespace
@@ -50,14 +50,15 @@ int main(int argc, char** argv)
         return FailStart(sError);
     // The log opens with the game object, by its bare name: in the player's
     // folder.
-    if (!Plat_SetCurrentDir(folders.sUserDir.c_str()))
+    if (!CFolders::StaticEnter(folders.sUserDir.c_str()))
         return FailStart("The player's folder \"" + folders.sUserDir + "\" cannot be entered.\n");
 
     CObject* pMemory = CObject::StaticAllocObject(CHogathlon::StaticGetClass());
     if (pMemory == nullptr)
     {
         // NOTE: the loop never runs without a game object to drive it.
-        Plat_MessageBox("Not enough memory to start the game.", "Trotters", PLAT_ICON_STOP);
+        CDesktop::StaticMessageBox("Not enough memory to start the game.", "Trotters",
+                                   CDesktop::ICON_STOP);
         return 1;
     }
     CHogathlon* pGame = ::new (pMemory) CHogathlon(options.bKids);

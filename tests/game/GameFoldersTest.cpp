@@ -1,5 +1,5 @@
 #include "game/shell/GameFolders.h"
-#include "engine/platform/Folders.h"
+#include "engine/files/Folders.h"
 #include "game/shell/Options.h"
 #include "tests/game/GameTestUtil.h"
 
@@ -94,9 +94,9 @@ TEST(GameFoldersTest, PlayersFolderFollowsTheBaseDirectoryRules)
             unsetenv("XDG_DATA_HOME");
         setenv("HOME", c.pszHome, 1);
         char sz[256];
-        ASSERT_EQ(1, Plat_GetUserDataDir("trotters", sz, sizeof(sz))) << c.pszExpected;
+        ASSERT_EQ(1, CFolders::StaticGetUserDataDir("trotters", sz, sizeof(sz))) << c.pszExpected;
         EXPECT_STREQ(c.pszExpected, sz);
-        EXPECT_EQ(0, Plat_GetUserDataDir("trotters", sz, 8)) << "does not fit";
+        EXPECT_EQ(0, CFolders::StaticGetUserDataDir("trotters", sz, 8)) << "does not fit";
     }
 }
 
