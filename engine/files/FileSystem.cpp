@@ -3,6 +3,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/CryptPlan.h"
 #include "engine/files/Farc.h"
+#include "engine/files/Resource.h"
 #include "engine/platform/Directory.h"
 #include "engine/platform/File.h"
 
@@ -39,6 +40,9 @@ struct CFileSystem::FILEHANDLE
     unsigned char* pRaw;      // and the scrambled bytes of the block being read
     int64_t nZipPosition;     // zip entries: bytes delivered since the entry's start
     int64_t nZipSize;
+    int nZipError;          // the last error of the zip reader, 0 while none
+    const char* pszArchive; // the archive an entry comes from, owned by the file system
+    int bReadFailureReported;
 };
 
 namespace
@@ -81,6 +85,8 @@ int64_t ZipRead(CFileSystem::FILEHANDLE* pHandle, void* pDest, int64_t nBytes)
         if (nChunk > (1 << 30))
             nChunk = 1 << 30;
         int n = unzReadCurrentFile(pHandle->hZip, p + nDone, static_cast<unsigned>(nChunk));
+        if (n < 0)
+            pHandle->nZipError = n;
         if (n <= 0)
             break;
         nDone += n;
@@ -242,10 +248,47 @@ int CFileSystem::Init(const char* pszBaseDir, CTextOutDevice* pTextOut)
         if (pFarc->Open(m_aArchiveNames[i]))
             m_lArchives.AddTail(pFarc);
         else
+        {
+            ReportArchiveRefused(m_aArchiveNames[i], *pFarc);
             delete pFarc;
+        }
     }
     m_pszBaseDir = CopyString(pszBaseDir);
     return 1;
+}
+
+// Zip archives share the extension and are refused as the engine's own kind
+// as a matter of course; anything else that was refused is named with why.
+void CFileSystem::ReportArchiveRefused(const char* pszName, const CFarc& farc) const
+{
+    unzFile hZip = unzOpen64(pszName);
+    if (hZip)
+    {
+        unzClose(hZip);
+        return;
+    }
+    if (m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                         "Archive \"%s\" refused: %s (nor is it a zip archive).\n", pszName,
+                         farc.GetError());
+}
+
+// Once per handle: the entry of an archive that could not be read whole.
+void CFileSystem::ReportReadFailure(FILEHANDLE* pHandle)
+{
+    const char* pszWhy = nullptr;
+    if (pHandle->pFarcFile && pHandle->pFarcFile->HasFailed())
+        pszWhy = pHandle->pFarcFile->GetError();
+    else if (pHandle->hZip && pHandle->nZipError != 0)
+        pszWhy = "its compressed data is damaged";
+    if (pszWhy == nullptr || pHandle->bReadFailureReported)
+        return;
+    pHandle->bReadFailureReported = 1;
+    if (m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR, "Could not read \"%s\" from \"%s\": %s.\n",
+                         pHandle->pszName, pHandle->pszArchive, pszWhy);
+    CResource::StaticSetLoadError("it could not be read from \"%s\": %s", pHandle->pszArchive,
+                                  pszWhy);
 }
 
 void CFileSystem::DestroyHandle(FILEHANDLE* pHandle, int bCommit)
@@ -322,7 +365,10 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenSource(const char* pszName, unsigned i
         {
             pHandle->pFarcFile = (*it)->OpenFile(pszName);
             if (pHandle->pFarcFile)
+            {
+                pHandle->pszArchive = (*it)->GetFileName();
                 return pHandle;
+            }
         }
     }
     if (nFlags & OPEN_ZIP)
@@ -342,6 +388,7 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenSource(const char* pszName, unsigned i
             {
                 pHandle->hZip = hZip;
                 pHandle->nZipSize = static_cast<int64_t>(info.uncompressed_size);
+                pHandle->pszArchive = m_aArchiveNames[i];
                 return pHandle;
             }
             unzClose(hZip);
@@ -361,6 +408,7 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
     {
         if (m_pTextOut)
             m_pTextOut->Logf(CTextOutDevice::FORMAT_WARNING, "File not found: \"%s\"\n", pszName);
+        CResource::StaticSetLoadError("the file was not found");
         return nullptr;
     }
     pHandle->pszName = CopyString(pszName);
@@ -386,6 +434,9 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
         int bWantCrypt = (nFlags & OPEN_CRYPT) != 0;
         if ((bWantPlain && !bWantCrypt && bCrypt) || (bWantCrypt && !bWantPlain && !bCrypt))
         {
+            CResource::StaticSetLoadError(bCrypt ? "it is encrypted where plain content was wanted"
+                                                 : "it is not encrypted where encrypted content "
+                                                   "was wanted");
             DestroyHandle(pHandle, 0);
             return nullptr;
         }
@@ -395,6 +446,7 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
             if (SourceRead(pHandle, aCheck, static_cast<int64_t>(nKey)) !=
                 static_cast<int64_t>(nKey))
             {
+                CResource::StaticSetLoadError("it ends inside its encryption header");
                 DestroyHandle(pHandle, 0);
                 return nullptr;
             }
@@ -402,6 +454,7 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
                                   pHandle->nCryptFinal);
             if (memcmp(aCheck, pHandle->szKey, nKey) != 0)
             {
+                CResource::StaticSetLoadError("its encryption check does not match this game's");
                 DestroyHandle(pHandle, 0);
                 return nullptr;
             }
@@ -468,7 +521,12 @@ unsigned int CFileSystem::ReadFile(FILEHANDLE* pHandle, void* pDest, unsigned in
     if (pHandle == nullptr || pDest == nullptr || nBytes == 0 || !(pHandle->nAccess & ACCESS_READ))
         return 0;
     if (!pHandle->m_bCrypt)
-        return static_cast<unsigned int>(SourceRead(pHandle, pDest, nBytes));
+    {
+        unsigned int nRead = static_cast<unsigned int>(SourceRead(pHandle, pDest, nBytes));
+        if (nRead < nBytes)
+            ReportReadFailure(pHandle);
+        return nRead;
+    }
 
     int64_t q = pHandle->nPosition;
     if (q < 0)
@@ -521,6 +579,8 @@ unsigned int CFileSystem::ReadFile(FILEHANDLE* pHandle, void* pDest, unsigned in
         pHandle->nBlockBytes = static_cast<unsigned int>(nRead);
     }
     pHandle->nPosition = q + nCopied;
+    if (nCopied < nBytes)
+        ReportReadFailure(pHandle);
     return nCopied;
 }
 

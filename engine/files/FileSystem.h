@@ -78,6 +78,7 @@ public:
     int64_t GetFileSize(FILEHANDLE* pHandle);
     int IsFileCrypt(FILEHANDLE* pHandle) const;
     int GetBaseDir(char* pszDest, unsigned int nSize) const;
+    CTextOutDevice* GetTextOut() const { return m_pTextOut; }
 
     // Block scrambling of the content layer, exposed for tools and tests.
     void ScrambleBlock(unsigned char* pBlock, unsigned int nBytes) const;
@@ -93,6 +94,8 @@ public:
 
 private:
     FILEHANDLE* OpenSource(const char* pszName, unsigned int nAccess, unsigned int nFlags);
+    void ReportArchiveRefused(const char* pszName, const CFarc& farc) const;
+    void ReportReadFailure(FILEHANDLE* pHandle);
     void DestroyHandle(FILEHANDLE* pHandle, int bCommit);
 
     CTextOutDevice* m_pTextOut;

@@ -36,7 +36,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         if (m_pMusicStream)
             m_pSoundDevice->PlayStream(CSoundDevice::CHANNEL_ANY, m_pMusicStream,
                                        CSoundDevice::PLAY_LOOPING);
-        ShowResultsScreen(200);
+        ShowResultsScreen(SCREEN_RESULTS);
         if (m_nMode == MODE_SINGLEPLAYER)
             m_nLastRank =
                 m_pHighscores->InsertTotalScore(m_Players[0].GetName(), m_Players[0].m_anScores);
@@ -49,10 +49,10 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
             m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
         break;
     case STATE_PRELIMINARY:
-        ShowResultsScreen(300);
+        ShowResultsScreen(SCREEN_STANDINGS);
         break;
     case STATE_AWARD:
-        ShowResultsScreen(400);
+        ShowResultsScreen(SCREEN_AWARD);
         break;
     case STATE_ENDSCREEN:
         if (!LoadEndScreen())
@@ -225,7 +225,7 @@ void CHogathlon::OnDraw(const Frame& frame)
         DrawEndScreen(frame);
         break;
     case STATE_CONTEST:
-        m_pRenderDevice->Clear(0, 0xFF808080, 0.0f, 0);
+        m_pRenderDevice->Clear(0, COLOR_CONTEST, 0.0f, 0);
         if (m_pContest)
             m_pContest->OnDraw(frame);
         break;

@@ -38,22 +38,23 @@ void CHogathlon::DrawLoading(float fProgress, int bContest)
     CRenderDevice* pDevice = m_pRenderDevice;
     if (!bContest)
     {
-        pDevice->Clear(0, pDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
+        pDevice->Clear(0, pDevice->ColorToBBColor(COLOR_SCREEN), 0.0f, 0);
         pDevice->BeginScene();
         DrawSpriteFrames(m_pPreLoading, 1);
         DrawText(m_pFontMsg, m_pLanguage ? m_pLanguage->FindTextA("loading") : nullptr,
                  static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectLeft")),
                  static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectTop")),
                  static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectRight")),
-                 static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectBottom")), 0x52);
+                 static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectBottom")),
+                 TEXT_MIDDLE);
         pDevice->EndScene();
         pDevice->Present();
         return;
     }
 
-    pDevice->Clear(0, pDevice->ColorToBBColor(0xFF000000), 0.0f, 0);
+    pDevice->Clear(0, pDevice->ColorToBBColor(COLOR_LOADING), 0.0f, 0);
     pDevice->BeginScene();
-    pDevice->DrawRect(0, 65, 800, 412, pDevice->ColorToBBColor(0xFFE2E2E2));
+    pDevice->DrawRect(0, 65, 800, 412, pDevice->ColorToBBColor(COLOR_LOADING_PANEL));
     if (m_pLoadBackground)
         pDevice->DrawSurface(0, 477, m_pLoadBackground, 0, nullptr);
     s_nLoadingToggle = 1 - s_nLoadingToggle;
@@ -153,9 +154,9 @@ void CHogathlon::DrawEndScreen(const Frame&)
 {
     if (m_pEndBackground == nullptr)
         return;
-    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
-    m_pRenderDevice->DrawRect(0, 0, 800, 133, m_pRenderDevice->ColorToBBColor(0xFFE74605));
-    m_pRenderDevice->DrawRect(0, 461, 800, 139, m_pRenderDevice->ColorToBBColor(0xFFE74605));
+    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(COLOR_SCREEN), 0.0f, 0);
+    m_pRenderDevice->DrawRect(0, 0, 800, 133, m_pRenderDevice->ColorToBBColor(COLOR_BAND));
+    m_pRenderDevice->DrawRect(0, 461, 800, 139, m_pRenderDevice->ColorToBBColor(COLOR_BAND));
     DrawSpriteFrames(m_pEndBackground, 1);
     int n = GetVisibleEndButtons();
     for (int k = 0; k < n; ++k)

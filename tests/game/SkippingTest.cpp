@@ -1,4 +1,5 @@
 #include "game/contests/Skipping.h"
+#include "engine/command/Config.h"
 #include "game/contests/SkippingRules.h"
 #include "game/shell/SportTable.h"
 #include "tests/game/RulesSetup.h"
@@ -31,6 +32,8 @@ public:
         m_r.m_BLessVelR = 16.0f;
         m_r.m_BLessDecR = 2.0f;
         m_r.m_TGreenSave = 3.0f;
+        // The last whistle only where a test asks for it.
+        m_r.m_TimeLimit = 1000.0f;
         for (int i = 0; i < 3; ++i)
             m_c.OnFrameDrawn();
     }
@@ -246,6 +249,29 @@ TEST(SkippingTest, FastRopeCheersOncePerEntry)
     EXPECT_EQ(ROPE_SKIPPING_FAST, d.m_c.m_State);
     EXPECT_EQ(1, nCheers);
     EXPECT_EQ(ROPE_FAST, d.m_r.m_nAnim);
+}
+
+TEST(SkippingTest, TheLastWhistleEndsASteadySkipperOutOfBreath)
+{
+    // Slow, normal and fast skipping would each go on for ever.
+    const int anEvery[] = {kSlow, kNormal, kFast};
+    for (int nEvery : anEvery)
+    {
+        CRopeDriver d;
+        d.m_r.m_TimeLimit = 20.0f;
+        d.m_c.m_Fall = 100;
+        d.Start(nEvery);
+        ASSERT_NE(-1, d.TickUntil(CONTEST_FINISHED, 2000, nEvery)) << "every " << nEvery;
+        EXPECT_EQ(20000000, d.m_c.m_RaceTime) << "at the whistle";
+        EXPECT_EQ(0, d.m_c.m_bActive);
+        EXPECT_TRUE(d.m_r.IsOutOfBreath());
+        EXPECT_TRUE(d.m_nAllCues & CUE_ROPE_CROWD) << "the crowd answers the score";
+        EXPECT_GT(d.m_c.m_Score, 0);
+    }
+    CConfig config;
+    CSkippingRules r;
+    r.ReadTuning(&config);
+    EXPECT_FLOAT_EQ(ROPE_DEFAULT_TIME_LIMIT, r.m_TimeLimit) << "a file without the setting";
 }
 
 TEST(SkippingTest, StandingWithoutTheFirstTapDisqualifies)
