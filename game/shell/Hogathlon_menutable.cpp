@@ -6,6 +6,7 @@
 #include "engine/ui/Language.h"
 #include "game/shell/HighscoreTable.h"
 #include "game/shell/Hogathlon.h"
+#include "game/shell/TextFormat.h"
 
 #include <cstdio>
 
@@ -119,8 +120,7 @@ const char* CHogathlon::ResultsTicker()
     const char* pszFormat = m_pLanguage->FindTextA("menu_results_scroller_entry");
     if (pszFormat == nullptr)
         return nullptr;
-    // The language file's text is the format; it takes one rank.
-    snprintf(m_szTicker, sizeof(m_szTicker), pszFormat, m_nLastRank);
+    FormatText(m_szTicker, sizeof(m_szTicker), pszFormat, {m_nLastRank});
     return m_szTicker;
 }
 
@@ -131,7 +131,8 @@ void CHogathlon::DrawTable(const HighscoreEntry* pTable)
         DrawText(m_pFontNorm, pTable[i].m_szName, 100, 100 + 30 * i, 700, 600, TEXT_LEFT);
     for (int i = 0; i < HIGHSCORE_RANKS; ++i)
     {
-        snprintf(szNumber, sizeof(szNumber), "%d", static_cast<int>(pTable[i].m_nScore));
+        // Scores are unsigned: a big one must not come out negative.
+        snprintf(szNumber, sizeof(szNumber), "%u", pTable[i].m_nScore);
         DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, TEXT_RIGHT);
     }
 }
@@ -197,8 +198,7 @@ void CHogathlon::DrawResults()
     if (pszFormat == nullptr)
         return;
     char szScore[64];
-    snprintf(szScore, sizeof(szScore), pszFormat,
-             static_cast<int>(m_Players[0].m_anScores[m_nSport]));
+    FormatText(szScore, sizeof(szScore), pszFormat, {m_Players[0].m_anScores[m_nSport]});
     DrawText(m_pFontNorm, szScore, 0, 380, 800, 600, TEXT_CENTRED);
 }
 
@@ -208,8 +208,7 @@ void CHogathlon::DrawStandings()
     for (int i = 0; i < SPORT_COUNT; ++i)
     {
         DrawText(m_pFontNorm, SportName(i), 100, 100 + 30 * i, 700, 600, TEXT_LEFT);
-        snprintf(szNumber, sizeof(szNumber), "%d",
-                 static_cast<int>(m_Players[m_nCurrentPlayer].m_anScores[i]));
+        snprintf(szNumber, sizeof(szNumber), "%u", m_Players[m_nCurrentPlayer].m_anScores[i]);
         DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, TEXT_RIGHT);
     }
 }
