@@ -3,7 +3,7 @@
 // Runs a check that may crash (a decoder on untrusted data) in a child
 // process, so that a fault costs the check and not the program.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 typedef int (*PLAT_ISOLATEDFUNC)(void* pParam);
 

@@ -13,7 +13,7 @@
 // its messages; the loop then takes at most one and it reaches the window's
 // procedure. A message for a window destroyed meanwhile is dropped.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

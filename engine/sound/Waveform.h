@@ -9,7 +9,7 @@
 // Every converter does nothing and returns 0 unless the format is FORMAT_OGG
 // and the handle (where one is taken) is not null.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -60,7 +60,8 @@ CHogathlon::CHogathlon(int bKids)
       m_pPreLoading(nullptr), m_pNameEdit(nullptr), m_pMusic(nullptr), m_pMusicStream(nullptr),
       m_pHighscores(nullptr), m_nHelpText01(0), m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0},
       m_pLoadBackground(nullptr), m_pLoadingSprite(nullptr), m_pBottle(nullptr),
-      m_pLoadSound(nullptr), m_nLoadChannel(-1), m_pEndBackground(nullptr), m_fEndDelay(0.0f)
+      m_pLoadSound(nullptr), m_nLoadChannel(-1), m_nLoadingToggle(1), m_pEndBackground(nullptr),
+      m_fEndDelay(0.0f)
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);

@@ -17,7 +17,7 @@
 
 #include "engine/app/Game.h"
 #include "engine/core/Class.h"
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Menu.h"
 #include "game/shell/MenuScreen.h"
@@ -233,6 +233,9 @@ protected:
     CSprite* m_pBottle;
     CSound* m_pLoadSound;
     int m_nLoadChannel;
+    // Alternates the loading animation's two frames over the game's life; the
+    // first call shows frame 0.
+    int m_nLoadingToggle;
     CSprite* m_pEndBackground;
     CSprite* m_pEndButton[3];
     float m_fEndDelay;

@@ -1,9 +1,9 @@
 // The screen state machine: entering and leaving states, the start of a run,
 // the turns of a run, and what each state does in a tick and a frame.
 
+#include "engine/app/Desktop.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/graphics/RenderDevice.h"
-#include "engine/platform/Window.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Edit.h"
 #include "engine/ui/Language.h"
@@ -27,7 +27,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         delete m_pContest;
         m_pContest = nullptr;
         m_pRenderDevice->FlushSurfaces();
-        Plat_ShowCursor(1);
+        CDesktop::StaticShowCursor(1);
     }
 
     switch (nState)
@@ -55,7 +55,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         break;
     case STATE_CONTEST:
     {
-        Plat_ShowCursor(0);
+        CDesktop::StaticShowCursor(0);
         m_pRenderDevice->FlushSurfaces();
         if (m_pMusicStream)
             m_pSoundDevice->StopStream(m_pMusicStream, 1);
@@ -78,7 +78,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
                 delete pContest;
             }
             m_pContest = nullptr;
-            Plat_ShowCursor(1);
+            CDesktop::StaticShowCursor(1);
             if (m_pLog)
                 m_pLog->Logf(CTextOutDevice::FORMAT_WARNING, "Could not start contest \"%s\".\n",
                              pContestClass ? pContestClass->GetName() : "");
