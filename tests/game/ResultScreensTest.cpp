@@ -22,13 +22,13 @@ STEPS operator+(STEPS a, const STEPS& b)
     return a;
 }
 
-// A click on the item button with the picture nFrame.
-CScriptedGame::STEP ClickItem(int nFrame)
+// A click on the middle of the button that fnCentre finds.
+CScriptedGame::STEP Click(std::function<POINT(CScriptedGame&)> fnCentre)
 {
     return [=](CScriptedGame& game)
     {
-        POINT pt = game.ItemCentre(nFrame);
-        EXPECT_GT(pt.x, 0) << "the button of item " << nFrame;
+        POINT pt = fnCentre(game);
+        EXPECT_GT(pt.x, 0) << "the screen has the button";
         Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, pt.x, pt.y);
         Push(PLAT_INPUTEVENT::MOUSE_DOWN, 0, pt.x, pt.y);
         Push(PLAT_INPUTEVENT::MOUSE_UP, 0, pt.x, pt.y);
@@ -36,17 +36,15 @@ CScriptedGame::STEP ClickItem(int nFrame)
     };
 }
 
+// The item button with the picture nFrame.
+CScriptedGame::STEP ClickItem(int nFrame)
+{
+    return Click([=](CScriptedGame& game) { return game.ItemCentre(nFrame); });
+}
+
 CScriptedGame::STEP ClickSport(int nSport)
 {
-    return [=](CScriptedGame& game)
-    {
-        POINT pt = game.SportButtonCentre(nSport);
-        EXPECT_GT(pt.x, 0) << "the button of sport " << nSport;
-        Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, pt.x, pt.y);
-        Push(PLAT_INPUTEVENT::MOUSE_DOWN, 0, pt.x, pt.y);
-        Push(PLAT_INPUTEVENT::MOUSE_UP, 0, pt.x, pt.y);
-        return 1;
-    };
+    return Click([=](CScriptedGame& game) { return game.SportButtonCentre(nSport); });
 }
 
 CScriptedGame::STEP UntilState(int nState)
