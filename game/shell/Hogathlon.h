@@ -80,6 +80,9 @@ public:
     // The next turn after the standings: the next player of the sport, the
     // next sport, or the award after the last.
     void NextTurn();
+    // Enters the score of the run that has just ended into the highscores:
+    // a practice score or a one-player total, once per run.
+    void EnterRunScore();
     // The keyboard focus to the name entry of the mode.
     void FocusNameField();
     // One frame of the pre-loading screen (bContest 0) or of a contest's
@@ -202,6 +205,7 @@ protected:
     int m_nPlayerCount;
     int m_nCurrentPlayer;
     int m_nLastRank;
+    int m_bScoreToEnter; // the run's score has not entered the table yet
     int m_nPressedItem;
     int m_nHoveredButton;
     int m_nPressedButton;
