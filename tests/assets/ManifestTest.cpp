@@ -26,7 +26,7 @@ TEST(Manifest, HoldsTheNamesOnce)
     std::set<std::string> names;
     for (int i = 0; i < g_nManifestCount; ++i)
         EXPECT_TRUE(names.insert(g_apszManifest[i]).second) << g_apszManifest[i];
-    EXPECT_EQ(g_nManifestCount, 204);
+    EXPECT_EQ(g_nManifestCount, 207);
 }
 
 TEST(DataTree, HasEveryNameTheGameLoads)
@@ -85,6 +85,7 @@ TEST(GameDirectory, TheArchiveListsEveryName)
     EXPECT_EQ(pclose(pPipe), 0);
     for (int i = 0; i < g_nManifestCount; ++i)
         EXPECT_TRUE(listed.count(g_apszManifest[i])) << g_apszManifest[i];
-    for (const char* pszName : {"Trotters.cfg", "Manual.html", "Licence.txt"})
+    EXPECT_TRUE(listed.count("Trotters.cfg")) << "the default configuration ships in the archive";
+    for (const char* pszName : {"Manual.html", "Licence.txt"})
         EXPECT_TRUE(Exists(std::string(TROTTERS_BINARY_DIR) + "/game/" + pszName)) << pszName;
 }

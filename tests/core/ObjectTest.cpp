@@ -167,8 +167,11 @@ TEST(ObjectRegistry, ADuplicateNameIsRefusedAndFailsTheStart)
     const std::string& sLine = out.m_asMessages[0];
     EXPECT_EQ(out.m_aeFormats[0], CTextOutDevice::FORMAT_ERROR);
     EXPECT_EQ(sLine.rfind("Class \"CSprite\" is registered twice: by \"", 0), 0u) << sLine;
-    EXPECT_NE(sLine.find("libengine.so\" (base CResource, "), std::string::npos) << sLine;
-    EXPECT_NE(sLine.find("test_core\" (base CObject, "), std::string::npos) << sLine;
+    size_t nFirst = sLine.find("libengine.so");
+    size_t nSecond = sLine.find("test_core\" (base CObject, ");
+    EXPECT_NE(nFirst, std::string::npos) << sLine;
+    EXPECT_NE(nSecond, std::string::npos) << sLine;
+    EXPECT_LT(sLine.find("(base CResource, "), nSecond) << "the engine's class is named first";
 
     CApplicationOfTwins* pApp = new CApplicationOfTwins;
     CTextOutCapture log;
