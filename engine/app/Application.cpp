@@ -27,17 +27,11 @@ const CCommandExec::COMMAND kCommands[CMD_COUNT] = {
     {"objectlist", 1, "USAGE: objectlist\n"}, {"quit", 1, "USAGE: quit\n"},
     {"sysinfo", 1, "USAGE: sysinfo\n"},
 };
-
-// The frame-rate measurement spans the whole process, like the tick
-// accumulator of the game frame: a second Run continues the same window.
-int64_t s_nFPSStart = 0;
-int s_bFPSStarted = 0;
-int s_nFPSFrames = 0;
 } // namespace
 
 CApplication::CApplication()
     : m_pTimer(nullptr), m_pTextOut(nullptr), m_pFileSys(nullptr), m_pConfig(nullptr), m_bQuit(0),
-      m_fFPS(0.0f)
+      m_fFPS(0.0f), m_nFPSStart(0), m_bFPSStarted(0), m_nFPSFrames(0)
 {
 }
 
@@ -80,18 +74,18 @@ int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const ch
     {
         int64_t nNow = m_pTimer->GetTime();
 
-        if (!s_bFPSStarted)
+        if (!m_bFPSStarted)
         {
-            s_nFPSStart = nNow;
-            s_bFPSStarted = 1;
+            m_nFPSStart = nNow;
+            m_bFPSStarted = 1;
         }
-        ++s_nFPSFrames;
-        if (nNow - s_nFPSStart > 1000000)
+        ++m_nFPSFrames;
+        if (nNow - m_nFPSStart > 1000000)
         {
-            m_fFPS = static_cast<float>(s_nFPSFrames) * 1000000.0f /
-                     static_cast<float>(nNow - s_nFPSStart);
-            s_nFPSStart = nNow;
-            s_nFPSFrames = 0;
+            m_fFPS = static_cast<float>(m_nFPSFrames) * 1000000.0f /
+                     static_cast<float>(nNow - m_nFPSStart);
+            m_nFPSStart = nNow;
+            m_nFPSFrames = 0;
         }
 
         Frame frame;

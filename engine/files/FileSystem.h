@@ -15,7 +15,7 @@
 // read through a cache of one 32768-byte block; positions on encrypted
 // handles are those of the content, after the tag and the check field.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/core/TArray.h"
 #include "engine/core/TList.h"
 

@@ -17,7 +17,7 @@
 
 #include "engine/app/Game.h"
 #include "engine/core/Class.h"
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Menu.h"
 #include "game/shell/MenuScreen.h"
@@ -80,6 +80,9 @@ public:
     // The next turn after the standings: the next player of the sport, the
     // next sport, or the award after the last.
     void NextTurn();
+    // Enters the score of the run that has just ended into the highscores:
+    // a practice score or a one-player total, once per run.
+    void EnterRunScore();
     // The keyboard focus to the name entry of the mode.
     void FocusNameField();
     // One frame of the pre-loading screen (bContest 0) or of a contest's
@@ -197,6 +200,7 @@ protected:
     int m_nPlayerCount;
     int m_nCurrentPlayer;
     int m_nLastRank;
+    int m_bScoreToEnter; // the run's score has not entered the table yet
     int m_nPressedItem;
     int m_nHoveredButton;
     int m_nPressedButton;
@@ -229,6 +233,9 @@ protected:
     CSprite* m_pBottle;
     CSound* m_pLoadSound;
     int m_nLoadChannel;
+    // Alternates the loading animation's two frames over the game's life; the
+    // first call shows frame 0.
+    int m_nLoadingToggle;
     CSprite* m_pEndBackground;
     CSprite* m_pEndButton[3];
     float m_fEndDelay;

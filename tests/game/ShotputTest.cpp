@@ -4,6 +4,7 @@
 #include "game/shell/SportTable.h"
 #include "tests/game/RulesSetup.h"
 #include "tests/game/ScenePlay.h"
+#include "tests/support/RulesDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ const int64_t kTick = 20000;
 // own, a 16-frame turn at 10 + 5 x level frames per second, the hit frame at
 // 8 and 0.2 s of flight per level. A rate of one tap per second reaches each
 // level at once; no idles or blinks.
-class CHammerDriver
+class CHammerDriver : public gametest::CTRulesDriver<CShotputRules>
 {
 public:
     CHammerDriver()
@@ -26,37 +27,11 @@ public:
         m_r.m_HitCycleFrame = 8.0f;
         m_r.m_FlyingTimeFac = 0.2f;
         m_r.m_Trys = 3;
+        m_fnAction = [this] { m_r.RequestRelease(m_c); };
         for (int i = 0; i < 3; ++i)
             m_c.OnFrameDrawn();
     }
 
-    // One game tick: the bound keys' commands, the event's steps, then the
-    // contest's clocks and rhythm model.
-    unsigned int Tick(int bTap, int bAction = 0)
-    {
-        if (bTap)
-            m_c.Execute("+rhythm", nullptr, nullptr);
-        if (bAction)
-            m_r.RequestRelease(m_c);
-        unsigned int nCues = m_r.Tick(kTick, bTap || bAction, m_c);
-        m_c.AdvanceClocks(kTick, m_nNow += kTick);
-        m_c.TickRhythm(kTick);
-        ++m_nTicks;
-        m_nAllCues |= nCues;
-        return nCues;
-    }
-    // Ticks until the state is nState, at most nMax ticks, tapping every
-    // nEvery ticks (0: never). Returns the ticks taken, -1 when never.
-    int TickUntil(int nState, int nMax, int nEvery)
-    {
-        for (int i = 1; i <= nMax; ++i)
-        {
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
-            if (m_c.m_State == nState)
-                return i;
-        }
-        return -1;
-    }
     // Taps every nEvery ticks until the turn's position comes near fPos, puts
     // it there exactly, and asks for the release.
     void ReleaseAt(float fPos, int nEvery)
@@ -77,12 +52,6 @@ public:
         for (int i = 0; i < 100; ++i)
             Tick(m_nTicks % nEvery == 0);
     }
-
-    CContestRules m_c;
-    CShotputRules m_r;
-    int64_t m_nNow = 5000000;
-    int m_nTicks = 0;
-    unsigned int m_nAllCues = 0;
 };
 
 TEST(ShotputTest, ReleaseAfterTheHitFrameThrowsAndTheCrowdAnswers)

@@ -4,6 +4,7 @@
 #include "game/shell/SportTable.h"
 #include "tests/game/RulesSetup.h"
 #include "tests/game/ScenePlay.h"
+#include "tests/support/RulesDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ const int64_t kTick = 20000;
 // second, saves and the fast stretch set per test. A rate of one tap per
 // second reaches each level at once; a level is lost after 0.2 s below its
 // rate. No idles or blinks.
-class CRopeDriver
+class CRopeDriver : public gametest::CTRulesDriver<CSkippingRules>
 {
 public:
     CRopeDriver()
@@ -38,34 +39,6 @@ public:
             m_c.OnFrameDrawn();
     }
 
-    unsigned int Tick(int bTap)
-    {
-        if (bTap)
-            m_c.Execute("+rhythm", nullptr, nullptr);
-        unsigned int nCues = m_r.Tick(kTick, bTap, m_c);
-        m_c.AdvanceClocks(kTick, m_nNow += kTick);
-        m_c.TickRhythm(kTick);
-        ++m_nTicks;
-        m_nAllCues |= nCues;
-        return nCues;
-    }
-    // Ticks until the state is nState, at most nMax ticks, tapping every
-    // nEvery ticks (0: never). Returns the ticks taken, -1 when never.
-    int TickUntil(int nState, int nMax, int nEvery)
-    {
-        for (int i = 1; i <= nMax; ++i)
-        {
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
-            if (m_c.m_State == nState)
-                return i;
-        }
-        return -1;
-    }
-    void TickFor(int nTicks, int nEvery)
-    {
-        for (int i = 0; i < nTicks; ++i)
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
-    }
     // The first key and tap, and the rope turning.
     void Start(int nEvery)
     {
@@ -79,12 +52,6 @@ public:
         m_c.m_Level = 0;
         m_c.m_TapRate = 0.0f;
     }
-
-    CContestRules m_c;
-    CSkippingRules m_r;
-    int64_t m_nNow = 5000000;
-    int m_nTicks = 0;
-    unsigned int m_nAllCues = 0;
 };
 
 // Ten taps a second run the fast rope, six keep the normal one.

@@ -5,6 +5,7 @@
 #include "game/shell/SportTable.h"
 #include "tests/game/RulesSetup.h"
 #include "tests/game/ScenePlay.h"
+#include "tests/support/RulesDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ const int64_t kTick = 20000;
 // of their own, 12-frame phases at 10 + 2 x level frames per second. A rate
 // of one tap per second reaches each level at once; a level is lost after
 // 0.2 s below its rate.
-class CLiftDriver
+class CLiftDriver : public gametest::CTRulesDriver<CWeightliftingRules>
 {
 public:
     CLiftDriver()
@@ -30,42 +31,13 @@ public:
         m_r.m_LiftTime = 1000.0f;
         for (int i = 0; i < 3; ++i)
             m_c.OnFrameDrawn();
-    }
-
-    unsigned int Tick(int bTap)
-    {
-        if (bTap)
-            m_c.Execute("+rhythm", nullptr, nullptr);
-        unsigned int nCues = m_r.Tick(kTick, bTap, m_c);
-        if (nCues & CUE_WEIGHT_LOOP)
-            m_anLoops.push_back(m_r.m_nLoopPhase);
-        m_c.AdvanceClocks(kTick, m_nNow += kTick);
-        m_c.TickRhythm(kTick);
-        ++m_nTicks;
-        m_nAllCues |= nCues;
-        return nCues;
-    }
-    int TickUntil(int nState, int nMax, int nEvery)
-    {
-        for (int i = 1; i <= nMax; ++i)
+        m_fnCues = [this](unsigned int nCues)
         {
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
-            if (m_c.m_State == nState)
-                return i;
-        }
-        return -1;
-    }
-    void TickFor(int nTicks, int nEvery)
-    {
-        for (int i = 0; i < nTicks; ++i)
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
+            if (nCues & CUE_WEIGHT_LOOP)
+                m_anLoops.push_back(m_r.m_nLoopPhase);
+        };
     }
 
-    CContestRules m_c;
-    CWeightliftingRules m_r;
-    int64_t m_nNow = 5000000;
-    int m_nTicks = 0;
-    unsigned int m_nAllCues = 0;
     std::vector<int> m_anLoops;
 };
 
