@@ -37,7 +37,8 @@ CApplication::CApplication()
 
 CApplication::~CApplication() {}
 
-int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile)
+int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
+                      const char* pszArchiveDir)
 {
     m_pTextOut = pTextOut;
     LogSystemReport(m_pTextOut);
@@ -46,7 +47,7 @@ int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const ch
     m_pTimer->Init();
 
     m_pFileSys = new CFileSystem;
-    if (!m_pFileSys->Init(pszBaseDir, m_pTextOut))
+    if (!m_pFileSys->Init(pszBaseDir, m_pTextOut, pszArchiveDir))
     {
         // The file system has logged why; there is nothing to run on.
         DestroyMembers();
