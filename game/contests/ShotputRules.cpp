@@ -336,6 +336,9 @@ void CShotputRules::TickTryOver(int bKeyPressed, CContestRules& contest)
     contest.m_State = CONTEST_WAITING;
     contest.m_bActive = 0;
     contest.m_Level = 0;
+    // Each try counts its own taps: with the last try's taps and rate the
+    // level would climb, and the pig spin, before the first tap.
+    contest.m_Taps = 0;
     m_bSpinStarted = 0;
     m_bThrowRequested = 0;
     m_nHammerAnim = HAMMER_NONE;
