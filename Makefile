@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run fuzz clean format
+.PHONY: all deps configure build test run fuzz clean format balance longrun
 
 all: build
 
@@ -24,6 +24,16 @@ run: build
 	@if [ ! -f $(BUILD)/game/data.arc ]; then \
 		echo "The game's data is not built yet ($(BUILD)/game/data.arc is missing)."; exit 1; fi
 	@cd $(BUILD)/game && ../bin/Trotters $(ARGS)
+
+# The bot plays every sport at every tap rate on the built game, on all
+# cores, and writes the balance table and chart into docs/.
+balance: build
+	@$(BUILD)/bin/botplay balance --build $(BUILD) --markdown docs/balance.md \
+		--chart docs/balance.png --csv $(BUILD)/balance.csv
+
+# Two hours of bot play through every mode, with memory and object counts.
+longrun: build
+	@$(BUILD)/bin/botplay longrun --build $(BUILD) --report $(BUILD)/longrun.csv
 
 # Fuzz targets in their own tree, built with clang and the sanitizers.
 fuzz:

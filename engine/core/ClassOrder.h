@@ -16,6 +16,7 @@ enum ENGINE_CLASS_ORDER
     CLASS_ORDER_CGame,
     CLASS_ORDER_CInputDevice,
     CLASS_ORDER_CInputDeviceDX6,
+    CLASS_ORDER_CInputDeviceScript,
     CLASS_ORDER_CLanguage,
     CLASS_ORDER_CMenu,
     CLASS_ORDER_CMesh,
