@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             if (n == 0)
                 break;
         }
-        pFile->Seek(static_cast<int64_t>(nSeed % (pFile->GetSize() + 2)), 0);
+        // 64-bit: an entry of 0xFFFFFFFE bytes must not wrap the modulus to 0.
+        pFile->Seek(static_cast<int64_t>(nSeed % (static_cast<uint64_t>(pFile->GetSize()) + 2)), 0);
         pFile->Seek(-static_cast<int64_t>(nSeed % 1000), 1);
         pFile->Seek(-1, 2);
         pFile->Seek(-static_cast<int64_t>(pFile->GetSize()) - 1, 2);

@@ -27,23 +27,18 @@ const CCommandExec::COMMAND kCommands[CMD_COUNT] = {
     {"objectlist", 1, "USAGE: objectlist\n"}, {"quit", 1, "USAGE: quit\n"},
     {"sysinfo", 1, "USAGE: sysinfo\n"},
 };
-
-// The frame-rate measurement spans the whole process, like the tick
-// accumulator of the game frame: a second Run continues the same window.
-int64_t s_nFPSStart = 0;
-int s_bFPSStarted = 0;
-int s_nFPSFrames = 0;
 } // namespace
 
 CApplication::CApplication()
     : m_pTimer(nullptr), m_pTextOut(nullptr), m_pFileSys(nullptr), m_pConfig(nullptr), m_bQuit(0),
-      m_fFPS(0.0f)
+      m_fFPS(0.0f), m_nFPSStart(0), m_bFPSStarted(0), m_nFPSFrames(0)
 {
 }
 
 CApplication::~CApplication() {}
 
-int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile)
+int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
+                      const char* pszArchiveDir)
 {
     m_pTextOut = pTextOut;
     LogSystemReport(m_pTextOut);
@@ -52,7 +47,7 @@ int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const ch
     m_pTimer->Init();
 
     m_pFileSys = new CFileSystem;
-    if (!m_pFileSys->Init(pszBaseDir, m_pTextOut))
+    if (!m_pFileSys->Init(pszBaseDir, m_pTextOut, pszArchiveDir))
     {
         // The file system has logged why; there is nothing to run on.
         DestroyMembers();
@@ -80,18 +75,18 @@ int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const ch
     {
         int64_t nNow = m_pTimer->GetTime();
 
-        if (!s_bFPSStarted)
+        if (!m_bFPSStarted)
         {
-            s_nFPSStart = nNow;
-            s_bFPSStarted = 1;
+            m_nFPSStart = nNow;
+            m_bFPSStarted = 1;
         }
-        ++s_nFPSFrames;
-        if (nNow - s_nFPSStart > 1000000)
+        ++m_nFPSFrames;
+        if (nNow - m_nFPSStart > 1000000)
         {
-            m_fFPS = static_cast<float>(s_nFPSFrames) * 1000000.0f /
-                     static_cast<float>(nNow - s_nFPSStart);
-            s_nFPSStart = nNow;
-            s_nFPSFrames = 0;
+            m_fFPS = static_cast<float>(m_nFPSFrames) * 1000000.0f /
+                     static_cast<float>(nNow - m_nFPSStart);
+            m_nFPSStart = nNow;
+            m_nFPSFrames = 0;
         }
 
         Frame frame;

@@ -6,9 +6,9 @@
 // rate, calls FrameFunc and dispatches at most one window message per pass;
 // it never sleeps.
 
+#include "engine/Export.h"
 #include "engine/command/CommandExec.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
@@ -33,7 +33,10 @@ public:
 
     // One run: report, timer, file system, configuration, Init, the loop,
     // Exit, configuration written back. Returns the run's code (0 normally).
-    int Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile);
+    // pszArchiveDir, when given, is where the file system finds its
+    // archives; loose files stay relative to the base directory.
+    int Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
+            const char* pszArchiveDir = nullptr);
 
     virtual int Init() = 0;
     virtual void Exit() = 0;
@@ -66,4 +69,11 @@ protected:
 
 private:
     void DestroyMembers();
+
+    // The frame-rate measurement belongs to the application object, like the
+    // game frame's tick accumulator: a second Run of the same object goes on
+    // with the same window, a new object starts its own.
+    int64_t m_nFPSStart;
+    int m_bFPSStarted;
+    int m_nFPSFrames;
 };

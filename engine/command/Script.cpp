@@ -52,6 +52,12 @@ int CScript::Init(CFileSystem* pFileSys, const char* pszFileName, FORMAT eFormat
     unsigned int nRead =
         nSize > 0 ? pFileSys->ReadFile(pFile, m_pText, static_cast<unsigned int>(nSize)) : 0;
     pFileSys->CloseFile(pFile);
+    // A script cut short would parse as a different, smaller one.
+    if (nRead != static_cast<uint64_t>(nSize))
+    {
+        Exit();
+        return 0;
+    }
     m_nLength = nRead;
     m_pText[m_nLength] = '\0';
     return 1;

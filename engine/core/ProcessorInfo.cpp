@@ -152,20 +152,24 @@ int CProcessorInfo::Detect()
         return 1;
     }
 
-    // One processor at a time: each thread is waited for before the next one
-    // starts, so the measurements do not disturb each other.
+    // Every processor at once, each thread on its own: the measurement is a
+    // busy wait on the processor it describes, so the threads do not disturb
+    // each other, and the report costs one wait whatever the count. Records
+    // are handed out in the order the threads start, from the highest
+    // processor down.
+    PLAT_THREAD* apThreads[kMaskBits] = {};
     unsigned int nRecord = 0;
     for (unsigned int p = m_nSystemProcessors; p-- > 0 && nRecord < m_nSystemProcessors;)
     {
         if (p >= kMaskBits || !(nMask & (1u << p)))
             continue;
-        PLAT_THREAD* pThread = Plat_StartThreadOnProcessor(static_cast<int>(p), DetectProcessor,
-                                                           &m_pProcessors[nRecord]);
-        if (pThread == nullptr)
-            continue;
-        Plat_WaitThread(pThread);
-        ++nRecord;
+        apThreads[nRecord] = Plat_StartThreadOnProcessor(static_cast<int>(p), DetectProcessor,
+                                                         &m_pProcessors[nRecord]);
+        if (apThreads[nRecord])
+            ++nRecord;
     }
+    for (unsigned int i = 0; i < nRecord; ++i)
+        Plat_WaitThread(apThreads[i]);
     return 1;
 }
 

@@ -2,13 +2,13 @@
 
 // Identifies each processor the program may run on: vendor, brand, signature,
 // feature words and clock speed. Detect runs one short-lived thread bound to
-// each available processor, one after the other, and each thread fills only
+// each available processor, all at the same time, and each thread fills only
 // its own record, so nothing is shared while they run.
 //
-// The clock measurement busy-waits 50 ms per processor: a machine with 16
-// available processors pays 0.8 s for one Detect.
+// The clock measurement busy-waits 50 ms on every processor at once: one
+// Detect costs about 50 ms whatever the number of processors.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -136,7 +136,7 @@ void NormalisePath(const char* pszPath, char* pszOut, size_t nOut, size_t* pnLen
 
 } // namespace
 
-CFarc::CFarc() : m_hFile(nullptr), m_pszFileName(nullptr) {}
+CFarc::CFarc() : m_hFile(nullptr), m_pszFileName(nullptr), m_nFileSize(0), m_pszError("") {}
 
 CFarc::~CFarc()
 {
@@ -147,29 +147,33 @@ int CFarc::Open(const char* pszFileName)
 {
     Close();
     if (pszFileName == nullptr)
-        return 0;
+        return Refuse("it has no name");
     m_pszFileName = strdup(pszFileName);
     m_hFile = Plat_OpenFile(pszFileName, PLAT_FILE_READ);
     if (m_hFile == nullptr)
-        return 0;
+        return Refuse("it cannot be opened for reading");
     int64_t nFileSize = Plat_GetFileSize(m_hFile);
     if (nFileSize < 12)
-    {
-        Close();
-        return 0;
-    }
+        return Refuse(nFileSize == 0 ? "it is empty" : "it is shorter than an archive header");
+    m_nFileSize = nFileSize;
 
     CTableReader* pReader = new CTableReader(m_hFile, nFileSize);
     char aMagic[4];
     uint32_t nDirs = 0, nFiles = 0;
+    const char* pszWhy = nullptr;
     int bOk = pReader->Read(aMagic, 4) && memcmp(aMagic, "FARC", 4) == 0 &&
               pReader->ReadU32(&nDirs) && pReader->ReadU32(&nFiles);
+    if (!bOk)
+        pszWhy = "it does not start with the archive tag \"FARC\"";
     // A directory record takes at least 8 bytes and a file record 20: counts
     // the file cannot hold are refused before anything is allocated for them.
     if (bOk && (static_cast<uint64_t>(nDirs) * 8 + static_cast<uint64_t>(nFiles) * 20 >
                     static_cast<uint64_t>(pReader->Left()) ||
                 nDirs > 0x7FFFFFF || nFiles > 0x7FFFFFF))
+    {
         bOk = 0;
+        pszWhy = "its header counts more records than the file can hold";
+    }
 
     CTArray<char*> aDirNames;
     CTArray<int> anParents;
@@ -186,9 +190,14 @@ int CFarc::Open(const char* pszFileName)
         if (pszName)
             aDirNames.Add(pszName);
         bOk = bOk && pReader->ReadU32(&nParent);
+        if (!bOk)
+            pszWhy = "its directory records are cut short";
         int nParentIndex = static_cast<int32_t>(nParent);
         if (bOk && (nParentIndex < -1 || nParentIndex >= static_cast<int>(nDirs)))
+        {
             bOk = 0;
+            pszWhy = "a directory's parent is out of range";
+        }
         anParents.Add(nParentIndex);
     }
 
@@ -209,6 +218,7 @@ int CFarc::Open(const char* pszFileName)
             if (anChain.GetCount() >= static_cast<int>(nDirs))
             {
                 bOk = 0;
+                pszWhy = "its directories are their own parents";
                 break;
             }
             anChain.Add(n);
@@ -221,7 +231,10 @@ int CFarc::Open(const char* pszFileName)
             char* pszPath =
                 JoinPath(nParent >= 0 ? m_aDirPaths[nParent] : nullptr, aDirNames[nDir]);
             if (pszPath == nullptr)
+            {
                 bOk = 0;
+                pszWhy = "a path is longer than 1024 bytes";
+            }
             m_aDirPaths[nDir] = pszPath;
         }
     }
@@ -240,18 +253,24 @@ int CFarc::Open(const char* pszFileName)
         bOk = pReader->ReadU32(&nLength) && (pszName = pReader->ReadName(nLength)) != nullptr &&
               pReader->ReadU32(&nDir) && pReader->ReadU32(&entry.nSize) &&
               pReader->ReadU32(&entry.nCompressedSize) && pReader->ReadU32(&entry.nOffset);
+        if (!bOk)
+            pszWhy = "its file records are cut short";
         int nDirIndex = static_cast<int32_t>(nDir);
         if (bOk && (nDirIndex < -1 || nDirIndex >= static_cast<int>(nDirs)))
+        {
             bOk = 0;
-        // The data must lie inside the file.
-        if (bOk && static_cast<uint64_t>(entry.nOffset) + entry.nCompressedSize >
-                       static_cast<uint64_t>(nFileSize))
-            bOk = 0;
+            pszWhy = "a file's folder is out of range";
+        }
+        // Where the data lies is the entry's own business: an entry whose data
+        // lies past the end (a cut archive) fails when it is read, and the
+        // entries before the cut stay readable.
         char* pszPath = nullptr;
         if (bOk)
         {
             pszPath = JoinPath(nDirIndex >= 0 ? m_aDirPaths[nDirIndex] : nullptr, pszName);
             bOk = pszPath != nullptr;
+            if (!bOk)
+                pszWhy = "a path is longer than 1024 bytes";
         }
         free(pszName);
         if (bOk)
@@ -262,11 +281,16 @@ int CFarc::Open(const char* pszFileName)
     }
     delete pReader;
     if (!bOk)
-    {
-        Close();
-        return 0;
-    }
+        return Refuse(pszWhy ? pszWhy : "its records are damaged");
+    m_pszError = "";
     return 1;
+}
+
+int CFarc::Refuse(const char* pszWhy)
+{
+    Close();
+    m_pszError = pszWhy;
+    return 0;
 }
 
 int CFarc::Close()
@@ -276,6 +300,7 @@ int CFarc::Close()
     m_hFile = nullptr;
     free(m_pszFileName);
     m_pszFileName = nullptr;
+    m_nFileSize = 0;
     m_aEntries.RemoveAll();
     FreeAll(&m_aFilePaths);
     FreeAll(&m_aDirPaths);
@@ -348,7 +373,7 @@ CFarc::CFarcFile* CFarc::OpenFile(const char* pszPath)
     int nIndex = FindFile(pszPath);
     if (nIndex < 0 || m_hFile == nullptr)
         return nullptr;
-    CFarcFile* pFile = new CFarcFile(m_hFile, m_aEntries[nIndex]);
+    CFarcFile* pFile = new CFarcFile(m_hFile, m_aEntries[nIndex], m_nFileSize);
     if (!pFile->Start())
     {
         delete pFile;
@@ -357,10 +382,12 @@ CFarc::CFarcFile* CFarc::OpenFile(const char* pszPath)
     return pFile;
 }
 
-CFarc::CFarcFile::CFarcFile(PlatformFile* hFile, const ENTRY& entry)
+CFarc::CFarcFile::CFarcFile(PlatformFile* hFile, const ENTRY& entry, int64_t nArchiveSize)
     : m_hFile(hFile), m_nOffset(entry.nOffset), m_nPosition(0), m_pInput(nullptr),
       m_pScratch(nullptr), m_nFetched(0), m_nSize(entry.nSize),
-      m_nCompressedSize(entry.nCompressedSize), m_nStatus(Z_OK), m_bInputDone(0), m_pStream(nullptr)
+      m_nCompressedSize(entry.nCompressedSize), m_nStatus(Z_OK), m_bInputDone(0),
+      m_pStream(nullptr),
+      m_bPastEnd(static_cast<int64_t>(entry.nOffset) + entry.nCompressedSize > nArchiveSize)
 {
 }
 
@@ -404,6 +431,19 @@ void CFarc::CFarcFile::Rewind()
 int CFarc::CFarcFile::HasFailed() const
 {
     return m_nStatus != Z_OK && m_nStatus != Z_STREAM_END;
+}
+
+const char* CFarc::CFarcFile::GetError() const
+{
+    if (!HasFailed())
+        return "";
+    if (m_bPastEnd)
+        return "its data lies past the end of the archive";
+    if (m_nStatus == Z_ERRNO)
+        return "the archive could not be read";
+    if (m_nStatus == Z_MEM_ERROR)
+        return "out of memory";
+    return "its compressed data is damaged";
 }
 
 unsigned int CFarc::CFarcFile::Read(void* pDest, unsigned int nBytes)

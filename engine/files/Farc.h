@@ -5,11 +5,14 @@
 // directory is read by Open; entries decompress on demand and share the
 // archive's file handle. The archive tool (tools/farc) writes this format.
 //
-// Open trusts nothing the file claims: a truncated table, a name longer than
-// the file, a parent or directory index out of range and a cycle of parents
-// all make it fail before anything is allocated for them.
+// Open reads and checks the records only, and trusts nothing they claim: a
+// truncated table, a name longer than the file, a parent or directory index
+// out of range and a cycle of parents all make it fail before anything is
+// allocated for them, and GetError says which. Where an entry's data lies is
+// checked when it is read: an archive cut short keeps the entries before the
+// cut.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/core/TArray.h"
 
 #include <cstdint>
@@ -30,6 +33,9 @@ public:
     CFarc& operator=(const CFarc&) = delete;
 
     int Open(const char* pszFileName);
+    // Why the last Open failed, as a phrase ("it is empty"); "" after success.
+    const char* GetError() const { return m_pszError; }
+    const char* GetFileName() const { return m_pszFileName; }
     int Close();
     // A new stream at position 0, or null.
     CFarcFile* OpenFile(const char* pszPath);
@@ -57,10 +63,13 @@ public:
 
 private:
     int FindFile(const char* pszPath) const;
+    int Refuse(const char* pszWhy);
     static int FindPath(const CTArray<char*>& aPaths, const char* pszPath);
 
     PlatformFile* m_hFile;
     char* m_pszFileName;
+    int64_t m_nFileSize;
+    const char* m_pszError;
     CTArray<ENTRY> m_aEntries;
     CTArray<char*> m_aFilePaths;
     CTArray<char*> m_aDirPaths;
@@ -89,10 +98,12 @@ public:
     uint32_t GetPosition() const { return m_nPosition; }
     // 1 once the stream met broken data or a read error.
     int HasFailed() const;
+    // Why the stream failed, as a phrase; "" while it has not.
+    const char* GetError() const;
 
 private:
     friend class CFarc;
-    CFarcFile(PlatformFile* hFile, const ENTRY& entry);
+    CFarcFile(PlatformFile* hFile, const ENTRY& entry, int64_t nArchiveSize);
     int Start();
     void Rewind();
 
@@ -112,4 +123,5 @@ private:
     int m_nStatus;
     int m_bInputDone;
     struct z_stream_s* m_pStream;
+    int m_bPastEnd; // the entry's data runs past the end of the archive
 };

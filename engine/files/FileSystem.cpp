@@ -3,8 +3,10 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/CryptPlan.h"
 #include "engine/files/Farc.h"
+#include "engine/files/Resource.h"
 #include "engine/platform/Directory.h"
 #include "engine/platform/File.h"
+#include "engine/platform/Folders.h"
 
 #include <minizip/unzip.h>
 
@@ -39,6 +41,9 @@ struct CFileSystem::FILEHANDLE
     unsigned char* pRaw;      // and the scrambled bytes of the block being read
     int64_t nZipPosition;     // zip entries: bytes delivered since the entry's start
     int64_t nZipSize;
+    int nZipError;          // the last error of the zip reader, 0 while none
+    const char* pszArchive; // the archive an entry comes from, owned by the file system
+    int bReadFailureReported;
 };
 
 namespace
@@ -81,6 +86,8 @@ int64_t ZipRead(CFileSystem::FILEHANDLE* pHandle, void* pDest, int64_t nBytes)
         if (nChunk > (1 << 30))
             nChunk = 1 << 30;
         int n = unzReadCurrentFile(pHandle->hZip, p + nDone, static_cast<unsigned>(nChunk));
+        if (n < 0)
+            pHandle->nZipError = n;
         if (n <= 0)
             break;
         nDone += n;
@@ -186,7 +193,7 @@ int CompareDescending(const void* a, const void* b)
 
 CFileSystem::CFileSystem()
     : m_pTextOut(nullptr), m_lArchives(1), m_lOpenFiles(1), m_pszBaseDir(nullptr),
-      m_nCryptFinal(DEFAULT_CRYPT_FINAL), m_pCryptPlan(nullptr)
+      m_pszArchiveDir(nullptr), m_nCryptFinal(DEFAULT_CRYPT_FINAL), m_pCryptPlan(nullptr)
 {
     memset(m_szCryptKey, 0, sizeof(m_szCryptKey));
     SetCryptKey(DEFAULT_CRYPT_KEY);
@@ -196,17 +203,30 @@ CFileSystem::~CFileSystem()
 {
     Exit();
     free(m_pszBaseDir);
+    free(m_pszArchiveDir);
     if (m_pCryptPlan)
         m_pCryptPlan->Release();
 }
 
-int CFileSystem::Init(const char* pszBaseDir, CTextOutDevice* pTextOut)
+int CFileSystem::Init(const char* pszBaseDir, CTextOutDevice* pTextOut, const char* pszArchiveDir)
 {
     m_pTextOut = pTextOut;
     Exit();
     free(m_pszBaseDir);
     m_pszBaseDir = nullptr;
+    free(m_pszArchiveDir);
+    m_pszArchiveDir = nullptr;
 
+    // The archive folder is fixed before the base directory is entered, so
+    // that a relative one means what the caller meant.
+    char szArchiveDir[4096];
+    if (pszArchiveDir && !Plat_GetFullPath(pszArchiveDir, szArchiveDir, sizeof(szArchiveDir)))
+    {
+        if (m_pTextOut)
+            m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                             "Failed opening the archive folder: \"%s\"\n", pszArchiveDir);
+        return 0;
+    }
     if (pszBaseDir == nullptr || !Plat_SetCurrentDir(pszBaseDir))
     {
         if (m_pTextOut)
@@ -218,14 +238,35 @@ int CFileSystem::Init(const char* pszBaseDir, CTextOutDevice* pTextOut)
     if (m_pTextOut)
         m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO, "File system base directory: \"%s\"\n",
                          pszBaseDir);
+    if (!pszArchiveDir && !Plat_GetFullPath(".", szArchiveDir, sizeof(szArchiveDir)))
+        szArchiveDir[0] = 0;
+    else if (pszArchiveDir && m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO, "Archive folder: \"%s\"\n", szArchiveDir);
+    m_pszArchiveDir = CopyString(szArchiveDir);
 
-    PlatformDirList* pList = Plat_OpenDirList(".", "*.arc");
+    PlatformDirList* pList = Plat_OpenDirList(pszArchiveDir ? szArchiveDir : ".", "*.arc");
     if (pList == nullptr)
         return 0;
     const char* pszName = nullptr;
     int nResult;
     while ((nResult = Plat_NextDirEntry(pList, &pszName)) == 1)
-        m_aArchiveNames.Add(CopyString(pszName));
+    {
+        if (pszArchiveDir == nullptr)
+        {
+            m_aArchiveNames.Add(CopyString(pszName));
+            continue;
+        }
+        // Every name carries the same folder, so the order below is that of
+        // the bare names.
+        size_t nDir = strlen(szArchiveDir), nName = strlen(pszName);
+        char* pszPath = static_cast<char*>(malloc(nDir + nName + 2));
+        if (pszPath == nullptr)
+            abort();
+        memcpy(pszPath, szArchiveDir, nDir);
+        pszPath[nDir] = '/';
+        memcpy(pszPath + nDir + 1, pszName, nName + 1);
+        m_aArchiveNames.Add(pszPath);
+    }
     Plat_CloseDirList(pList);
     if (nResult < 0)
         return 0;
@@ -242,10 +283,47 @@ int CFileSystem::Init(const char* pszBaseDir, CTextOutDevice* pTextOut)
         if (pFarc->Open(m_aArchiveNames[i]))
             m_lArchives.AddTail(pFarc);
         else
+        {
+            ReportArchiveRefused(m_aArchiveNames[i], *pFarc);
             delete pFarc;
+        }
     }
     m_pszBaseDir = CopyString(pszBaseDir);
     return 1;
+}
+
+// Zip archives share the extension and are refused as the engine's own kind
+// as a matter of course; anything else that was refused is named with why.
+void CFileSystem::ReportArchiveRefused(const char* pszName, const CFarc& farc) const
+{
+    unzFile hZip = unzOpen64(pszName);
+    if (hZip)
+    {
+        unzClose(hZip);
+        return;
+    }
+    if (m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                         "Archive \"%s\" refused: %s (nor is it a zip archive).\n", pszName,
+                         farc.GetError());
+}
+
+// Once per handle: the entry of an archive that could not be read whole.
+void CFileSystem::ReportReadFailure(FILEHANDLE* pHandle)
+{
+    const char* pszWhy = nullptr;
+    if (pHandle->pFarcFile && pHandle->pFarcFile->HasFailed())
+        pszWhy = pHandle->pFarcFile->GetError();
+    else if (pHandle->hZip && pHandle->nZipError != 0)
+        pszWhy = "its compressed data is damaged";
+    if (pszWhy == nullptr || pHandle->bReadFailureReported)
+        return;
+    pHandle->bReadFailureReported = 1;
+    if (m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR, "Could not read \"%s\" from \"%s\": %s.\n",
+                         pHandle->pszName, pHandle->pszArchive, pszWhy);
+    CResource::StaticSetLoadError("it could not be read from \"%s\": %s", pHandle->pszArchive,
+                                  pszWhy);
 }
 
 void CFileSystem::DestroyHandle(FILEHANDLE* pHandle, int bCommit)
@@ -322,7 +400,10 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenSource(const char* pszName, unsigned i
         {
             pHandle->pFarcFile = (*it)->OpenFile(pszName);
             if (pHandle->pFarcFile)
+            {
+                pHandle->pszArchive = (*it)->GetFileName();
                 return pHandle;
+            }
         }
     }
     if (nFlags & OPEN_ZIP)
@@ -342,6 +423,7 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenSource(const char* pszName, unsigned i
             {
                 pHandle->hZip = hZip;
                 pHandle->nZipSize = static_cast<int64_t>(info.uncompressed_size);
+                pHandle->pszArchive = m_aArchiveNames[i];
                 return pHandle;
             }
             unzClose(hZip);
@@ -361,6 +443,7 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
     {
         if (m_pTextOut)
             m_pTextOut->Logf(CTextOutDevice::FORMAT_WARNING, "File not found: \"%s\"\n", pszName);
+        CResource::StaticSetLoadError("the file was not found");
         return nullptr;
     }
     pHandle->pszName = CopyString(pszName);
@@ -386,6 +469,9 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
         int bWantCrypt = (nFlags & OPEN_CRYPT) != 0;
         if ((bWantPlain && !bWantCrypt && bCrypt) || (bWantCrypt && !bWantPlain && !bCrypt))
         {
+            CResource::StaticSetLoadError(bCrypt ? "it is encrypted where plain content was wanted"
+                                                 : "it is not encrypted where encrypted content "
+                                                   "was wanted");
             DestroyHandle(pHandle, 0);
             return nullptr;
         }
@@ -395,6 +481,7 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
             if (SourceRead(pHandle, aCheck, static_cast<int64_t>(nKey)) !=
                 static_cast<int64_t>(nKey))
             {
+                CResource::StaticSetLoadError("it ends inside its encryption header");
                 DestroyHandle(pHandle, 0);
                 return nullptr;
             }
@@ -402,6 +489,7 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
                                   pHandle->nCryptFinal);
             if (memcmp(aCheck, pHandle->szKey, nKey) != 0)
             {
+                CResource::StaticSetLoadError("its encryption check does not match this game's");
                 DestroyHandle(pHandle, 0);
                 return nullptr;
             }
@@ -468,7 +556,12 @@ unsigned int CFileSystem::ReadFile(FILEHANDLE* pHandle, void* pDest, unsigned in
     if (pHandle == nullptr || pDest == nullptr || nBytes == 0 || !(pHandle->nAccess & ACCESS_READ))
         return 0;
     if (!pHandle->m_bCrypt)
-        return static_cast<unsigned int>(SourceRead(pHandle, pDest, nBytes));
+    {
+        unsigned int nRead = static_cast<unsigned int>(SourceRead(pHandle, pDest, nBytes));
+        if (nRead < nBytes)
+            ReportReadFailure(pHandle);
+        return nRead;
+    }
 
     int64_t q = pHandle->nPosition;
     if (q < 0)
@@ -521,6 +614,8 @@ unsigned int CFileSystem::ReadFile(FILEHANDLE* pHandle, void* pDest, unsigned in
         pHandle->nBlockBytes = static_cast<unsigned int>(nRead);
     }
     pHandle->nPosition = q + nCopied;
+    if (nCopied < nBytes)
+        ReportReadFailure(pHandle);
     return nCopied;
 }
 
@@ -609,6 +704,15 @@ int64_t CFileSystem::GetFileSize(FILEHANDLE* pHandle)
 int CFileSystem::IsFileCrypt(FILEHANDLE* pHandle) const
 {
     return pHandle ? pHandle->m_bCrypt : 0;
+}
+
+int CFileSystem::GetArchiveDir(char* pszDest, unsigned int nSize) const
+{
+    if (pszDest == nullptr || m_pszArchiveDir == nullptr || m_pszArchiveDir[0] == 0 ||
+        strlen(m_pszArchiveDir) >= nSize)
+        return 0;
+    memcpy(pszDest, m_pszArchiveDir, strlen(m_pszArchiveDir) + 1);
+    return 1;
 }
 
 int CFileSystem::GetBaseDir(char* pszDest, unsigned int nSize) const

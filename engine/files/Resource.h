@@ -8,8 +8,8 @@
 // users never delete it. The file name is set only after a successful Init, so
 // a resource that is still loading is never handed out.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
@@ -34,8 +34,18 @@ public:
     const char* GetFileName() const { return m_pszFileName; }
     int64_t GetCacheID() const { return m_nCacheID; }
 
+    // A load that fails is reported once, at FORMAT_ERROR on the file
+    // system's output device: "Could not load <class> \"<file>\": <why>.\n".
     static CResource* StaticConstructResource(CClass* pClass, CFileSystem* pFileSys,
                                               const char* pszFileName, void* pParam);
+
+    // The reason for that line, given by the loader (or the file system) at
+    // the step that failed, as a phrase without a full stop. The first reason
+    // given since the load began is kept: it is the deepest cause. A resource
+    // that a failed resource needed is named as its reason.
+    static void StaticSetLoadError(const char* pszFormat, ...)
+        __attribute__((format(printf, 1, 2)));
+    static const char* StaticGetLoadError();
 
 private:
     char* m_pszFileName;

@@ -42,6 +42,12 @@ CBitmap::FORMAT CBitmap::Init(CFileSystem* pFileSys, const char* pszFileName, FO
         nRead += nGot;
     }
     pFileSys->CloseFile(pFile);
+    // The file system has said why a picture could not be read whole.
+    if (nRead != static_cast<size_t>(nSize))
+    {
+        free(pData);
+        return FORMAT_NONE;
+    }
     FORMAT eResult = InitFromMemory(pData, nRead, eFormat);
     free(pData);
     return eResult;

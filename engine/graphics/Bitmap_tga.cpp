@@ -1,5 +1,6 @@
 #include "engine/graphics/Bitmap.h"
 
+#include "engine/files/Resource.h"
 #include <cstring>
 
 // The TGA reader. Every read is checked against the end of the data: the
@@ -116,7 +117,10 @@ CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT 
 {
     const uint8_t* pFile = static_cast<const uint8_t*>(pData);
     if (pFile == nullptr || nSize < TGA_HEADER_SIZE)
+    {
+        CResource::StaticSetLoadError("it is shorter than a TGA header");
         return FORMAT_NONE;
+    }
     unsigned int nIdLength = pFile[0];
     unsigned int nColorMapType = pFile[1];
     unsigned int nImageType = pFile[2];
@@ -129,7 +133,11 @@ CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT 
     int bAccepted = nDepth == 8 || (nColorMapType <= 1 && HasPixelReader(nImageType) &&
                                     (nDepth == 16 || nDepth == 24 || nDepth == 32));
     if (!bAccepted)
+    {
+        CResource::StaticSetLoadError("TGA image type %u with %u bits per pixel is not supported",
+                                      nImageType, nDepth);
         return FORMAT_NONE;
+    }
     FORMAT eOwn = nDepth == 8    ? (nColorMapLength ? FORMAT_P8 : FORMAT_A8)
                   : nDepth == 16 ? FORMAT_A1R5G5B5
                   : nDepth == 24 ? FORMAT_R8G8B8
@@ -143,7 +151,10 @@ CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT 
     uint64_t nColorMapBytes = static_cast<uint64_t>(nColorMapLength) * ((nColorMapBits + 7) / 8);
     uint64_t nPixelStart = TGA_HEADER_SIZE + nIdLength + nColorMapBytes;
     if (nPixelStart > nSize)
+    {
+        CResource::StaticSetLoadError("its TGA colour map runs past the end of the file");
         return FORMAT_NONE;
+    }
     uint64_t nAvailable = nSize - nPixelStart;
     unsigned int nBytesPerPixel = nDepth / 8;
     uint64_t nPixels = static_cast<uint64_t>(nWidth) * nHeight;
@@ -154,7 +165,12 @@ CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT 
         uint64_t nLeast = (nImageType & TGA_RLE) ? (nPixels + 127) / 128 * (1 + nBytesPerPixel)
                                                  : nPixels * nBytesPerPixel;
         if (nLeast > nAvailable)
+        {
+            CResource::StaticSetLoadError(
+                "its TGA header claims %u x %u pixels, more than the file's %llu bytes hold",
+                nWidth, nHeight, static_cast<unsigned long long>(nSize));
             return FORMAT_NONE;
+        }
     }
     else if (nPixels * nBytesPerPixel > MAX_EMPTY_BYTES)
     {

@@ -26,10 +26,16 @@ inline const char* Gfx_ReadScriptHeader(const CScript& script, CScript::Block& c
     script.GetInitialBlock(cursor);
     const char* pszFirst = script.GetNextToken(pszWord, nSize, cursor);
     if (pszFirst == nullptr || strcasecmp(pszFirst, pszKind) != 0)
+    {
+        CResource::StaticSetLoadError("it does not start with \"%s\"", pszKind);
         return nullptr;
-    if (script.GetNextToken(pszWord, nSize, cursor) == nullptr)
-        return nullptr;
-    return script.GetNextToken(pszWord, nSize, cursor);
+    }
+    const char* pszValue = nullptr;
+    if (script.GetNextToken(pszWord, nSize, cursor) != nullptr)
+        pszValue = script.GetNextToken(pszWord, nSize, cursor);
+    if (pszValue == nullptr)
+        CResource::StaticSetLoadError("its header is cut short");
+    return pszValue;
 }
 
 // The surface blocks after the header: every surface goes to aSurfaces, and
@@ -44,14 +50,20 @@ int Gfx_ReadSurfaceBlocks(const CScript& script, CScript::Block& cursor, CFileSy
 {
     CScript::Block outer;
     if (!script.GetNextBlock(outer, cursor))
+    {
+        CResource::StaticSetLoadError("its { } block is missing");
         return 0;
+    }
     int bSurfaceSeen = 0;
     while (script.GetNextToken(pszWord, nSize, outer))
     {
         if (strcasecmp(pszWord, "surface") != 0)
             continue;
         if (script.GetNextToken(pszWord, nSize, outer) == nullptr)
+        {
+            CResource::StaticSetLoadError("a \"surface\" has no picture");
             return 0;
+        }
         CSurface* pSurface = static_cast<CSurface*>(CResource::StaticConstructResource(
             CSurface::StaticGetClass(), pFileSys, pszWord, nullptr));
         if (pSurface == nullptr)
@@ -60,13 +72,22 @@ int Gfx_ReadSurfaceBlocks(const CScript& script, CScript::Block& cursor, CFileSy
         bSurfaceSeen = 1;
         CScript::Block entries;
         if (!script.GetNextBlock(entries, outer))
+        {
+            CResource::StaticSetLoadError("surface \"%s\" has no { } block of entries", pszWord);
             return 0;
+        }
         while (script.GetNextToken(pszWord, nSize, entries))
         {
             if (!readEntry(entries, pszWord, nSurface))
+            {
+                CResource::StaticSetLoadError("an entry of surface %d is cut short or invalid",
+                                              nSurface + 1);
                 return 0;
+            }
         }
     }
+    if (!bSurfaceSeen)
+        CResource::StaticSetLoadError("it names no surface");
     return bSurfaceSeen;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/platform/Window.h"
 
 #include <cstring>
 
@@ -21,7 +22,7 @@ CInputDeviceDX6::CInputDeviceDX6()
     : m_hWnd(nullptr), m_bKeyboard(0), m_bMouse(0), m_nRepeatKey(-1), m_nRepeatTime(0),
       m_nRepeatCount(0), m_nRepeatInterval(33000), m_nRepeatDelay(500000), m_MouseState(),
       m_nDoubleClickTime(333333), m_nRepeatChars(0), m_bActive(1), m_nLiveX(0), m_nLiveY(0),
-      m_nKeyItems(0), m_nMouseItems(0)
+      m_nKeyItems(0), m_nMouseItems(0), m_nClockNowUs(0)
 {
     memset(m_Keys, 0, sizeof(m_Keys));
     memset(m_anLastClick, 0, sizeof(m_anLastClick));
@@ -121,7 +122,7 @@ void CInputDeviceDX6::AddMouseAxis(int nOffset, int nData)
             return;
         }
     }
-    MOUSEITEM item = {nOffset, nData};
+    MOUSEITEM item = {nOffset, nData, 0};
     AddMouseItem(item);
 }
 
@@ -152,7 +153,7 @@ void CInputDeviceDX6::TakeRawEvent(const PLAT_INPUTEVENT& raw)
             return;
         int bDown = raw.eType == PLAT_INPUTEVENT::KEY_DOWN;
         m_abLiveKeys[raw.nCode] = bDown ? DOWN : 0;
-        KEYITEM item = {raw.nCode, bDown, 0, {}};
+        KEYITEM item = {raw.nCode, bDown, 0, {}, raw.nTimeUs};
         AddKeyItem(item);
         return;
     }
@@ -166,7 +167,7 @@ void CInputDeviceDX6::TakeRawEvent(const PLAT_INPUTEVENT& raw)
         {
             if (m_nKeyItems == PENDING_ITEMS)
                 return;
-            KEYITEM item = {-1, 0, 0, {}};
+            KEYITEM item = {-1, 0, 0, {}, raw.nTimeUs};
             AddKeyItem(item);
             pLast = &m_aKeyItems[m_nKeyItems - 1];
         }
@@ -194,7 +195,7 @@ void CInputDeviceDX6::TakeRawEvent(const PLAT_INPUTEVENT& raw)
         m_nLiveX = raw.nX;
         m_nLiveY = raw.nY;
         m_abLiveButtons[raw.nCode] = bDown ? DOWN : 0;
-        MOUSEITEM item = {MOUSE_BUTTON0 + raw.nCode, bDown ? DOWN : 0};
+        MOUSEITEM item = {MOUSE_BUTTON0 + raw.nCode, bDown ? DOWN : 0, raw.nTimeUs};
         AddMouseItem(item);
         return;
     }
@@ -209,6 +210,16 @@ void CInputDeviceDX6::AddEvent(int nType, int nCode, int nRepeat)
     m_Events.AddTail(event);
 }
 
+// The device's time of an item: the tick's time less how long ago the item
+// happened. Items without a stamp, or stamped after this Update began,
+// happened at the tick.
+int64_t CInputDeviceDX6::ItemTime(int64_t nStampUs, int64_t nTime) const
+{
+    if (nStampUs <= 0 || nStampUs >= m_nClockNowUs)
+        return nTime;
+    return nTime - (m_nClockNowUs - nStampUs);
+}
+
 void CInputDeviceDX6::UpdateKeyboard(int64_t nTime)
 {
     int nRead = m_nKeyItems < BUFFER_ITEMS ? m_nKeyItems : BUFFER_ITEMS;
@@ -221,7 +232,7 @@ void CInputDeviceDX6::UpdateKeyboard(int64_t nTime)
             if (item.bDown)
             {
                 m_nRepeatKey = item.nKey;
-                m_nRepeatTime = nTime;
+                m_nRepeatTime = ItemTime(item.nStampUs, nTime);
                 m_nRepeatCount = 0;
                 m_nRepeatChars = item.nChars;
                 memcpy(m_anRepeatChars, item.anChars, sizeof(m_anRepeatChars));
@@ -249,7 +260,12 @@ void CInputDeviceDX6::UpdateKeyboard(int64_t nTime)
         AddEvent(EVENT_KEYDOWN, m_nRepeatKey, m_nRepeatCount);
         for (int c = 0; c < m_nRepeatChars; ++c)
             AddEvent(EVENT_CHAR, m_anRepeatChars[c], m_nRepeatCount);
-        m_nRepeatTime = nTime;
+        // Due times, not tick times: a tick that comes late does not delay
+        // the next repeat. After a stall the repeats start afresh instead of
+        // catching up one per tick.
+        m_nRepeatTime += nWait;
+        if (nTime - m_nRepeatTime > m_nRepeatInterval)
+            m_nRepeatTime = nTime;
     }
 }
 
@@ -276,14 +292,24 @@ void CInputDeviceDX6::UpdateMouse(int64_t nTime)
             continue;
         }
         AddEvent(EVENT_MOUSEDOWN, nButton, 0);
-        if (nTime - m_anLastClick[nButton] < m_nDoubleClickTime)
+        int64_t nClick = ItemTime(item.nStampUs, nTime);
+        if (nClick - m_anLastClick[nButton] < m_nDoubleClickTime)
             AddEvent(EVENT_DBLCLICK, nButton, 0);
-        m_anLastClick[nButton] = nTime;
+        m_anLastClick[nButton] = nClick;
     }
     memmove(m_aMouseItems, m_aMouseItems + nRead, sizeof(MOUSEITEM) * (m_nMouseItems - nRead));
     m_nMouseItems -= nRead;
 
     memcpy(m_MouseState.abButtons, m_abLiveButtons, sizeof(m_MouseState.abButtons));
+    // The cursor where it is now, as a click right after the window appeared
+    // or changed its size must see it; the events' positions only where the
+    // window system cannot be asked.
+    int nX, nY;
+    if (Plat_GetCursorPicturePosition(&nX, &nY))
+    {
+        m_nLiveX = nX;
+        m_nLiveY = nY;
+    }
     m_MouseState.lX = m_nLiveX;
     m_MouseState.lY = m_nLiveY;
 }
@@ -294,6 +320,7 @@ void CInputDeviceDX6::Update(const int64_t& nTime)
     memset(m_Keys, 0, sizeof(m_Keys));
     m_MouseState = MOUSESTATE();
 
+    m_nClockNowUs = Plat_InputClockNow();
     PLAT_INPUTEVENT raw;
     while (Plat_PopInputEvent(&raw))
         TakeRawEvent(raw);

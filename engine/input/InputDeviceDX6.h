@@ -4,12 +4,15 @@
 // (keyboard, mouse) keeps a buffer of items the way a buffered input device
 // does: at most BUFFER_ITEMS are turned into events per tick, the rest wait
 // for the next one. Auto-repeat and double clicks run on the device's own
-// clock (the time given to Update), never on the window system's: only the
-// most recently pressed key repeats, at most once per tick, the first repeat
-// more than 0.5 s after the press and the next ones more than 33 ms apart.
+// clock (the time given to Update), never on the window system's repeats:
+// only the most recently pressed key repeats, at most once per tick, the
+// first repeat due 0.5 s after the press and each next one 33 ms after the
+// previous one was due, so the rate does not depend on when ticks come. A
+// press or click counts from when it happened (the event's stamp, moved onto
+// the device's clock), not from the tick that reads it.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/input/InputDevice.h"
 
 #include <cstdint>
@@ -51,6 +54,7 @@ private:
         int bDown;
         int nChars;
         unsigned char anChars[MAX_ITEM_CHARS];
+        int64_t nStampUs; // Plat_InputClockNow's time of the event, 0 unknown
     };
     // One buffered mouse item, by offset in the mouse record: 0 x, 4 y,
     // 8 wheel (nData the signed movement), 12 to 15 buttons (nData 0x80 down).
@@ -58,6 +62,7 @@ private:
     {
         int nOffset;
         int nData;
+        int64_t nStampUs;
     };
     struct MOUSESTATE
     {
@@ -75,6 +80,7 @@ private:
     void UpdateKeyboard(int64_t nTime);
     void UpdateMouse(int64_t nTime);
     void AddEvent(int nType, int nCode, int nRepeat);
+    int64_t ItemTime(int64_t nStampUs, int64_t nTime) const;
 
     void* m_hWnd;
     int m_bKeyboard;
@@ -103,4 +109,6 @@ private:
     int m_nKeyItems;
     MOUSEITEM m_aMouseItems[PENDING_ITEMS];
     int m_nMouseItems;
+    // Plat_InputClockNow at the start of this Update.
+    int64_t m_nClockNowUs;
 };

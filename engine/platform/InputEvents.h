@@ -8,7 +8,7 @@
 // The pump and the input device both run on the main thread; the queue is not
 // meant to be fed from anywhere else.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 
@@ -30,9 +30,9 @@ struct PLAT_INPUTEVENT
     int nCode;
     int nX;
     int nY;
-    uint32_t nTimeMs; // the window system's millisecond stamp of the event
-    int nDeltaX;      // MOUSE_MOVE only: movement in window pixels, right is positive
-    int nDeltaY;      // MOUSE_MOVE only: down is positive
+    int64_t nTimeUs; // when it happened, on the clock of Plat_InputClockNow; 0 when unknown
+    int nDeltaX;     // MOUSE_MOVE only: movement in window pixels, right is positive
+    int nDeltaY;     // MOUSE_MOVE only: down is positive
 };
 
 // Events kept at most; when full, the oldest is dropped to make room.
@@ -61,6 +61,11 @@ ENGINE_API void Plat_InputFeedSdlEvent(const void* pSdlEvent);
 // clamped to the picture). A null mapper removes it.
 typedef void (*PLAT_PICTUREMAPPER)(int nWindowX, int nWindowY, int* pnPictureX, int* pnPictureY);
 ENGINE_API void Plat_SetPictureMapper(PLAT_PICTUREMAPPER pfnMapper);
+
+// The clock of the events' stamps, in microseconds: the performance counter's
+// (which tests may fake). The input device subtracts a stamp from it to know
+// how long ago an event happened.
+ENGINE_API int64_t Plat_InputClockNow();
 
 // The key code of a window-system scan code (an SDL_Scancode value), 0 for a
 // key that has no code.

@@ -1,5 +1,6 @@
 #include "engine/platform/InputEvents.h"
 #include "engine/platform/InputText.h"
+#include "engine/platform/Time.h"
 
 #include <SDL2/SDL.h>
 
@@ -32,12 +33,17 @@ void MapToPicture(int nWindowX, int nWindowY, int* pnX, int* pnY)
     *pnY = Clamp(nY, 0, PICTURE_HEIGHT - 1);
 }
 
+// SDL stamps events in milliseconds of its own clock; the stamp is moved to
+// the input clock by its age, which is short (the pump runs every frame).
 PLAT_INPUTEVENT MakeEvent(PLAT_INPUTEVENT::TYPE eType, int nCode, uint32_t nTimeMs)
 {
     PLAT_INPUTEVENT event = {};
     event.eType = eType;
     event.nCode = nCode;
-    event.nTimeMs = nTimeMs;
+    uint32_t nAgeMs = SDL_GetTicks() - nTimeMs; // wraps like the stamps
+    if (nAgeMs > 0x7FFFFFFFu)
+        nAgeMs = 0; // an event stamped ahead of the clock happened now
+    event.nTimeUs = Plat_InputClockNow() - static_cast<int64_t>(nAgeMs) * 1000;
     return event;
 }
 
@@ -173,6 +179,14 @@ void Plat_InputFeedSdlEvent(const void* pSdlEvent)
     default:
         break;
     }
+}
+
+int64_t Plat_InputClockNow()
+{
+    uint64_t nFrequency = Plat_GetPerformanceFrequency();
+    uint64_t nCounter = Plat_GetPerformanceCounter();
+    return static_cast<int64_t>(nCounter / nFrequency * 1000000 +
+                                nCounter % nFrequency * 1000000 / nFrequency);
 }
 
 void Plat_SetPictureMapper(PLAT_PICTUREMAPPER pfnMapper)

@@ -6,7 +6,7 @@
 // only a strange link, never a command. The caller does not wait for the
 // program; it is reaped in the background when it ends.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 // Starts pszProgram (looked up in PATH when it holds no "/") with pszArgument
 // as its only argument. Returns 1 when the program is running, 0 when it could

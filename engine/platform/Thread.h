@@ -2,9 +2,9 @@
 
 // Threads bound to one processor, and the processor queries that go with
 // them. The processor clock measurement runs one such thread per processor,
-// strictly one after the other, so there is no locking here.
+// all at once; each writes only its own record, so there is no locking here.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

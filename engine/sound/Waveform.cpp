@@ -1,6 +1,7 @@
 #include "engine/sound/Waveform.h"
 
 #include "engine/files/FileSystem.h"
+#include "engine/files/Resource.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,10 @@ CWaveform::FORMAT CWaveform::Init(CFileSystem* pFileSys, const char* pszFileName
         return FORMAT_NONE;
     const char* pszExtension = strrchr(pszFileName, '.');
     if (pszExtension == nullptr || strcasecmp(pszExtension + 1, "ogg") != 0)
+    {
+        CResource::StaticSetLoadError("only \".ogg\" sounds are read");
         return FORMAT_NONE;
+    }
 
     // Sounds come from the engine's own archives only, plain or encrypted.
     CFileSystem::FILEHANDLE* pFile = pFileSys->OpenFile(
@@ -49,9 +53,10 @@ CWaveform::FORMAT CWaveform::Init(CFileSystem* pFileSys, const char* pszFileName
     }
     m_nDataSize = pFileSys->ReadFile(pFile, m_pData, static_cast<unsigned int>(nSize));
     pFileSys->CloseFile(pFile);
-    if (!StaticCheckStream(m_pData, m_nDataSize) ||
+    if (m_nDataSize == 0 || !StaticCheckStream(m_pData, m_nDataSize) ||
         !StaticReadFormat(m_pData, m_nDataSize, &m_Format))
     {
+        CResource::StaticSetLoadError("it is not a sound stream that decodes as Ogg Vorbis");
         Exit();
         return FORMAT_NONE;
     }

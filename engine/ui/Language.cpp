@@ -56,7 +56,10 @@ int CLanguage::InitFromScript(const CScript& script)
     {
         CScript::Block text;
         if (!script.GetNextBlock(text, cursor))
+        {
+            CResource::StaticSetLoadError("text \"%s\" has no { } block", szKey);
             return 0;
+        }
         const char* pBegin = text.m_pBegin;
         while (pBegin < text.m_pEnd && IsBlank(*pBegin))
             ++pBegin;

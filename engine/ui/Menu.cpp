@@ -44,12 +44,17 @@ int CMenu::InitFromScript(const CScript& script)
         CScript::Block block;
         if (!script.GetNextToken(szName, sizeof(szName), cursor) ||
             !script.GetNextBlock(block, cursor))
+        {
+            CResource::StaticSetLoadError("its first menu has no name or no { } block");
             return 0;
+        }
         m_pRoot = StaticNewItem(szName, 0, nullptr);
         if (!InitMenuItems(m_pRoot, script, block, 1))
             return 0;
     }
     m_pCurrent = m_pRoot;
+    if (m_pRoot == nullptr)
+        CResource::StaticSetLoadError("it holds no \"menu\"");
     return m_pRoot != nullptr;
 }
 
@@ -64,9 +69,15 @@ int CMenu::InitMenuItems(Item* pNode, const CScript& script, CScript::Block bloc
             CScript::Block subBlock;
             if (!script.GetNextToken(szName, sizeof(szName), block) ||
                 !script.GetNextBlock(subBlock, block))
+            {
+                CResource::StaticSetLoadError("a menu has no name or no { } block");
                 return 0;
+            }
             if (nDepth >= MAX_DEPTH)
+            {
+                CResource::StaticSetLoadError("its menus nest deeper than %d", MAX_DEPTH);
                 return 0;
+            }
             Item* pChild = StaticNewItem(szName, 0, pNode);
             pNode->m_Items.Add(pChild);
             if (!InitMenuItems(pChild, script, subBlock, nDepth + 1))
@@ -77,7 +88,10 @@ int CMenu::InitMenuItems(Item* pNode, const CScript& script, CScript::Block bloc
             char szValue[MAX_TOKEN];
             if (!script.GetNextToken(szName, sizeof(szName), block) ||
                 !script.GetNextToken(szValue, sizeof(szValue), block))
+            {
+                CResource::StaticSetLoadError("an item has no name or no value");
                 return 0;
+            }
             pNode->m_Items.Add(StaticNewItem(szName, atoi(szValue), pNode));
         }
     }

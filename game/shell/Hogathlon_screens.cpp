@@ -2,29 +2,28 @@
 // shell loads, the loading screen while a contest loads (the contest reports
 // its progress), and the end screen with its two links and its close button.
 
+#include "engine/app/Desktop.h"
 #include "engine/command/Config.h"
 #include "engine/core/TextOutDevice.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/Folders.h"
 #include "engine/files/Resource.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Surface.h"
 #include "engine/input/InputDevice.h"
-#include "engine/platform/Process.h"
-#include "engine/platform/Window.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Language.h"
 #include "game/shell/Hogathlon.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace
 {
-// Alternates the loading animation's two frames over the whole run; the
-// first call shows frame 0.
-int s_nLoadingToggle = 1;
-
 template <class T> void ReleaseResource(T*& pResource)
 {
     if (pResource)
@@ -38,27 +37,28 @@ void CHogathlon::DrawLoading(float fProgress, int bContest)
     CRenderDevice* pDevice = m_pRenderDevice;
     if (!bContest)
     {
-        pDevice->Clear(0, pDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
+        pDevice->Clear(0, pDevice->ColorToBBColor(COLOR_SCREEN), 0.0f, 0);
         pDevice->BeginScene();
         DrawSpriteFrames(m_pPreLoading, 1);
         DrawText(m_pFontMsg, m_pLanguage ? m_pLanguage->FindTextA("loading") : nullptr,
                  static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectLeft")),
                  static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectTop")),
                  static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectRight")),
-                 static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectBottom")), 0x52);
+                 static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectBottom")),
+                 TEXT_MIDDLE);
         pDevice->EndScene();
         pDevice->Present();
         return;
     }
 
-    pDevice->Clear(0, pDevice->ColorToBBColor(0xFF000000), 0.0f, 0);
+    pDevice->Clear(0, pDevice->ColorToBBColor(COLOR_LOADING), 0.0f, 0);
     pDevice->BeginScene();
-    pDevice->DrawRect(0, 65, 800, 412, pDevice->ColorToBBColor(0xFFE2E2E2));
+    pDevice->DrawRect(0, 65, 800, 412, pDevice->ColorToBBColor(COLOR_LOADING_PANEL));
     if (m_pLoadBackground)
         pDevice->DrawSurface(0, 477, m_pLoadBackground, 0, nullptr);
-    s_nLoadingToggle = 1 - s_nLoadingToggle;
+    m_nLoadingToggle = 1 - m_nLoadingToggle;
     CSprite::Frame* pFrame =
-        m_pLoadingSprite ? m_pLoadingSprite->GetFrame(static_cast<unsigned int>(s_nLoadingToggle))
+        m_pLoadingSprite ? m_pLoadingSprite->GetFrame(static_cast<unsigned int>(m_nLoadingToggle))
                          : nullptr;
     if (pFrame && m_pLoadingSprite->GetSurface(pFrame->nSurface))
         pDevice->DrawSurface(pFrame->x, pFrame->y, m_pLoadingSprite->GetSurface(pFrame->nSurface),
@@ -74,7 +74,7 @@ void CHogathlon::DrawLoading(float fProgress, int bContest)
     }
     pDevice->EndScene();
     pDevice->Present();
-    if (m_pConfig->GetVarFloat("g_LoadingSoundLoop") == 0.0f && s_nLoadingToggle == 0 &&
+    if (m_pConfig->GetVarFloat("g_LoadingSoundLoop") == 0.0f && m_nLoadingToggle == 0 &&
         m_pLoadSound)
         m_pSoundDevice->PlaySoundA(CSoundDevice::CHANNEL_ANY, m_pLoadSound, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -153,9 +153,9 @@ void CHogathlon::DrawEndScreen(const Frame&)
 {
     if (m_pEndBackground == nullptr)
         return;
-    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
-    m_pRenderDevice->DrawRect(0, 0, 800, 133, m_pRenderDevice->ColorToBBColor(0xFFE74605));
-    m_pRenderDevice->DrawRect(0, 461, 800, 139, m_pRenderDevice->ColorToBBColor(0xFFE74605));
+    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(COLOR_SCREEN), 0.0f, 0);
+    m_pRenderDevice->DrawRect(0, 0, 800, 133, m_pRenderDevice->ColorToBBColor(COLOR_BAND));
+    m_pRenderDevice->DrawRect(0, 461, 800, 139, m_pRenderDevice->ColorToBBColor(COLOR_BAND));
     DrawSpriteFrames(m_pEndBackground, 1);
     int n = GetVisibleEndButtons();
     for (int k = 0; k < n; ++k)
@@ -175,11 +175,49 @@ void CHogathlon::OpenLink(const char* pszVariable)
     const char* pszLink = m_pConfig->GetVarString(pszVariable);
     if (pszLink == nullptr)
         pszLink = "";
+    // A document named without a scheme is a file of the player's folder or,
+    // as shipped, of the data folder; the opener gets its absolute path, which
+    // it can never take for one of its options.
+    char szPath[4096];
+    if (!StaticHasScheme(pszLink) && ResolveDocument(pszLink, szPath, sizeof(szPath)))
+        pszLink = szPath;
     // The desktop's opener gets the link as its one argument; no shell ever
     // reads it.
-    if (!Plat_StartProcess("xdg-open", pszLink) && m_pLog)
+    if (!CDesktop::StaticOpenLink(pszLink) && m_pLog)
         m_pLog->Logf(CTextOutDevice::FORMAT_WARNING,
                      "Could not start \"xdg-open\" for the link \"%s\".\n", pszLink);
+}
+
+int CHogathlon::StaticHasScheme(const char* pszLink)
+{
+    // RFC 3986: a letter, then letters, digits, "+", "-" or ".", then ":".
+    if (!isalpha(static_cast<unsigned char>(pszLink[0])))
+        return 0;
+    const char* p = pszLink + 1;
+    while (isalnum(static_cast<unsigned char>(*p)) || *p == '+' || *p == '-' || *p == '.')
+        ++p;
+    return *p == ':';
+}
+
+int CHogathlon::ResolveDocument(const char* pszName, char* pszDest, unsigned int nSize)
+{
+    if (pszName[0] == '/' || pszName[0] == 0)
+        return 0;
+    char aszDirs[2][4096];
+    int bBase = m_pFileSys->GetBaseDir(aszDirs[0], sizeof(aszDirs[0])) &&
+                CFolders::StaticGetFullPath(aszDirs[0], aszDirs[0], sizeof(aszDirs[0]));
+    int bData = m_pFileSys->GetArchiveDir(aszDirs[1], sizeof(aszDirs[1]));
+    int nLast = -1;
+    for (int i = bBase ? 0 : 1; i < (bData ? 2 : 1); ++i)
+    {
+        if (snprintf(pszDest, nSize, "%s/%s", aszDirs[i], pszName) >= static_cast<int>(nSize))
+            return 0;
+        if (CFolders::StaticFileExists(pszDest))
+            return 1;
+        nLast = i;
+    }
+    // Nowhere to be found: the opener says so about the shipped place.
+    return nLast >= 0;
 }
 
 void CHogathlon::TickEndScreen()
@@ -191,7 +229,7 @@ void CHogathlon::TickEndScreen()
     POINT pt = m_pInputDevice->GetMousePosition();
     m_nHoveredButton = StaticFirstHit(
         m_pEndButton[0], static_cast<int>(m_pEndButton[0]->GetFrameCount()), pt.x, pt.y);
-    Plat_SetHandCursor(m_nHoveredButton == 0 || m_nHoveredButton == 1);
+    CDesktop::StaticSetHandCursor(m_nHoveredButton == 0 || m_nHoveredButton == 1);
 
     int bLeave = 0;
     for (CTList<CInputDevice::Event>::Iterator it = m_pInputDevice->BeginEvents(); !it.IsEnd();
@@ -228,7 +266,7 @@ void CHogathlon::TickEndScreen()
     }
     if (bLeave)
     {
-        Plat_SetHandCursor(0);
+        CDesktop::StaticSetHandCursor(0);
         UnloadEndScreen();
         m_bQuit = 1;
     }

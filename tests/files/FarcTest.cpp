@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+
+#include <zlib.h>
 
 using namespace filestest;
 
@@ -112,7 +115,7 @@ TEST_F(FarcTest, BrokenTablesMakeOpenFail)
     {
         const char* pszWhat;
         CArchiveBuilder builder;
-    } aCases[8];
+    } aCases[6];
     aCases[0].pszWhat = "parent index beyond the table";
     aCases[0].builder.AddDir("a", 1);
     aCases[1].pszWhat = "parent index below -1";
@@ -126,15 +129,33 @@ TEST_F(FarcTest, BrokenTablesMakeOpenFail)
     aCases[4].pszWhat = "file's directory index beyond the table";
     aCases[4].builder.AddDir("a", -1);
     aCases[4].builder.AddFile("f", 1, "x");
-    aCases[5].pszWhat = "data offset beyond the file";
-    aCases[5].builder.AddFile("f", -1, "x").nOffset = 0x7FFFFFF0;
-    aCases[6].pszWhat = "compressed size beyond the file";
-    aCases[6].builder.AddFile("f", -1, "x").nCompressedSize = 0xFFFFFFF0;
-    aCases[7].pszWhat = "more records claimed than the file holds";
-    aCases[7].builder.AddFile("f", -1, "x");
-    aCases[7].builder.m_nFileCount = 0x7FFFFFF;
+    aCases[5].pszWhat = "more records claimed than the file holds";
+    aCases[5].builder.AddFile("f", -1, "x");
+    aCases[5].builder.m_nFileCount = 0x7FFFFFF;
     for (const auto& c : aCases)
+    {
         EXPECT_EQ(OpenBuilt(c.builder), 0) << c.pszWhat;
+        EXPECT_STRNE(m_farc.GetError(), "") << c.pszWhat << ": the refusal says why";
+    }
+}
+
+TEST_F(FarcTest, DataPastTheEndFailsOnlyThatEntry)
+{
+    CArchiveBuilder builder;
+    builder.AddFile("good", -1, "kept");
+    builder.AddFile("far", -1, "x").nOffset = 0x7FFFFFF0;
+    ASSERT_EQ(OpenBuilt(builder), 1) << "the records themselves are sound";
+    CFarc::CFarcFile* pGood = m_farc.OpenFile("good");
+    ASSERT_NE(pGood, nullptr);
+    EXPECT_EQ(ReadAll(pGood), "kept");
+    delete pGood;
+    CFarc::CFarcFile* pFile = m_farc.OpenFile("far");
+    ASSERT_NE(pFile, nullptr);
+    char aBuffer[16];
+    EXPECT_EQ(pFile->Read(aBuffer, sizeof(aBuffer)), 0u);
+    EXPECT_EQ(pFile->HasFailed(), 1);
+    EXPECT_STREQ(pFile->GetError(), "its data lies past the end of the archive");
+    delete pFile;
 }
 
 TEST_F(FarcTest, ForgedLengthsAreRefused)
@@ -157,13 +178,58 @@ TEST_F(FarcTest, ForgedLengthsAreRefused)
     EXPECT_EQ(m_farc.Open((m_dir / "missing.arc").c_str()), 0);
 }
 
-TEST_F(FarcTest, EveryTruncationFails)
+// A cut inside the records refuses the archive; a cut in the data area
+// costs the entries whose data reaches past it and no other.
+TEST_F(FarcTest, TruncationCostsWhatLiesPastTheCut)
 {
-    Bytes full = SampleArchive().Build();
-    ASSERT_EQ(OpenBytes(full), 1);
-    for (size_t n = 0; n < full.size(); ++n)
-        EXPECT_EQ(OpenBytes(Bytes(full.begin(), full.begin() + n)), 0)
-            << "an archive cut to " << n << " of " << full.size() << " bytes";
+    CArchiveBuilder builder = SampleArchive();
+    Bytes full = builder.Build();
+    size_t nTable = 12;
+    for (const auto& dir : builder.m_aDirs)
+        nTable += 8 + dir.sName.size();
+    std::vector<size_t> anEnds;
+    size_t nEnd = full.size();
+    for (const auto& file : builder.m_aFiles)
+    {
+        nTable += 20 + file.sName.size();
+        uLongf nPacked = compressBound(static_cast<uLong>(file.data.size()));
+        Bytes packed(nPacked);
+        compress2(packed.data(), &nPacked, file.data.data(), static_cast<uLong>(file.data.size()),
+                  9);
+        anEnds.push_back(nPacked);
+    }
+    for (size_t i = anEnds.size(); i-- > 0;)
+    {
+        size_t nSize = anEnds[i];
+        anEnds[i] = nEnd;
+        nEnd -= nSize;
+    }
+    ASSERT_EQ(nEnd, nTable);
+    for (size_t n = 0; n <= full.size(); ++n)
+    {
+        int bOpened = OpenBytes(Bytes(full.begin(), full.begin() + n));
+        ASSERT_EQ(bOpened, n >= nTable ? 1 : 0) << "an archive cut to " << n << " bytes";
+        for (size_t i = 0; bOpened && i < builder.m_aFiles.size(); ++i)
+        {
+            const auto& file = builder.m_aFiles[i];
+            CFarc::CFarcFile* pFile = m_farc.OpenFile(m_farc.GetFilePath(static_cast<int>(i)));
+            ASSERT_NE(pFile, nullptr);
+            std::string sRead = ReadAll(pFile);
+            // A cut entry either still delivered its whole content (the cut
+            // took only the stream's end marks) or says it failed: it never
+            // hands out a shorter content as if it were all.
+            Bytes read(sRead.begin(), sRead.end());
+            if (n >= anEnds[i])
+            {
+                EXPECT_EQ(read, file.data) << i << " cut at " << n;
+            }
+            else if (read != file.data)
+            {
+                EXPECT_EQ(pFile->HasFailed(), 1) << i << " cut at " << n;
+            }
+            delete pFile;
+        }
+    }
 }
 
 TEST_F(FarcTest, SeekLimitsAndRereads)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -151,4 +152,20 @@ TEST_F(FarcToolTest, BadInputFailsWithOneLine)
     }
     EXPECT_FALSE(fs::exists(m_dir / "x3/escaped.txt")) << "no path leaves the target folder";
     EXPECT_FALSE(fs::exists(m_dir / "out.arc"));
+}
+
+// An entry that claims 4 GB in a tiny archive is streamed out until its data
+// ends: what the record claims is never allocated.
+TEST_F(FarcToolTest, ForgedEntrySizeCostsNoMemory)
+{
+    CArchiveBuilder forged;
+    forged.AddFile("huge.bin", -1, "tiny").nSize = 0xFFFFFFF0u;
+    WriteBytes(m_dir / "forged.arc", forged.Build());
+    RESULT result = Run("extract " + (m_dir / "forged.arc") + " " + (m_dir / "out"));
+    EXPECT_EQ(result.nExit, 1);
+    EXPECT_NE(result.sErr.find("holds 4 bytes"), std::string::npos) << result.sErr;
+    EXPECT_FALSE(fs::exists(m_dir / "out/huge.bin")) << "a broken entry leaves no file";
+    struct rusage usage;
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 1024 * 1024) << "kilobytes at the tool's peak";
 }

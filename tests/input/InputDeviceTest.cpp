@@ -3,11 +3,13 @@
 #include "engine/input/InputDeviceDX6.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/platform/Time.h"
 #include "tests/support/TextOutCapture.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,7 +110,8 @@ TEST_F(InputDeviceTest, TickWithoutInputHasNoEvents)
 }
 
 // A key held for 0.6 s, ticks every 10 ms: the press, the first repeat at the
-// first tick more than 0.5 s later, then one more than 33 ms after each.
+// first tick more than 0.5 s later, then each at the first tick more than
+// 33 ms after the previous one was due (533, 566, 599 ms).
 TEST_F(InputDeviceTest, HeldKeyRepeatsOnTheDeviceClock)
 {
     const int64_t nStart = 2000 * MS;
@@ -126,9 +129,67 @@ TEST_F(InputDeviceTest, HeldKeyRepeatsOnTheDeviceClock)
             }
         }
     }
-    EXPECT_EQ(anRepeatAt, (std::vector<int64_t>{0, 510, 550, 590}))
+    EXPECT_EQ(anRepeatAt, (std::vector<int64_t>{0, 510, 540, 570, 600}))
         << "press and repeat times (ms)";
-    EXPECT_EQ(anRepeat, (std::vector<int>{0, 1, 2, 3})) << "repeat numbers";
+    EXPECT_EQ(anRepeat, (std::vector<int>{0, 1, 2, 3, 4})) << "repeat numbers";
+}
+
+// The game's loop: frames at 60 Hz, fixed ticks of 20 ms, every tick handed
+// the frame's time. The repeats keep their rate of one per 33 ms, where
+// counting from the tick that made each one gave about 20 a second; a stall
+// starts them afresh instead of making a burst.
+TEST_F(InputDeviceTest, RepeatRateHoldsWithTicksOnFrames)
+{
+    KeyDown(57);
+    int64_t nUnticked = 0;
+    int nRepeats = 0, nMaxPerTick = 0;
+    const int64_t nFrame = 16667;
+    for (int64_t t = 1000 * MS; t < 4000 * MS; t += nFrame)
+    {
+        nUnticked += nFrame;
+        for (; nUnticked >= 20 * MS; nUnticked -= 20 * MS)
+        {
+            int nThisTick = 0;
+            for (const EV& ev : Tick(t))
+                nThisTick += ev.nType == KD && ev.nRepeat > 0 && t >= 2000 * MS;
+            nRepeats += nThisTick;
+            nMaxPerTick = std::max(nMaxPerTick, nThisTick);
+        }
+    }
+    EXPECT_NEAR(nRepeats, 60, 1) << "repeats in the two seconds from 2 s on";
+    EXPECT_EQ(nMaxPerTick, 1) << "at most one repeat a tick";
+
+    EXPECT_EQ(Tick(5000 * MS).size(), 1u) << "one repeat after a stall of a second";
+    EXPECT_EQ(Tick(5020 * MS), (std::vector<EV>{})) << "no burst after a stall of a second";
+    EXPECT_EQ(Tick(5034 * MS).size(), 1u) << "the next repeat one interval after the stall";
+}
+
+// Presses and clicks count from their stamps, not from the tick that reads
+// them: a press 15 ms before its tick repeats 15 ms earlier, and two clicks
+// stamped 300 ms apart are a double click though their ticks are 400 ms apart.
+TEST_F(InputDeviceTest, PressesAndClicksCountFromTheirStamps)
+{
+    Plat_EnableFakeClock(1, 1);
+    Plat_SetFakeClock(5000000000ull);
+    auto PushStamped = [](PLAT_INPUTEVENT::TYPE eType, int nCode, int64_t nAgeUs)
+    {
+        PLAT_INPUTEVENT event = {eType, nCode, 0, 0, Plat_InputClockNow() - nAgeUs, 0, 0};
+        Plat_PushInputEvent(event);
+    };
+    PushStamped(PLAT_INPUTEVENT::KEY_DOWN, 30, 15 * MS);
+    Tick(1000 * MS);
+    EXPECT_EQ(Tick(1484 * MS), (std::vector<EV>{})) << "499 ms after the press";
+    EXPECT_EQ(Tick(1486 * MS), (std::vector<EV>{{KD, 30, 1}})) << "501 ms after the press";
+    PushStamped(PLAT_INPUTEVENT::KEY_UP, 30, 0);
+
+    PushStamped(PLAT_INPUTEVENT::MOUSE_DOWN, 0, 0);
+    PushStamped(PLAT_INPUTEVENT::MOUSE_UP, 0, 0);
+    Tick(1600 * MS);
+    Plat_AdvanceFakeClock(400000000ull);
+    PushStamped(PLAT_INPUTEVENT::MOUSE_DOWN, 0, 100 * MS);
+    std::vector<EV> events = Tick(2000 * MS);
+    Plat_EnableFakeClock(0, 1);
+    EXPECT_EQ(events, (std::vector<EV>{{MD, 0, 0}, {DC, 0, 0}}));
 }
 
 TEST_F(InputDeviceTest, RepeatCarriesItsCharacterAndStopsOnRelease)

@@ -191,7 +191,8 @@ int OpenArchive(CFarc* pFarc, const char* pszArchive)
     if (!fs::exists(pszArchive, ec))
         return Fail(std::string("no such archive: \"") + pszArchive + "\"");
     if (!pFarc->Open(pszArchive))
-        return Fail(std::string("not a valid archive: \"") + pszArchive + "\"");
+        return Fail(std::string("not a valid archive: \"") + pszArchive +
+                    "\": " + pFarc->GetError());
     return 0;
 }
 
@@ -224,6 +225,48 @@ int IsSafePath(const std::string& sPath)
     return 1;
 }
 
+// Streams one entry out in pieces: the size an entry declares is never
+// allocated, so a forged size costs nothing before the data runs out.
+int ExtractEntry(CFarc* pFarc, const std::string& sPath, const std::string& sTarget)
+{
+    CFarc::CFarcFile* pFile = pFarc->OpenFile(sPath.c_str());
+    if (pFile == nullptr)
+        return Fail("cannot open entry \"" + sPath + "\"");
+    PlatformFile* pOut = Plat_OpenFile(sTarget.c_str(), PLAT_FILE_WRITE);
+    if (pOut == nullptr)
+    {
+        delete pFile;
+        return Fail("cannot write \"" + sTarget + "\"");
+    }
+    std::vector<unsigned char> piece(65536);
+    uint64_t nTotal = 0;
+    int bWritten = 1;
+    unsigned int nRead;
+    while (bWritten &&
+           (nRead = pFile->Read(piece.data(), static_cast<unsigned int>(piece.size()))) > 0)
+    {
+        bWritten = Plat_WriteFile(pOut, piece.data(), nRead) >= 0;
+        nTotal += nRead;
+    }
+    uint64_t nSize = pFile->GetSize();
+    int bComplete = nTotal == nSize && !pFile->HasFailed();
+    std::string sError = pFile->GetError();
+    delete pFile;
+    if (!bWritten || !bComplete)
+    {
+        Plat_DiscardFile(pOut);
+        if (!bWritten)
+            return Fail("cannot write \"" + sTarget + "\"");
+        if (sError.empty())
+            sError = "it holds " + std::to_string(nTotal) + " bytes, not the " +
+                     std::to_string(nSize) + " its record claims";
+        return Fail("broken data in entry \"" + sPath + "\": " + sError);
+    }
+    if (!Plat_CloseFile(pOut))
+        return Fail("cannot write \"" + sTarget + "\"");
+    return 0;
+}
+
 int Extract(const char* pszArchive, const char* pszDir)
 {
     CFarc farc;
@@ -252,16 +295,8 @@ int Extract(const char* pszArchive, const char* pszDir)
         fs::create_directories(target.parent_path(), ec);
         if (ec)
             return Fail("cannot create \"" + target.parent_path().string() + "\": " + ec.message());
-        CFarc::CFarcFile* pFile = farc.OpenFile(sPath.c_str());
-        if (pFile == nullptr)
-            return Fail("cannot open entry \"" + sPath + "\"");
-        std::vector<unsigned char> data(pFile->GetSize());
-        unsigned int nRead = data.empty() ? 0 : pFile->Read(data.data(), pFile->GetSize());
-        delete pFile;
-        if (nRead != data.size())
-            return Fail("broken data in entry \"" + sPath + "\"");
-        if (!WriteWholeFile(target.string(), data.data(), data.size()))
-            return Fail("cannot write \"" + target.string() + "\"");
+        if (int nResult = ExtractEntry(&farc, sPath, target.string()))
+            return nResult;
     }
     return 0;
 }
