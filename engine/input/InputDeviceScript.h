@@ -19,8 +19,8 @@
 //
 // Registered as "CInputDeviceScript"; "g_InputDevice" chooses it by name.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/input/InputDevice.h"
 
 #include <cstdint>

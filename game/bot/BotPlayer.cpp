@@ -270,6 +270,11 @@ void CBotPlayer::Note(CContest* pContest, int64_t nNow)
         if (c.m_State == JAVELIN_TRY_OVER && bJustOver)
             fMetres = std::max(0.0f, pThrow->m_ThrowResult);
     }
+    else if (CShotputRules* pHammer = dynamic_cast<CShotputRules*>(pContest))
+    {
+        if (c.m_State == HAMMER_TRY_OVER && bJustOver)
+            fMetres = std::max(0.0f, pHammer->m_ThrowResult);
+    }
     if (fMetres >= 0.0f && fMetres > m_Outcome.fDistance)
         m_Outcome.fDistance = fMetres;
 }

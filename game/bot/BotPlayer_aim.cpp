@@ -13,12 +13,16 @@
 #include "game/contests/ShotputRules.h"
 #include "game/shell/Hogathlon.h"
 
+#include <algorithm>
+
 namespace
 {
 // The run-up's smoothing of the camera: the pig's front runs ahead of its
 // position by ten times the smoothed level.
 const float HURDLE_SMOOTHING = 0.03f;
 const float TICK_SECONDS = 0.02f;
+// How long before the hammer's dizziness the bot lets go at the latest.
+const float DIZZY_MARGIN = 1.5f;
 
 float ConfigFloat(CHogathlon* pGame, const char* pszName)
 {
@@ -127,7 +131,11 @@ int CBotPlayer::AimHammer(CContest* pContest, int64_t nNow, Aim& aim)
         m_nSpinTry = hammer.m_TriesDone;
         m_nSpinSince = nNow;
     }
-    if (nNow - m_nSpinSince < static_cast<int64_t>(m_Plan.fSpinTime * 1000000.0f))
+    // A player learns how long the pig can spin before it grows dizzy.
+    float fSpin = m_Plan.fSpinTime;
+    if (hammer.m_MaxSpinTime > DIZZY_MARGIN)
+        fSpin = std::min(fSpin, hammer.m_MaxSpinTime - DIZZY_MARGIN);
+    if (nNow - m_nSpinSince < static_cast<int64_t>(fSpin * 1000000.0f))
         return 0;
     unsigned int nLevel = c.m_Level <= LEVEL_MAX ? c.m_Level : LEVEL_MAX;
     float fFps = hammer.m_Fps[nLevel];
