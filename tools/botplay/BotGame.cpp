@@ -6,7 +6,6 @@
 #include "engine/platform/Time.h"
 #include "engine/ui/Edit.h"
 #include "game/contests/Contest.h"
-#include "game/shell/GameClassOrder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +13,7 @@
 #include <iterator>
 #include <random>
 
-IMPLEMENT_CLASS_ORDERED(CBotGame, CHogathlon, CLASS_ORDER_CHogathlon + 1);
+IMPLEMENT_CLASS(CBotGame, CHogathlon);
 
 namespace
 {
