@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     bOk &= GenerateSceneAnimations(writer);
     bOk &= GenerateScreens(writer);
     bOk &= GenerateDisplay(writer);
+    bOk &= GenerateCeremony(writer);
     bOk &= GenerateSounds(writer);
     bOk &= GenerateIcons(writer);
     bOk &= CheckManifest(writer);
