@@ -65,5 +65,7 @@ protected:
     float m_fFPS;
 
 private:
+    int RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile);
+    int ImportConfiguration(const char* pszConfigFile);
     void DestroyMembers();
 };

@@ -304,7 +304,13 @@ void CFileSystem::DestroyHandle(FILEHANDLE* pHandle, int bCommit)
     if (pHandle->hNative)
     {
         if (bCommit && !pHandle->bWriteFailed)
-            Plat_CloseFile(pHandle->hNative);
+        {
+            if (!Plat_CloseFile(pHandle->hNative) && (pHandle->nAccess & ACCESS_WRITE) &&
+                m_pTextOut)
+                m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                                 "Could not write \"%s\" to the disk: it keeps its old content.\n",
+                                 pHandle->pszName);
+        }
         else
             Plat_DiscardFile(pHandle->hNative);
     }
@@ -408,7 +414,9 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
     {
         if (m_pTextOut)
             m_pTextOut->Logf(CTextOutDevice::FORMAT_WARNING, "File not found: \"%s\"\n", pszName);
-        CResource::StaticSetLoadError("the file was not found");
+        CResource::StaticSetLoadError((nFlags & OPEN_DISK) && Plat_FileExists(pszName)
+                                          ? "it exists but cannot be opened for reading"
+                                          : "the file was not found");
         return nullptr;
     }
     pHandle->pszName = CopyString(pszName);
@@ -500,6 +508,37 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
         pHandle->m_bCrypt = 1;
     }
     return pHandle;
+}
+
+int CFileSystem::HasFile(const char* pszName, unsigned int nFlags)
+{
+    if (pszName == nullptr)
+        return 0;
+    FILEHANDLE* pHandle = OpenSource(pszName, ACCESS_READ, nFlags);
+    if (pHandle == nullptr)
+        return 0;
+    DestroyHandle(pHandle, 0);
+    return 1;
+}
+
+int CFileSystem::SetAside(const char* pszName, const char* pszWhat, const char* pszInstead)
+{
+    const char* pszWhy = CResource::StaticGetLoadError();
+    if (*pszWhy == 0)
+        pszWhy = "its content is not valid";
+    char szAside[1024];
+    int bMoved = Plat_SetFileAside(pszName, szAside, sizeof(szAside));
+    if (m_pTextOut && bMoved)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                         "%s \"%s\" could not be read (%s): kept it as \"%s\" and went on with "
+                         "%s.\n",
+                         pszWhat, pszName, pszWhy, szAside, pszInstead);
+    else if (m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                         "%s \"%s\" could not be read (%s) nor renamed: went on with %s and will "
+                         "not write over it.\n",
+                         pszWhat, pszName, pszWhy, pszInstead);
+    return bMoved;
 }
 
 void CFileSystem::CloseFile(FILEHANDLE* pHandle)
