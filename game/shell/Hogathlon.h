@@ -133,6 +133,7 @@ protected:
     void OpenLink(const char* pszVariable);
 
     CSprite* LoadSprite(const char* pszName);
+    int CheckMenus();
     CSurface* LoadSurface(const char* pszName);
     CEdit* CreateNameField(int nTop);
     void DrawSpriteFrames(CSprite* pSprite, unsigned int nFlags);

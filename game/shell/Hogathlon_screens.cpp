@@ -176,8 +176,11 @@ void CHogathlon::OpenLink(const char* pszVariable)
     if (pszLink == nullptr)
         pszLink = "";
     // The desktop's opener gets the link as its one argument; no shell ever
-    // reads it.
-    if (!Plat_StartProcess("xdg-open", pszLink) && m_pLog)
+    // reads it, and it cannot pass for an option.
+    char szArgument[4096];
+    if ((!Plat_LinkArgument(pszLink, szArgument, sizeof(szArgument)) ||
+         !Plat_StartProcess("xdg-open", szArgument)) &&
+        m_pLog)
         m_pLog->Logf(CTextOutDevice::FORMAT_WARNING,
                      "Could not start \"xdg-open\" for the link \"%s\".\n", pszLink);
 }

@@ -444,7 +444,9 @@ TEST_F(GameFlowTest, LinkButtonOpensTheLinkAsOneArgumentAndQuits)
         if (sArgs.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(std::string(pszLink) + "|", sArgs) << "the link is the opener's one argument";
+    // A link that is no URL is a file of the game folder, passed as an
+    // absolute path so that the opener cannot take it for an option.
+    EXPECT_EQ(std::string(m_dir / pszLink) + "|", sArgs) << "the link is the opener's one argument";
     EXPECT_FALSE(std::filesystem::exists(m_dir / "pwned")) << "no shell read the link";
 }
 } // namespace
