@@ -7,7 +7,6 @@
 #include "engine/core/Timer.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/Resource.h"
-#include "engine/platform/File.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/WindowMessages.h"
 
@@ -31,12 +30,6 @@ const CCommandExec::COMMAND kCommands[CMD_COUNT] = {
     {"sysinfo", 1, "USAGE: sysinfo\n"},
 };
 
-// The frame-rate measurement spans the whole process, like the tick
-// accumulator of the game frame: a second Run continues the same window.
-int64_t s_nFPSStart = 0;
-int s_bFPSStarted = 0;
-int s_nFPSFrames = 0;
-
 // The defaults that ship inside the game's archives, and the player's own
 // file on the disk.
 const unsigned int kShippedConfigFlags = CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT |
@@ -47,7 +40,7 @@ const unsigned int kPlayerConfigFlags =
 
 CApplication::CApplication()
     : m_pTimer(nullptr), m_pTextOut(nullptr), m_pFileSys(nullptr), m_pConfig(nullptr), m_bQuit(0),
-      m_fFPS(0.0f)
+      m_fFPS(0.0f), m_nFPSStart(0), m_bFPSStarted(0), m_nFPSFrames(0)
 {
 }
 
@@ -98,18 +91,18 @@ int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
     {
         int64_t nNow = m_pTimer->GetTime();
 
-        if (!s_bFPSStarted)
+        if (!m_bFPSStarted)
         {
-            s_nFPSStart = nNow;
-            s_bFPSStarted = 1;
+            m_nFPSStart = nNow;
+            m_bFPSStarted = 1;
         }
-        ++s_nFPSFrames;
-        if (nNow - s_nFPSStart > 1000000)
+        ++m_nFPSFrames;
+        if (nNow - m_nFPSStart > 1000000)
         {
-            m_fFPS = static_cast<float>(s_nFPSFrames) * 1000000.0f /
-                     static_cast<float>(nNow - s_nFPSStart);
-            s_nFPSStart = nNow;
-            s_nFPSFrames = 0;
+            m_fFPS = static_cast<float>(m_nFPSFrames) * 1000000.0f /
+                     static_cast<float>(nNow - m_nFPSStart);
+            m_nFPSStart = nNow;
+            m_nFPSFrames = 0;
         }
 
         Frame frame;
@@ -143,16 +136,11 @@ int CApplication::ImportConfiguration(const char* pszConfigFile)
     if (m_pTextOut)
         m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO, "Reading configuration from \"%s\"...\n",
                          pszConfigFile);
-    int nStale = Plat_RemoveStaleTempFiles(pszConfigFile);
-    if (nStale > 0 && m_pTextOut)
-        m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO,
-                         "Removed %d temporary file(s) that killed runs left of \"%s\".\n", nStale,
-                         pszConfigFile);
+    m_pFileSys->RemoveStaleTemporaries(pszConfigFile);
     if (m_pFileSys->HasFile(pszConfigFile, kShippedConfigFlags))
         m_pConfig->Import(m_pFileSys, pszConfigFile, m_pTextOut, kShippedConfigFlags);
     CResource::StaticClearLoadError();
-    if (m_pConfig->Import(m_pFileSys, pszConfigFile, m_pTextOut, kPlayerConfigFlags) ||
-        !Plat_FileExists(pszConfigFile))
+    if (m_pConfig->Import(m_pFileSys, pszConfigFile, m_pTextOut, kPlayerConfigFlags))
         return 1;
     return m_pFileSys->SetAside(pszConfigFile, "Configuration", "the game's default settings");
 }

@@ -6,9 +6,9 @@
 // rate, calls FrameFunc and dispatches at most one window message per pass;
 // it never sleeps.
 
+#include "engine/Export.h"
 #include "engine/command/CommandExec.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
@@ -68,4 +68,11 @@ private:
     int RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile);
     int ImportConfiguration(const char* pszConfigFile);
     void DestroyMembers();
+
+    // The frame-rate measurement belongs to the application object, like the
+    // game frame's tick accumulator: a second Run of the same object goes on
+    // with the same window, a new object starts its own.
+    int64_t m_nFPSStart;
+    int m_bFPSStarted;
+    int m_nFPSFrames;
 };

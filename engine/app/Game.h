@@ -13,9 +13,9 @@
 // The command chain: the application's commands and the configuration's,
 // then "renderrestart", then the input, render and sound devices' own.
 
+#include "engine/Export.h"
 #include "engine/app/Application.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // command name that starts with the typed word at the head of the list and
 // runs nothing. The list holds pointers to the handlers' constant names.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/core/TArray.h"
 #include "engine/core/TList.h"
 

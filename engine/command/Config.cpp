@@ -1,10 +1,10 @@
 #include "engine/command/Config.h"
 
+#include "engine/command/KeyNames.h"
 #include "engine/core/AsciiCase.h"
 #include "engine/core/StringHash.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
-#include "engine/input/InputDevice.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -293,7 +293,7 @@ int CConfig::Export(CFileSystem* pFileSys, const char* pszFileName)
     for (int nKey = 0; nKey < KEY_COUNT; ++nKey)
     {
         const Binding* pBinding = m_apBindings[nKey];
-        const char* pszKey = CInputDevice::StaticGetKeyName(static_cast<unsigned int>(nKey));
+        const char* pszKey = CKeyNames::StaticGetKeyName(static_cast<unsigned int>(nKey));
         if (pBinding == nullptr || pszKey == nullptr || !IsWritableWord(pBinding->pszDown))
             continue;
         sText += Format("bind %s %s ", pszKey, pBinding->pszDown);
@@ -348,7 +348,7 @@ int CConfig::Execute(const char* pszLine, CTextOutDevice* pOut, CTList<const cha
 
 void CConfig::OnCmdBind(const Tokenizer& tok, CTextOutDevice* pOut)
 {
-    unsigned char nKey = CInputDevice::StaticGetKeyCode(tok.GetArgument(1));
+    unsigned char nKey = CKeyNames::StaticGetKeyCode(tok.GetArgument(1));
     if (nKey == 0)
     {
         Reply(pOut, Format("Key \"%s\" not found.\n", tok.GetArgument(1)));
@@ -378,7 +378,7 @@ void CConfig::OnCmdBindlist(const Tokenizer&, CTextOutDevice* pOut)
     for (int nKey = 0; nKey < KEY_COUNT; ++nKey)
     {
         const Binding* pBinding = m_apBindings[nKey];
-        const char* pszKey = CInputDevice::StaticGetKeyName(static_cast<unsigned int>(nKey));
+        const char* pszKey = CKeyNames::StaticGetKeyName(static_cast<unsigned int>(nKey));
         // Bindings are only made through key names, so every bound key has
         // one; a nameless one would have nothing to print.
         if (pBinding == nullptr || pszKey == nullptr)
@@ -393,7 +393,7 @@ void CConfig::OnCmdBindlist(const Tokenizer&, CTextOutDevice* pOut)
 
 void CConfig::OnCmdUnbind(const Tokenizer& tok, CTextOutDevice*)
 {
-    unsigned char nKey = CInputDevice::StaticGetKeyCode(tok.GetArgument(1));
+    unsigned char nKey = CKeyNames::StaticGetKeyCode(tok.GetArgument(1));
     if (nKey != 0)
         FreeBinding(m_apBindings[nKey]);
 }

@@ -5,8 +5,8 @@
 // CConfig is the last handler of every command chain. Configuration files are
 // lists of its own commands, one per CR LF line.
 
+#include "engine/Export.h"
 #include "engine/command/CommandExec.h"
-#include "engine/core/Export.h"
 
 class CFileSystem;
 

@@ -9,7 +9,7 @@
 // it) or an unknown format; a word longer than the caller's buffer reads as
 // null, which loaders treat as the end of the block. Nothing else is reported.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 class CFileSystem;
 

@@ -4,7 +4,7 @@
 // ASCII only. The C library's strcasecmp follows the locale, and in a Turkish
 // one "INSERT" would no longer name the insert key.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 // 1 when the two texts are equal with A-Z folded to a-z, else 0.
 ENGINE_API int AsciiEqualNoCase(const char* pszA, const char* pszB);

@@ -5,8 +5,8 @@
 // at library load in the order of ClassOrder.h (a subclass may be linked before
 // its base: only the base's address is stored, never its contents).
 
+#include "engine/Export.h"
 #include "engine/core/ClassOrder.h"
-#include "engine/core/Export.h"
 #include "engine/core/Object.h"
 
 #include <new>

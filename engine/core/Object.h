@@ -10,7 +10,7 @@
 // CObject must be created through its class's operator new or
 // StaticConstructObject, never on the stack, as a member or in an array.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/core/TArray.h"
 #include "engine/core/TList.h"
 

@@ -8,7 +8,7 @@
 // The clock measurement busy-waits 50 ms on every processor at once: one
 // Detect costs about 50 ms whatever the number of processors.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // name and the user's language, one message per line at the default level.
 // It measures every available processor's clock, 50 ms each.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 class CTextOutDevice;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 // The one sink for every message of the system. A sink filters by severity and
 // hands accepted text to Serialize untouched: no prefix, time stamp or line

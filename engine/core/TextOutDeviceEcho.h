@@ -5,7 +5,7 @@
 // game could not start at all, reads there what went wrong without having
 // to find the log file.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/core/TextOutDevice.h"
 
 class ENGINE_API CTextOutDeviceEcho : public CTextOutDevice

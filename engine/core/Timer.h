@@ -8,7 +8,7 @@
 // only gathers the time that passed since the last GetTime of any timer. The
 // system uses one timer, the application's.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

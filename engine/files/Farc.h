@@ -12,7 +12,7 @@
 // checked when it is read: an archive cut short keeps the entries before the
 // cut.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/core/TArray.h"
 
 #include <cstdint>

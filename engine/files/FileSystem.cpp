@@ -523,6 +523,8 @@ int CFileSystem::HasFile(const char* pszName, unsigned int nFlags)
 
 int CFileSystem::SetAside(const char* pszName, const char* pszWhat, const char* pszInstead)
 {
+    if (!Plat_FileExists(pszName))
+        return 1;
     const char* pszWhy = CResource::StaticGetLoadError();
     if (*pszWhy == 0)
         pszWhy = "its content is not valid";
@@ -539,6 +541,15 @@ int CFileSystem::SetAside(const char* pszName, const char* pszWhat, const char* 
                          "not write over it.\n",
                          pszWhat, pszName, pszWhy, pszInstead);
     return bMoved;
+}
+
+void CFileSystem::RemoveStaleTemporaries(const char* pszName)
+{
+    int nStale = Plat_RemoveStaleTempFiles(pszName);
+    if (nStale > 0 && m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO,
+                         "Removed %d temporary file(s) that killed runs left of \"%s\".\n", nStale,
+                         pszName);
 }
 
 void CFileSystem::CloseFile(FILEHANDLE* pHandle)

@@ -15,7 +15,7 @@
 // read through a cache of one 32768-byte block; positions on encrypted
 // handles are those of the content, after the tag and the check field.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/core/TArray.h"
 #include "engine/core/TList.h"
 
@@ -87,9 +87,12 @@ public:
     // Plat_SetFileAside), so that the game never writes over it, and that is
     // logged at FORMAT_ERROR with the reason the last load gave. pszWhat
     // names the file's kind, pszInstead what the game uses instead. Returns
-    // 1 when the name is free for a new file, 0 when the file stays where it
-    // is and must not be written.
+    // 1 when the name is free for a new file (also when there was no file),
+    // 0 when the file stays where it is and must not be written.
     int SetAside(const char* pszName, const char* pszWhat, const char* pszInstead);
+    // Removes the temporaries that killed runs left of a file written on the
+    // disk (see Plat_RemoveStaleTempFiles) and logs how many there were.
+    void RemoveStaleTemporaries(const char* pszName);
 
     // Block scrambling of the content layer, exposed for tools and tests.
     void ScrambleBlock(unsigned char* pBlock, unsigned int nBytes) const;

@@ -8,8 +8,8 @@
 // users never delete it. The file name is set only after a successful Init, so
 // a resource that is still loading is never handed out.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 // when its header promises more pixels or colour map entries than the file
 // holds; run-length data that ends early leaves the rest of the picture zero.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,11 +14,11 @@
 // The 3D operations belong to the interface but have no 3D interface under
 // them on this platform; a device without 3D keeps their defaults.
 
+#include "engine/Export.h"
 #include "engine/command/CommandExec.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/Object.h"
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 
 #include <cstdint>
 

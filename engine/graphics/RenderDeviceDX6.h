@@ -18,8 +18,8 @@
 // There is no 3D interface under this device: it reports itself as not 3D
 // and the 3D operations do nothing, apart from keeping the light table.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/Surface.h"

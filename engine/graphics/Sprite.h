@@ -9,11 +9,11 @@
 // Failure policy: nothing is logged. A malformed file, or a surface that
 // cannot be loaded, fails the whole sprite.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
+#include "engine/core/Rect.h"
 #include "engine/core/TArray.h"
 #include "engine/files/Resource.h"
-#include "engine/graphics/Rect.h"
 
 #include <cstdint>
 

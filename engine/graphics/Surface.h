@@ -5,8 +5,8 @@
 // makes its own copy of the pixels in the display's format on first use
 // (or at PreCache) and keeps it in its cache under the resource's cache id.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/files/Resource.h"
 #include "engine/graphics/Bitmap.h"
 

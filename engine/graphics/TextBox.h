@@ -6,8 +6,8 @@
 // Characters the font lacks are skipped without moving the pen; newlines are
 // never drawn.
 
-#include "engine/core/Export.h"
-#include "engine/graphics/Rect.h"
+#include "engine/Export.h"
+#include "engine/core/Rect.h"
 
 class CFont;
 class CRenderDevice;

@@ -8,8 +8,8 @@
 // Failure policy: nothing is logged; a malformed file fails. So does a map of
 // more than MAX_CELLS cells, which no file holds ids for.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/files/Resource.h"
 
 #include <cstdint>

@@ -8,15 +8,16 @@
 // is not the active one, a tick has no events, every key and button reads as
 // up and the mouse sits at (0, 0).
 //
-// Key codes are 8-bit keyboard scan codes; the key names table maps them to
-// the names used in configuration files and back.
+// Key codes are 8-bit keyboard scan codes; the key names table (KeyNames.h)
+// maps them to the names used in configuration files and back.
 
+#include "engine/Export.h"
 #include "engine/command/CommandExec.h"
+#include "engine/command/KeyNames.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/Object.h"
+#include "engine/core/Rect.h"
 #include "engine/core/TList.h"
-#include "engine/graphics/Rect.h"
 
 #include <cstdint>
 
@@ -73,10 +74,15 @@ public:
     int Execute(const char* pszLine, CTextOutDevice* pOut,
                 CTList<const char*>* plCompletion) override;
 
-    // The key code of a name (case-insensitive), 0 when no key has that name.
-    static unsigned char StaticGetKeyCode(const char* pszName);
-    // The name of a key code, null when the code has no name.
-    static const char* StaticGetKeyName(unsigned int nCode);
+    // The key names table (CKeyNames), offered where the keys are.
+    static unsigned char StaticGetKeyCode(const char* pszName)
+    {
+        return CKeyNames::StaticGetKeyCode(pszName);
+    }
+    static const char* StaticGetKeyName(unsigned int nCode)
+    {
+        return CKeyNames::StaticGetKeyName(nCode);
+    }
 
 protected:
     // The events of the current tick in arrival order; nodes in blocks of 8.

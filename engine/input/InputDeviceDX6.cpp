@@ -3,6 +3,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/platform/Window.h"
 
 #include <cstring>
 
@@ -300,6 +301,15 @@ void CInputDeviceDX6::UpdateMouse(int64_t nTime)
     m_nMouseItems -= nRead;
 
     memcpy(m_MouseState.abButtons, m_abLiveButtons, sizeof(m_MouseState.abButtons));
+    // The cursor where it is now, as a click right after the window appeared
+    // or changed its size must see it; the events' positions only where the
+    // window system cannot be asked.
+    int nX, nY;
+    if (Plat_GetCursorPicturePosition(&nX, &nY))
+    {
+        m_nLiveX = nX;
+        m_nLiveY = nY;
+    }
     m_MouseState.lX = m_nLiveX;
     m_MouseState.lY = m_nLiveY;
 }

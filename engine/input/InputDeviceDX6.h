@@ -11,8 +11,8 @@
 // press or click counts from when it happened (the event's stamp, moved onto
 // the device's clock), not from the tick that reads it.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/input/InputDevice.h"
 
 #include <cstdint>

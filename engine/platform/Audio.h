@@ -19,7 +19,7 @@
 // -10000 (left only) to 10000 (right only), volume in hundredths of a
 // decibel from -10000 (silence) to 0 (unchanged).
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

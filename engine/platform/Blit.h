@@ -13,7 +13,7 @@
 // bytes, glyphs) compare and blend a word of pixels at a time instead, where
 // the processor has the words for it (see Plat_SetWideCopies).
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/platform/Surface.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 // The engine's texts are Windows-1252; the window system wants UTF-8.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 // Converts the NUL-terminated text into pszDest (nSize bytes, always
 // terminated; a character that does not fit whole is left out with all that

@@ -2,7 +2,7 @@
 
 // The current directory and directory listings.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 struct PlatformDirList;
 

@@ -11,7 +11,7 @@
 // full screen R5G6B5 for a bit depth of 16 and A8R8G8B8 for 32. Full screen is
 // the desktop's own mode with the picture scaled, never a mode change.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/platform/Surface.h"
 
 #include <cstdint>

@@ -16,7 +16,7 @@
 // and a write that failed, or a handle dropped with Plat_DiscardFile, leaves
 // it untouched. Read-and-write handles change the file in place.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 #include <cstdint>

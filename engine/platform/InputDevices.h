@@ -6,7 +6,7 @@
 // the system lists one or when a window system with a pointer is running.
 // Counts that the system does not tell are 0.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 struct PLAT_INPUTDEVICES
 {

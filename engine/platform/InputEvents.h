@@ -8,7 +8,7 @@
 // The pump and the input device both run on the main thread; the queue is not
 // meant to be fed from anywhere else.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 // The engine's text is Windows-1252; the window system types UTF-8.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 // Converts NUL-terminated UTF-8 into at most nDestSize Windows-1252 bytes and
 // returns how many were written. Characters that Windows-1252 lacks, and

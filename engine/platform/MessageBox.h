@@ -3,7 +3,7 @@
 // The modal message box of start-up failures. Without a window system it goes
 // to standard error. Returns the button the user pressed (1 for OK).
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 enum PLAT_MESSAGEBOX_ICON
 {

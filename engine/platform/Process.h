@@ -6,7 +6,7 @@
 // only a strange link, never a command. The caller does not wait for the
 // program; it is reaped in the background when it ends.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 

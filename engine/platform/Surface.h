@@ -7,7 +7,7 @@
 // lost: its pixels are undefined and every copy to or from it is refused
 // until it is restored (and then still undefined until it is filled again).
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

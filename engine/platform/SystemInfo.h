@@ -5,7 +5,7 @@
 // and the user's language. Every text function fills a caller's buffer, always
 // NUL-terminated (cut when too small), and returns 1 when the fact was found.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // them. The processor clock measurement runs one such thread per processor,
 // all at once; each writes only its own record, so there is no locking here.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

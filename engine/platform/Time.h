@@ -7,7 +7,7 @@
 // Tests replace both clocks with a fake one that moves only when told to, so
 // that timing code runs the same on every machine.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

@@ -496,6 +496,35 @@ void Plat_WindowToPicture(const PLAT_WINDOW* pWindow, int nWindowX, int nWindowY
         *pnPictureY = nY;
 }
 
+int Plat_GetCursorPicturePosition(int* pnX, int* pnY)
+{
+    PLAT_WINDOW* pWindow = g_apWindows.empty() ? nullptr : g_apWindows.front();
+    if (!g_bVideo || pWindow == nullptr || pWindow->pSdlWindow == nullptr)
+        return 0;
+    const char* pszDriver = SDL_GetCurrentVideoDriver();
+    if (pszDriver == nullptr || strcmp(pszDriver, "dummy") == 0 ||
+        strcmp(pszDriver, "offscreen") == 0)
+        return 0;
+    int nX = 0, nY = 0;
+    if (strcmp(pszDriver, "x11") == 0)
+    {
+        // SDL's own mouse state is where its last event left it; the server
+        // knows where the pointer is. The window's position is its client
+        // area's on the screen, as SDL keeps it from the server's notices.
+        int nWindowX = 0, nWindowY = 0;
+        SDL_GetGlobalMouseState(&nX, &nY);
+        SDL_GetWindowPosition(pWindow->pSdlWindow, &nWindowX, &nWindowY);
+        nX -= nWindowX;
+        nY -= nWindowY;
+    }
+    else if (SDL_GetMouseFocus() == pWindow->pSdlWindow)
+        SDL_GetMouseState(&nX, &nY); // elsewhere the pointer's entry tells SDL where it is
+    else
+        return 0;
+    Plat_WindowToPicture(pWindow, nX, nY, pnX, pnY);
+    return 1;
+}
+
 void Plat_ShowCursor(int bShow)
 {
     if (g_bVideo)

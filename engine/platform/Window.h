@@ -13,7 +13,7 @@
 // its messages; the loop then takes at most one and it reaches the window's
 // procedure. A message for a window destroyed meanwhile is dropped.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 
@@ -82,6 +82,12 @@ ENGINE_API int Plat_IsWindowFullScreen(const PLAT_WINDOW* pWindow);
 ENGINE_API void Plat_WindowToPicture(const PLAT_WINDOW* pWindow, int nWindowX, int nWindowY,
                                      int* pnPictureX, int* pnPictureY);
 
+// Where the pointer is now, in picture coordinates of the game's window (the
+// first one) through its letterbox, clamped to the picture: asked of the
+// window system, not taken from the last mouse event, which a window that
+// appears, grows or goes full screen under a still pointer never gets. 0
+// where the window system cannot tell (no window, SDL's dummy driver).
+ENGINE_API int Plat_GetCursorPicturePosition(int* pnX, int* pnY);
 ENGINE_API void Plat_ShowCursor(int bShow);
 // The system's hand cursor while bHand, else the arrow.
 ENGINE_API void Plat_SetHandCursor(int bHand);

@@ -4,7 +4,7 @@
 // pass; the window layer posts what its windows receive and the quit request
 // of the application.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstdint>
 

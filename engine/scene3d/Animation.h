@@ -16,9 +16,9 @@
 // cannot back: a channel count larger than the main block has bytes, or
 // fewer key values than the last "keyframes" announced. Nothing is logged.
 
+#include "engine/Export.h"
 #include "engine/command/Script.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/TArray.h"
 #include "engine/files/Resource.h"
 #include "engine/scene3d/Matrix4.h"

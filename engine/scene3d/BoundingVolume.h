@@ -3,7 +3,7 @@
 // The space a mesh takes up: an axis-aligned box and the sphere around the
 // box's centre that holds the box. Empty until a box is set.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/scene3d/Matrix4.h"
 #include "engine/scene3d/Plane.h"
 #include "engine/scene3d/Vector3.h"

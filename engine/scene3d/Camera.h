@@ -5,7 +5,7 @@
 // remade whenever either changes, with their normals pointing inwards, so
 // that a volume wholly outside one plane is not visible.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/scene3d/BoundingVolume.h"
 #include "engine/scene3d/Matrix4.h"
 #include "engine/scene3d/Plane.h"

@@ -3,7 +3,7 @@
 // An infinite line through an origin along a direction; points on it are
 // origin + t x direction. The direction need not be of unit length.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/scene3d/Vector3.h"
 
 class ENGINE_API CLine

@@ -5,7 +5,7 @@
 // fourth row; in a product A x B the transform A acts first. Angles are
 // radians. RotationYawPitchRoll turns about y, then x, then about y again.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/scene3d/Vector3.h"
 
 class ENGINE_API CMatrix4

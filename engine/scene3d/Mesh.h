@@ -18,9 +18,9 @@
 // leaves out are zero). Weight records keep at most four influences, and a
 // text weight's bone index must fit its byte. Nothing is logged here.
 
+#include "engine/Export.h"
 #include "engine/command/Script.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/files/Resource.h"
 #include "engine/scene3d/BoundingVolume.h"
 #include "engine/scene3d/Matrix4.h"

@@ -3,7 +3,7 @@
 // The plane a x + b y + c z + d = 0. Its normal (a, b, c) points to the
 // positive side; after Normalize, DotCoord is the signed distance.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/scene3d/Vector3.h"
 
 class CLine;

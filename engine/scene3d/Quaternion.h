@@ -4,7 +4,7 @@
 // order: in a x b the rotation a acts first, so that
 // (a x b).ToMatrix() == a.ToMatrix() x b.ToMatrix().
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 #include "engine/scene3d/Matrix4.h"
 #include "engine/scene3d/Vector3.h"
 

@@ -17,9 +17,9 @@
 // buy nothing but memory). A missing texture leaves its stage without one.
 // Nothing is logged here; a missing file is logged by the file system.
 
+#include "engine/Export.h"
 #include "engine/command/Script.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/TArray.h"
 #include "engine/files/Resource.h"
 #include "engine/scene3d/WaveFunc.h"

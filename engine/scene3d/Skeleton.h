@@ -16,9 +16,9 @@
 // cycle. The bone mesh holds 16-bit indices, so a skeleton whose mesh would
 // need more than 65536 vertices or indices fails too. Nothing is logged.
 
+#include "engine/Export.h"
 #include "engine/command/Script.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/TArray.h"
 #include "engine/files/Resource.h"
 #include "engine/scene3d/Matrix4.h"

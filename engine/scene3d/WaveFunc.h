@@ -5,7 +5,7 @@
 // x), the waves run from offset Y to offset Y + amplitude; a sine starts its
 // period at its minimum.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 class ENGINE_API CWaveFunc
 {

@@ -6,8 +6,8 @@
 // so a sound may be released while its samples still sit in a channel;
 // a stream holds a reference to its sound while it exists.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/files/Resource.h"
 #include "engine/sound/Waveform.h"
 

@@ -10,9 +10,9 @@
 // Frequencies are in hertz; pan runs from -10000 (left) to 10000 (right) and
 // volume in hundredths of a decibel from -10000 (silence) to 0.
 
+#include "engine/Export.h"
 #include "engine/command/CommandExec.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/Object.h"
 
 class CSound;

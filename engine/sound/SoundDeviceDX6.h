@@ -14,8 +14,8 @@
 // them only after it has stopped the buffer and waited for the thread to
 // end, so the device's own logic needs no lock.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/platform/Audio.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/Waveform.h"

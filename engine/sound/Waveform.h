@@ -9,7 +9,7 @@
 // Every converter does nothing and returns 0 unless the format is FORMAT_OGG
 // and the handle (where one is taken) is not null.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -84,9 +84,9 @@ public:
     static long StaticOVTell(void* pSource);
 
     // 1 when the data decodes from start to end without harm to the program:
-    // its setup headers are checked, then it is decoded once in a separate
-    // process. Init refuses data that fails, so the converters only ever
-    // see data that passed.
+    // its setup headers hold no codebook the decoder mishandles (see
+    // WaveformCheck.cpp). Nothing is decoded. Init refuses data that fails,
+    // so the converters only ever see data that passed.
     static int StaticCheckStream(const void* pData, unsigned int nSize);
 
 private:

@@ -1,25 +1,27 @@
 #include "engine/sound/Waveform.h"
 
-#include "engine/platform/Isolate.h"
-
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cstdint>
 #include <cstring>
 
 // The decoder trusts the codebooks of a stream's setup header further than
-// it should: a codebook of dimension 0, or one whose entries are all unused
-// (the decoder then leaves its dimension at 0), passes its checks and later
-// divides by zero (or loops for ever) while audio packets are decoded. Such
-// books never come from an encoder, so a stream that has one is refused
+// it should, in two ways that fuzzing found:
+// - a codebook of dimension 0, or one whose entries are all unused (the
+//   decoder then leaves its dimension at 0), passes its checks and later
+//   divides by zero (or loops for ever) while audio packets are decoded;
+// - a codebook whose code lengths do not make a complete code tree (more or
+//   fewer codes than the tree holds, one lone code aside) passes the header
+//   checks but fails when the decoder builds its tables on the first audio
+//   packet. That read fails cleanly, but the decoder keeps the books it had
+//   not built yet as zeros, and a read after a rewind decodes with them and
+//   divides by zero in its residue decoder.
+// Such books never come from an encoder, so a stream that has one is refused
 // before the decoder sees it. The check reads the setup header of every
-// logical Vorbis stream up to the end of its codebooks.
-//
-// Other faults of the decoder on broken data (a division by zero in the
-// residue decoder, from headers that pass both its checks and these) cannot
-// be told from the headers alone, so a stream is also decoded once, whole,
-// in a child process: data that crashes or hangs it there is refused. Data
-// that decoded cleanly once decodes the same way again.
+// logical Vorbis stream up to the end of its codebooks: no decoding, no
+// process of its own. The converters also never read a decoder again once it
+// failed to set itself up (WaveformConvert.cpp).
 namespace
 {
 int ILog(unsigned int n)
@@ -48,10 +50,25 @@ long Lookup1Values(long nEntries, long nDim)
     }
 }
 
+// The code lengths of one book, summed as shares of a code tree 32 levels
+// deep: a complete tree holds exactly 2^32. The decoder builds its tables
+// only for a complete tree, or for a single used entry (a code of no bits).
+struct CODETREE
+{
+    uint64_t nShares = 0;
+    long nUsed = 0;
+    void Add(long nLength, long nCount)
+    {
+        nShares += (uint64_t(1) << (32 - nLength)) * static_cast<uint64_t>(nCount);
+        nUsed += nCount;
+    }
+    int Buildable() const { return nUsed == 1 || nShares == (uint64_t(1) << 32); }
+};
+
 // 1 when every codebook of the setup packet has a dimension of at least 1
-// and at least one used entry,
-// or when the packet is cut short before one that has not (the decoder
-// refuses such a header itself).
+// and code lengths the decoder can build its tables from, or when the packet
+// is cut short before one that has not (the decoder refuses such a header
+// itself).
 int CodebooksUsable(unsigned char* pPacket, long nBytes)
 {
     oggpack_buffer bits;
@@ -73,39 +90,41 @@ int CodebooksUsable(unsigned char* pPacket, long nBytes)
             return 0;
         if (nEntries == 0)
             return 0;
+        CODETREE tree;
         long nOrdered = oggpack_read(&bits, 1);
         if (nOrdered == 0)
         {
             long nSparse = oggpack_read(&bits, 1);
-            long nUsed = 0;
             for (long e = 0; e < nEntries; ++e)
             {
                 if (nSparse && oggpack_read(&bits, 1) <= 0)
                     continue;
-                if (oggpack_read(&bits, 5) < 0)
+                long nLength = oggpack_read(&bits, 5);
+                if (nLength < 0)
                     return 1;
-                ++nUsed;
+                tree.Add(nLength + 1, 1);
             }
-            if (nUsed == 0)
-                return 0;
         }
         else if (nOrdered == 1)
         {
-            oggpack_read(&bits, 5);
+            long nLength = oggpack_read(&bits, 5) + 1;
             long nEntry = 0;
             while (nEntry < nEntries)
             {
                 long nCount =
                     oggpack_read(&bits, ILog(static_cast<unsigned int>(nEntries - nEntry)));
-                if (nCount < 0)
-                    return 1;
-                nEntry += nCount;
+                if (nCount < 0 || nEntry + nCount > nEntries || nLength > 32)
+                    return 1; // the decoder refuses these itself
                 if (nCount == 0 && nEntry < nEntries)
-                    return 1; // the decoder refuses a run that never ends
+                    return 1; // and a run that never ends
+                tree.Add(nLength++, nCount);
+                nEntry += nCount;
             }
         }
         else
             return 1;
+        if (!tree.Buildable())
+            return 0;
         long nLookup = oggpack_read(&bits, 4);
         if (nLookup == 1 || nLookup == 2)
         {
@@ -123,37 +142,6 @@ int CodebooksUsable(unsigned char* pPacket, long nBytes)
         else if (nLookup != 0)
             return 1;
     }
-    return 1;
-}
-
-struct TRIAL
-{
-    const void* pData;
-    unsigned int nSize;
-};
-
-int TrialDecode(void* pParam)
-{
-    const TRIAL& trial = *static_cast<const TRIAL*>(pParam);
-    void* hHandle = nullptr;
-    tWAVEFORMATEX wfx = {};
-    if (!CWaveform::StaticConvertOpen(trial.pData, CWaveform::FORMAT_OGG, &wfx, trial.nSize,
-                                      &hHandle))
-    {
-        CWaveform::StaticConvertClose(CWaveform::FORMAT_OGG, &hHandle);
-        return 1; // the decoder refuses it by itself
-    }
-    static char s_abPiece[65536];
-    while (CWaveform::StaticConvertRead(s_abPiece, CWaveform::FORMAT_OGG, &wfx, sizeof(s_abPiece),
-                                        CWaveform::FORMAT_OGG, hHandle,
-                                        CWaveform::CONVERT_PLAIN) == sizeof(s_abPiece))
-    {
-    }
-    // A looping stream starts again after a reset.
-    CWaveform::StaticConvertReset(CWaveform::FORMAT_OGG, hHandle);
-    CWaveform::StaticConvertRead(s_abPiece, CWaveform::FORMAT_OGG, &wfx, sizeof(s_abPiece),
-                                 CWaveform::FORMAT_OGG, hHandle, CWaveform::CONVERT_PLAIN);
-    CWaveform::StaticConvertClose(CWaveform::FORMAT_OGG, &hHandle);
     return 1;
 }
 
@@ -215,9 +203,5 @@ int HeadersUsable(const void* pData, unsigned int nSize)
 
 int CWaveform::StaticCheckStream(const void* pData, unsigned int nSize)
 {
-    if (pData == nullptr || !HeadersUsable(pData, nSize))
-        return 0;
-    TRIAL trial = {pData, nSize};
-    // Without a child process only the header check stands.
-    return Plat_RunIsolated(&TrialDecode, &trial, 30) != PLAT_ISOLATED_FAILED;
+    return pData != nullptr && HeadersUsable(pData, nSize);
 }

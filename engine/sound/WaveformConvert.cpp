@@ -21,6 +21,11 @@ struct CONVERTER
 {
     OggVorbis_File file;
     MEMSOURCE source;
+    // The decoder could not set up a section of the stream (or found itself
+    // in a state it cannot be in). It is not read again, not even after a
+    // rewind: a decoder that failed to build its tables keeps half of them as
+    // zeros and divides by zero on the next read.
+    int bFailed;
 };
 
 const ov_callbacks s_Callbacks = {&CWaveform::StaticOVRead, &CWaveform::StaticOVSeek,
@@ -144,6 +149,8 @@ unsigned int CWaveform::StaticConvertRead(void* pDest, FORMAT, tWAVEFORMATEX*,
     CONVERTER* pConverter = static_cast<CONVERTER*>(hHandle);
     char* pOut = static_cast<char*>(pDest);
     memset(pOut, 0, nDestSize);
+    if (pConverter->bFailed)
+        return 0;
     unsigned int nWritten = 0;
     long nResult = 1;
     while (nWritten < nDestSize)
@@ -156,7 +163,10 @@ unsigned int CWaveform::StaticConvertRead(void* pDest, FORMAT, tWAVEFORMATEX*,
         nResult = ov_read(&pConverter->file, pOut + nWritten, static_cast<int>(nWant), 0, 2, 1,
                           &nBitstream);
         if (nResult <= 0)
+        {
+            pConverter->bFailed = nResult == OV_EBADLINK || nResult == OV_EFAULT;
             break;
+        }
         nWritten += static_cast<unsigned int>(nResult);
     }
     if (nResult == 0)
@@ -174,7 +184,7 @@ unsigned int CWaveform::StaticConvertRead(void* pDest, FORMAT, tWAVEFORMATEX*,
 
 int CWaveform::StaticConvertReset(FORMAT eFormat, void* hHandle)
 {
-    if (eFormat != FORMAT_OGG || hHandle == nullptr)
+    if (eFormat != FORMAT_OGG || hHandle == nullptr || static_cast<CONVERTER*>(hHandle)->bFailed)
         return 0;
     return ov_raw_seek(&static_cast<CONVERTER*>(hHandle)->file, 0) == 0 ? 1 : 0;
 }

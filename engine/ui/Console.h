@@ -11,9 +11,9 @@
 // takes the tick's input, and DrawOverlay draws it over the top of the frame
 // on a filled panel. The text only grows for the life of the console.
 
-#include "engine/core/Export.h"
+#include "engine/Export.h"
+#include "engine/core/Rect.h"
 #include "engine/core/TextOutDevice.h"
-#include "engine/graphics/Rect.h"
 
 #include <cstddef>
 #include <cstdint>

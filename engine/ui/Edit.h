@@ -8,8 +8,8 @@
 // drops them. Refused characters are dropped silently. Control characters other than backspace are
 // never part of the text. A field without a font or a text draws only its frame.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/ui/Wnd.h"
 
 class ENGINE_API CEdit : public CWnd

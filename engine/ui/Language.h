@@ -10,8 +10,8 @@
 // it) and for a key without a block; the pairs read before the fault stay in
 // the table until Exit. Nothing is logged by the table itself.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/files/Resource.h"
 
 class CScript;

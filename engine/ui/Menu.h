@@ -15,9 +15,9 @@
 // name, block or value. Submenus nest at most MAX_DEPTH deep: a deeper one
 // fails the load instead of exhausting the stack. Nothing is logged here.
 
+#include "engine/Export.h"
 #include "engine/command/Script.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/TArray.h"
 #include "engine/files/Resource.h"
 

@@ -13,10 +13,10 @@
 // deleted while it has the focus gives the focus up, so that GetFocus never
 // returns a dead window.
 
+#include "engine/Export.h"
 #include "engine/core/Class.h"
-#include "engine/core/Export.h"
 #include "engine/core/Object.h"
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 
 class CFont;
 class CInputDevice;

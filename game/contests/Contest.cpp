@@ -31,7 +31,7 @@ CContest::CContest()
       m_pKeyHelp(nullptr), m_pHead(nullptr), m_pRatingText(nullptr), m_pAmbN(nullptr),
       m_pAmbA(nullptr), m_pAmbE(nullptr), m_pAmbS(nullptr), m_pAmbRN(nullptr), m_pAmbRG(nullptr),
       m_pAmbRB(nullptr), m_pSndBonus(nullptr), m_pSndDefaulted(nullptr), m_pSndBlink(nullptr),
-      m_LoopChannel(-1)
+      m_apBonusTakes(), m_nLastBonusTake(0), m_LoopChannel(-1)
 {
 }
 
@@ -63,6 +63,11 @@ int CContest::Init(CHogathlon* pGame)
     };
     if (!LoadSounds(appSounds, apszSounds, 10))
         return 0;
+    const char* const apszTakes[] = {"Data/Sounds/All/AS_Bonus2.ogg",
+                                     "Data/Sounds/All/AS_Bonus3.ogg",
+                                     "Data/Sounds/All/AS_Bonus4.ogg"};
+    for (int i = 0; i < 3; ++i)
+        m_apBonusTakes[i] = LoadSound(apszTakes[i]);
     ReadExitDelay(pGame->GetConfig());
     return 1;
 }
@@ -73,6 +78,8 @@ void CContest::Exit()
                                   &m_pAmbRN,        &m_pAmbRG,   &m_pAmbRB, &m_pSndBonus,
                                   &m_pSndDefaulted, &m_pSndBlink};
     StaticRelease(appSounds, 10);
+    for (CSound*& pTake : m_apBonusTakes)
+        StaticRelease(pTake);
     StaticRelease(m_pHead);
     StaticRelease(m_pHearts);
     StaticRelease(m_pPowerBar);
@@ -232,13 +239,28 @@ int CContest::PlayLoop(CSound* pSound)
 void CContest::PlayCues(unsigned int nCues)
 {
     if (nCues & CUE_BONUS)
-        PlayOnce(m_pSndBonus);
+        PlayOnce(PickBonusTake());
     if (nCues & CUE_WARNING)
         PlayOnce(m_pAmbA);
     if (nCues & CUE_DEFAULTED)
         PlayOnce(m_pSndDefaulted);
     if (nCues & CUE_BLINK)
         PlayOnce(m_pSndBlink);
+}
+
+CSound* CContest::PickBonusTake()
+{
+    CSound* apTakes[4] = {m_pSndBonus};
+    int nTakes = 1;
+    for (CSound* pTake : m_apBonusTakes)
+    {
+        if (pTake)
+            apTakes[nTakes++] = pTake;
+    }
+    if (nTakes < 2)
+        return m_pSndBonus;
+    m_nLastBonusTake = (m_nLastBonusTake % nTakes + 1 + rand() % (nTakes - 1)) % nTakes;
+    return apTakes[m_nLastBonusTake];
 }
 
 void CContest::StopLoop()

@@ -77,6 +77,9 @@ protected:
     int PlayLoop(CSound* pSound);
     // The shared sounds that the rules asked for.
     void PlayCues(unsigned int nCues);
+    // The bonus jingle or one of its other takes, never the one of the last
+    // bonus: in the long events a bonus comes every few seconds.
+    CSound* PickBonusTake();
     // Stops the looping sound on m_LoopChannel, if any.
     void StopLoop();
     // Whether this tick's input holds a key press.
@@ -106,6 +109,9 @@ protected:
     CSound* m_pSndBonus;
     CSound* m_pSndDefaulted;
     CSound* m_pSndBlink;
+    // Other takes of the bonus jingle; files that are missing stay null.
+    CSound* m_apBonusTakes[3];
+    int m_nLastBonusTake;
     int m_LoopChannel;
 
     // The key help animation's frame, shared by every contest of the run.

@@ -33,9 +33,10 @@ float ReadVar(CConfig* pConfig, const char* pszPrefix, const char* pszName, int 
 CContestRules::CContestRules()
     : m_State(CONTEST_WAITING), m_bActive(0), m_EndStamp(-1), m_HeadSlide(100.0f), m_bWarned(0),
       m_ScoreDiffFac(0), m_ScoreFair(0), m_ScoreGood(0), m_BonusShowTime(0.0f), m_BonusIndex(-1),
-      m_Fall(0), m_LevelBeats(0), m_DropTime(0), m_PulseAcc(0.0f), m_PulseDec(0.0f), m_Pulse(0.0f),
-      m_HeartPhase(0.0f), m_TapRate(0.0f), m_Taps(0), m_Level(0), m_RaceTime(-3), m_WaitTime(-3),
-      m_PrevTap(0), m_LastTap(0), m_Score(0), m_ExitDelay(0.0f), m_LastGroup(GROUP_UNSEEN)
+      m_EventBonus(0), m_pszEventBonusKey(nullptr), m_Fall(0), m_LevelBeats(0), m_DropTime(0),
+      m_PulseAcc(0.0f), m_PulseDec(0.0f), m_Pulse(0.0f), m_HeartPhase(0.0f), m_TapRate(0.0f),
+      m_Taps(0), m_Level(0), m_RaceTime(-3), m_WaitTime(-3), m_PrevTap(0), m_LastTap(0), m_Score(0),
+      m_ExitDelay(0.0f), m_LastGroup(GROUP_UNSEEN)
 {
     for (int i = 0; i < LEVEL_MAX; ++i)
     {
@@ -326,6 +327,7 @@ unsigned int CContestRules::ApplyStandingRule(int64_t nStandTime)
         nCues |= CUE_DEFAULTED;
         m_State = CONTEST_DISQUALIFIED;
         m_bActive = 0;
+        m_Score = 0;
     }
     return nCues;
 }
@@ -339,4 +341,21 @@ int CContestRules::StaticChance(float fPsb)
     if (nDivisor < 1)
         nDivisor = 1;
     return rand() % nDivisor == 0;
+}
+
+float CContestRules::StaticReadSetting(CConfig* pConfig, const char* pszName, float fDefault)
+{
+    return pConfig->GetVarString(pszName) ? pConfig->GetVarFloat(pszName) : fDefault;
+}
+
+unsigned int CContestRules::AwardBonus(int nPoints, const char* pszTextKey)
+{
+    if (nPoints <= 0)
+        return 0;
+    m_Score += nPoints;
+    m_EventBonus = nPoints;
+    m_pszEventBonusKey = pszTextKey;
+    m_BonusShowTime = 1.0f;
+    m_BonusIndex = BONUS_EVENT;
+    return CUE_BONUS;
 }

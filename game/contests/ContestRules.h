@@ -70,6 +70,9 @@ enum CONTEST_TEXT
 
 static const int LEVEL_MAX = 12;
 static const int LEVEL_GROUPS = 3;
+// m_BonusIndex of an event's own bonus (a cleared hurdle, a width, a
+// distance), shown like a stay bonus with its own text.
+static const int BONUS_EVENT = LEVEL_GROUPS;
 
 // Standing this long warns, and this long disqualifies.
 static const int64_t RUN_WARNING_TIME = 10000000;
@@ -124,8 +127,10 @@ public:
                                 unsigned int nSize);
     // The standing rule, for a pig that has stood still for nStandTime: the
     // warning once from RUN_WARNING_TIME on, disqualification (and the race
-    // clock stopped) from RUN_DEFAULT_TIME on. Returns the cues it raised;
-    // m_State tells whether the pig is out.
+    // clock stopped) from RUN_DEFAULT_TIME on. A disqualified pig's score is
+    // 0: whatever it earned before it stood still must not rate it or enter
+    // the best scores. Returns the cues it raised; m_State tells whether the
+    // pig is out.
     unsigned int ApplyStandingRule(int64_t nStandTime);
     // Whether this tick counts as standing still: in every state but the
     // first, while the level is 0 (a race clock below 0 has not started).
@@ -134,6 +139,13 @@ public:
     // modulo the integer part of 5000 / fPsb is 0. A probability of 0 or
     // less never fires; one above 5000 always does.
     static int StaticChance(float fPsb);
+    // A setting of an event's tuning that older files may lack: its value,
+    // or fDefault when the variable is not set at all.
+    static float StaticReadSetting(CConfig* pConfig, const char* pszName, float fDefault);
+    // An event's own bonus: nPoints (nothing when 0 or less) added to the
+    // score and shown for a second with the language text pszTextKey.
+    // Returns CUE_BONUS when points were given.
+    unsigned int AwardBonus(int nPoints, const char* pszTextKey);
 
     int m_State;
     int m_bActive;
@@ -154,6 +166,9 @@ public:
     float m_GroupTime[LEVEL_GROUPS];
     float m_BonusShowTime;
     int m_BonusIndex;
+    // The points and text key of the event's own bonus (BONUS_EVENT).
+    int m_EventBonus;
+    const char* m_pszEventBonusKey;
     int m_Fall;
     int m_LevelBeats;
     int64_t m_DropTime;

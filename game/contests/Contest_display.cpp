@@ -131,9 +131,11 @@ void CContest::OnDraw(const CApplication::Frame& frame)
         {
             char szKey[32];
             snprintf(szKey, sizeof(szKey), "game_bonus%d", m_BonusIndex);
-            const char* pszBonus = m_pGame->GetLanguage()->FindTextA(szKey);
-            snprintf(szText, sizeof(szText), "%d %s", m_StayBonus[m_BonusIndex],
-                     pszBonus ? pszBonus : "");
+            int bEvent = m_BonusIndex == BONUS_EVENT;
+            const char* pszBonus =
+                m_pGame->GetLanguage()->FindTextA(bEvent ? m_pszEventBonusKey : szKey);
+            snprintf(szText, sizeof(szText), "%d %s",
+                     bEvent ? m_EventBonus : m_StayBonus[m_BonusIndex], pszBonus ? pszBonus : "");
             DrawMessage(szText, m_TextY[TEXT_BONUS], kFlagsCentreTop);
             m_BonusShowTime -= fElapsed;
         }

@@ -3,8 +3,9 @@
 #include "engine/command/Config.h"
 
 CHurdleRules::CHurdleRules()
-    : m_HurdleCount(0), m_pHurdles(nullptr), m_JumpVerdict(1), m_nJumpFrames(1), m_fJumpFps(0.0f),
-      m_nHurdleFrames(1), m_fHurdleFps(0.0f)
+    : m_HurdleCount(0), m_pHurdles(nullptr), m_JumpVerdict(1),
+      m_ClearBonus(static_cast<int>(HURDLE_DEFAULT_CLEAR_BONUS)), m_nJumpFrames(1),
+      m_fJumpFps(0.0f), m_nHurdleFrames(1), m_fHurdleFps(0.0f)
 {
     m_IdleState = HURDLE_IDLE;
 }
@@ -22,6 +23,8 @@ void CHurdleRules::ReadHurdleTuning(CConfig* pConfig)
     BuildHurdles(fCount > 0.0f ? static_cast<unsigned int>(fCount) : 0,
                  pConfig->GetVarFloat("g_HR_DistanceHurdle0"),
                  pConfig->GetVarFloat("g_HR_DistanceHurdles"));
+    m_ClearBonus = static_cast<int>(
+        CContestRules::StaticReadSetting(pConfig, "g_HR_ClearBonus", HURDLE_DEFAULT_CLEAR_BONUS));
 }
 
 void CHurdleRules::BuildHurdles(unsigned int nCount, float fFirst, float fApart)
@@ -35,6 +38,8 @@ void CHurdleRules::BuildHurdles(unsigned int nCount, float fFirst, float fApart)
         m_pHurdles[i].fKnockPos = 0.0f;
         m_pHurdles[i].fKnockFps = 0.0f;
         m_pHurdles[i].fSlideSpeed = 0.0f;
+        m_pHurdles[i].nVerdict = 1;
+        m_pHurdles[i].bPassed = 0;
     }
 }
 
@@ -54,18 +59,27 @@ void CHurdleRules::Jump(CContestRules& contest, float fEarly, float fOk, float f
         return;
     SetAnim(HURDLE_ANIM_JUMP);
     contest.m_State = HURDLE_JUMPING;
+    // The jump is made for the nearest hurdle ahead that the pig has not
+    // passed; one out of reach, or none left, takes no verdict.
     float fFront = GetFront();
-    // Hurdles lie in track order: the last one within reach decides, and
-    // every one behind the pig says late.
+    float fBehind = fLate < 0.0f ? fLate : 0.0f;
+    m_JumpVerdict = 1;
     for (unsigned int i = 0; i < m_HurdleCount; ++i)
     {
-        float d = m_pHurdles[i].fPosition - 20.0f - fFront;
+        Hurdle& hurdle = m_pHurdles[i];
+        float d = hurdle.fPosition - 20.0f - fFront;
+        if (hurdle.bPassed || d < fBehind)
+            continue;
         if (d < fLate)
             m_JumpVerdict = 1;
         else if (d < fOk)
             m_JumpVerdict = 0;
         else if (d < fEarly)
             m_JumpVerdict = -1;
+        else
+            break;
+        hurdle.nVerdict = m_JumpVerdict;
+        break;
     }
     if (contest.m_Level > 0)
         --contest.m_Level;
@@ -97,29 +111,37 @@ unsigned int CHurdleRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& con
     }
 
     nCues |= TickEndAnim(fSeconds, contest);
-    TickHurdles(fSeconds, fOldFront, fNewFront, contest);
+    nCues |= TickHurdles(fSeconds, fOldFront, fNewFront, contest);
     return nCues;
 }
 
-void CHurdleRules::TickHurdles(float fSeconds, float fOldFront, float fNewFront,
-                               CContestRules& contest)
+unsigned int CHurdleRules::TickHurdles(float fSeconds, float fOldFront, float fNewFront,
+                                       CContestRules& contest)
 {
+    unsigned int nCues = 0;
     for (unsigned int i = 0; i < m_HurdleCount; ++i)
     {
         Hurdle& hurdle = m_pHurdles[i];
         float fEdge = hurdle.fPosition - 20.0f;
-        if (hurdle.fKnockPos == 0.0f && fOldFront <= fEdge && fEdge < fNewFront &&
-            m_JumpVerdict != 0)
+        if (!hurdle.bPassed && hurdle.fKnockPos == 0.0f && fOldFront <= fEdge && fEdge < fNewFront)
         {
-            if (contest.m_Level > 0)
-                --contest.m_Level;
-            hurdle.fKnockFps = m_fHurdleFps;
-            hurdle.fSlideSpeed = static_cast<float>(contest.m_Level) * 10.0f;
-            m_JumpVerdict = 1;
-            // A fall without a frame rate would leave it standing, to be
-            // knocked again: it lies down at once.
-            if (hurdle.fKnockFps <= 0.0f)
-                hurdle.fKnockPos = static_cast<float>(m_nHurdleFrames > 0 ? m_nHurdleFrames : 1);
+            hurdle.bPassed = 1;
+            if (hurdle.nVerdict == 0)
+            {
+                nCues |= contest.AwardBonus(m_ClearBonus, "game_bonus_hurdle");
+            }
+            else
+            {
+                if (contest.m_Level > 0)
+                    --contest.m_Level;
+                hurdle.fKnockFps = m_fHurdleFps;
+                hurdle.fSlideSpeed = static_cast<float>(contest.m_Level) * 10.0f;
+                // A fall without a frame rate would leave it standing: it
+                // lies down at once.
+                if (hurdle.fKnockFps <= 0.0f)
+                    hurdle.fKnockPos =
+                        static_cast<float>(m_nHurdleFrames > 0 ? m_nHurdleFrames : 1);
+            }
         }
         hurdle.fKnockPos += fSeconds * hurdle.fKnockFps;
         float fFrames = static_cast<float>(m_nHurdleFrames > 0 ? m_nHurdleFrames : 1);
@@ -132,4 +154,5 @@ void CHurdleRules::TickHurdles(float fSeconds, float fOldFront, float fNewFront,
         if (hurdle.fSlideSpeed > 0.0f)
             hurdle.fSlideSpeed -= hurdle.fSlideSpeed * 0.1f;
     }
+    return nCues;
 }

@@ -7,8 +7,10 @@
 // pig's front passes without an on-time verdict is knocked: it costs a level,
 // plays its fall and slides on down the track, slower each tick.
 //
-// The verdict is kept between hurdles: after an on-time jump the following
-// hurdles stand until a later jump is judged early or late.
+// A verdict belongs to the hurdle the jump was made for, the nearest one
+// ahead that the pig has not passed: one on-time jump clears one hurdle, and
+// each hurdle cleared so earns g_HR_ClearBonus points, shown like a stay
+// bonus, so that timing the jumps pays for the level every jump costs.
 
 #include "game/contests/RunRules.h"
 
@@ -29,7 +31,14 @@ struct Hurdle
     float fKnockPos;
     float fKnockFps;
     float fSlideSpeed;
+    // The verdict of the last jump made for it (1 none or late, 0 on time,
+    // -1 early), and whether the pig's front has passed it.
+    int nVerdict;
+    int bPassed;
 };
+
+// The points of a cleanly cleared hurdle when the tuning does not say.
+static const float HURDLE_DEFAULT_CLEAR_BONUS = 150.0f;
 
 class CHurdleRules : public CRunRules
 {
@@ -37,8 +46,9 @@ public:
     CHurdleRules();
     ~CHurdleRules() override;
 
-    // The sprint's tuning with the prefix HR, and the row of hurdles
-    // (g_HR_NumHurdles from g_HR_DistanceHurdle0, g_HR_DistanceHurdles apart).
+    // The sprint's tuning with the prefix HR, the row of hurdles
+    // (g_HR_NumHurdles from g_HR_DistanceHurdle0, g_HR_DistanceHurdles apart)
+    // and the bonus of a cleared hurdle (g_HR_ClearBonus).
     void ReadHurdleTuning(CConfig* pConfig);
     void BuildHurdles(unsigned int nCount, float fFirst, float fApart);
 
@@ -54,8 +64,9 @@ public:
 
     unsigned int m_HurdleCount;
     Hurdle* m_pHurdles;
-    // 1 late or no jump, 0 on time, -1 early.
+    // The last jump's verdict: 1 late or for no hurdle, 0 on time, -1 early.
     int m_JumpVerdict;
+    int m_ClearBonus;
     // From the sprites.
     int m_nJumpFrames;
     float m_fJumpFps;
@@ -63,5 +74,6 @@ public:
     float m_fHurdleFps;
 
 private:
-    void TickHurdles(float fSeconds, float fOldFront, float fNewFront, CContestRules& contest);
+    unsigned int TickHurdles(float fSeconds, float fOldFront, float fNewFront,
+                             CContestRules& contest);
 };

@@ -5,7 +5,7 @@
 CJavelinRules::CJavelinRules()
     : m_bJavelinLanded(0), m_JavelinAnimPos(0.0f), m_ThrowLevel(0), m_ThrowResult(0.0f),
       m_FlyingTimeFac(0.0f), m_FlyingTime(0.0f), m_ThrowDistance(0.0f), m_WidthFac(0.0f),
-      m_nJavelinFrames(1), m_fJavelinFps(0.0f)
+      m_MetreBonus(JAVELIN_DEFAULT_METRE_BONUS), m_nJavelinFrames(1), m_fJavelinFps(0.0f)
 {
     m_IdleState = JAVELIN_IDLE;
     for (int i = 0; i < JAVELIN_ANIM_END - RUN_ANIM_COUNT; ++i)
@@ -22,6 +22,8 @@ void CJavelinRules::ReadThrowTuning(CConfig* pConfig)
     m_ThrowDistance = pConfig->GetVarFloat("g_JA_ThrowDistance");
     m_FlyingTimeFac = pConfig->GetVarFloat("g_JA_FlyingTimeFac");
     m_WidthFac = pConfig->GetVarFloat("g_JA_WidthFac");
+    m_MetreBonus =
+        CContestRules::StaticReadSetting(pConfig, "g_JA_MetreBonus", JAVELIN_DEFAULT_METRE_BONUS);
 }
 
 int CJavelinRules::GetAnimFrames(int nAnim) const
@@ -129,6 +131,9 @@ unsigned int CJavelinRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& co
             m_ThrowResult =
                 (static_cast<float>(m_ThrowLevel) * 20.0f + m_ThrowResult - m_ThrowDistance) *
                 m_WidthFac;
+            if (m_ThrowResult > 0.0f)
+                nCues |= contest.AwardBonus(static_cast<int>(m_ThrowResult * m_MetreBonus),
+                                            "game_bonus_distance");
         }
     }
     else if (nState == JAVELIN_TRY_OVER)

@@ -7,7 +7,9 @@
 // releases the javelin where the pig stands then. The javelin flies for a
 // time that grows with the level at the throw, lands, and the distance is
 // measured from the throw line; releasing beyond the line adds the excess.
-// Running past the line without throwing is a foul of distance 0.
+// Running past the line without throwing is a foul of distance 0. Each metre
+// earns g_JA_MetreBonus points for the try, shown like a stay bonus: the taps
+// alone would score a foul as high as the best throw.
 
 #include "game/contests/TryRules.h"
 
@@ -32,6 +34,9 @@ enum JAVELIN_ANIM
     JAVELIN_ANIM_END,
 };
 
+// The points of a metre when the tuning does not say.
+static const float JAVELIN_DEFAULT_METRE_BONUS = 40.0f;
+
 // How long a try must be over before the next one starts.
 static const int64_t JAVELIN_TRY_PAUSE = 2000000;
 
@@ -41,7 +46,7 @@ public:
     CJavelinRules();
 
     // The run-up's tuning with the prefix JA, the tries, the throw line, the
-    // flight and the metres.
+    // flight, the metres and the points per metre.
     void ReadThrowTuning(CConfig* pConfig);
 
     unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest) override;
@@ -60,6 +65,7 @@ public:
     float m_FlyingTime;
     float m_ThrowDistance;
     float m_WidthFac;
+    float m_MetreBonus;
     // From the sprites of the throw, the watching and the landed javelin.
     int m_anThrowFrames[JAVELIN_ANIM_END - RUN_ANIM_COUNT];
     float m_afThrowFps[JAVELIN_ANIM_END - RUN_ANIM_COUNT];

@@ -3,7 +3,8 @@
 #include "engine/command/Config.h"
 
 CLongJumpRules::CLongJumpRules()
-    : m_TakeoffLevel(0), m_Flight(0.0f), m_JumpResult(0.0f), m_JumpDistance(0.0f), m_WidthFac(0.0f)
+    : m_TakeoffLevel(0), m_Flight(0.0f), m_JumpResult(0.0f), m_JumpDistance(0.0f), m_WidthFac(0.0f),
+      m_MetreBonus(LONGJUMP_DEFAULT_METRE_BONUS)
 {
     m_IdleState = LONGJUMP_IDLE;
     for (int i = 0; i < LONGJUMP_ANIM_END - RUN_ANIM_COUNT; ++i)
@@ -19,6 +20,8 @@ void CLongJumpRules::ReadJumpTuning(CConfig* pConfig)
     m_TryCount = static_cast<int>(pConfig->GetVarFloat("g_JU_Trys"));
     m_JumpDistance = pConfig->GetVarFloat("g_JU_JumpDistance");
     m_WidthFac = pConfig->GetVarFloat("g_JU_WidthFac");
+    m_MetreBonus =
+        CContestRules::StaticReadSetting(pConfig, "g_JU_MetreBonus", LONGJUMP_DEFAULT_METRE_BONUS);
 }
 
 int CLongJumpRules::GetAnimFrames(int nAnim) const
@@ -89,7 +92,7 @@ unsigned int CLongJumpRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& c
     }
     else if (nState == LONGJUMP_JUMPING)
     {
-        TickJumping(fSeconds, contest);
+        nCues |= TickJumping(fSeconds, contest);
     }
     else if (nState == LONGJUMP_FOULED)
     {
@@ -133,7 +136,7 @@ void CLongJumpRules::TickRunning(float fSeconds, CContestRules& contest, unsigne
     }
 }
 
-void CLongJumpRules::TickJumping(float fSeconds, CContestRules& contest)
+unsigned int CLongJumpRules::TickJumping(float fSeconds, CContestRules& contest)
 {
     float fFrames = static_cast<float>(GetAnimFrames(LONGJUMP_ANIM_JUMP));
     m_AnimPos += GetAnimFps(LONGJUMP_ANIM_JUMP) * fSeconds;
@@ -142,13 +145,13 @@ void CLongJumpRules::TickJumping(float fSeconds, CContestRules& contest)
     if (m_bMoving && m_AnimPos > fFrames * m_Speed * 0.05f)
     {
         m_bMoving = 0;
-        return;
+        return 0;
     }
-    if (m_AnimPos >= fFrames)
-    {
-        contest.m_State = LONGJUMP_TRY_OVER;
-        m_AnimPos = 0.0f;
-        float fWidth = (m_JumpResult + m_Flight - m_JumpDistance) * m_WidthFac;
-        m_JumpResult = fWidth > 0.0f ? fWidth : 0.0f;
-    }
+    if (m_AnimPos < fFrames)
+        return 0;
+    contest.m_State = LONGJUMP_TRY_OVER;
+    m_AnimPos = 0.0f;
+    float fWidth = (m_JumpResult + m_Flight - m_JumpDistance) * m_WidthFac;
+    m_JumpResult = fWidth > 0.0f ? fWidth : 0.0f;
+    return contest.AwardBonus(static_cast<int>(m_JumpResult * m_MetreBonus), "game_bonus_width");
 }

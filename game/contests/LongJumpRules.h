@@ -6,7 +6,9 @@
 // line, or running past it, is a foul that ends in a fall and measures
 // nothing. A jump glides on for a part of its animation that grows with the
 // pig's speed, and its flight grows with the level at take-off; the width is
-// the landing point's distance past the line in metres, never below 0.
+// the landing point's distance past the line in metres, never below 0. Each
+// metre earns g_JU_MetreBonus points for the try, shown like a stay bonus:
+// the taps alone would score a foul as high as the best jump.
 
 #include "game/contests/TryRules.h"
 
@@ -19,6 +21,9 @@ enum LONGJUMP_STATE
     LONGJUMP_TRY_OVER,
     LONGJUMP_IDLE,
 };
+
+// The points of a metre of width when the tuning does not say.
+static const float LONGJUMP_DEFAULT_METRE_BONUS = 100.0f;
 
 // The jump's two animations follow the run animations.
 enum LONGJUMP_ANIM
@@ -33,8 +38,8 @@ class CLongJumpRules : public CTryRules
 public:
     CLongJumpRules();
 
-    // The run-up's tuning with the prefix JU, the tries, the take-off line
-    // and the metres per track unit.
+    // The run-up's tuning with the prefix JU, the tries, the take-off line,
+    // the metres per track unit and the points per metre.
     void ReadJumpTuning(CConfig* pConfig);
 
     unsigned int Tick(int64_t nDt, int bKeyPressed, CContestRules& contest) override;
@@ -50,12 +55,13 @@ public:
     float m_JumpResult;
     float m_JumpDistance;
     float m_WidthFac;
+    float m_MetreBonus;
     // From the sprites of the fall and the jump.
     int m_anJumpFrames[LONGJUMP_ANIM_END - RUN_ANIM_COUNT];
     float m_afJumpFps[LONGJUMP_ANIM_END - RUN_ANIM_COUNT];
 
 private:
     void TickRunning(float fSeconds, CContestRules& contest, unsigned int& nCues);
-    void TickJumping(float fSeconds, CContestRules& contest);
+    unsigned int TickJumping(float fSeconds, CContestRules& contest);
     void Foul(CContestRules& contest);
 };

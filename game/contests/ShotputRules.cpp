@@ -35,7 +35,9 @@ CShotputRules::CShotputRules()
       m_nHammerAnim(HAMMER_NONE), m_HammerAnimPos(0.0f), m_IdleRepeats(0), m_IdleCount(0),
       m_bSpinStarted(0), m_bThrowRequested(0), m_ReleasePos(0.0f), m_ThrowLevel(0), m_StandTime(0),
       m_FlightTime(0), m_TriesDone(0), m_Idle0BlinkPsb(0.0f), m_Idle1Psb(0.0f),
-      m_Idle1BlinkPsb(0.0f), m_HitCycleFrame(0.0f), m_FlyingTimeFac(0.0f), m_Trys(0)
+      m_Idle1BlinkPsb(0.0f), m_HitCycleFrame(0.0f), m_FlyingTimeFac(0.0f), m_Trys(0), m_SpinTime(0),
+      m_MaxSpinTime(HAMMER_DEFAULT_SPIN_TIME), m_WidthFac(HAMMER_DEFAULT_WIDTH_FAC),
+      m_MetreBonus(HAMMER_DEFAULT_METRE_BONUS), m_ThrowResult(0.0f)
 {
 }
 
@@ -48,6 +50,12 @@ void CShotputRules::ReadTuning(CConfig* pConfig)
     m_HitCycleFrame = pConfig->GetVarFloat("g_HA_HitCycleFrame");
     m_FlyingTimeFac = pConfig->GetVarFloat("g_HA_FlyingTimeFac");
     m_Trys = static_cast<int>(pConfig->GetVarFloat("g_HA_Trys"));
+    m_MaxSpinTime =
+        CContestRules::StaticReadSetting(pConfig, "g_HA_SpinTime", HAMMER_DEFAULT_SPIN_TIME);
+    m_WidthFac =
+        CContestRules::StaticReadSetting(pConfig, "g_HA_WidthFac", HAMMER_DEFAULT_WIDTH_FAC);
+    m_MetreBonus =
+        CContestRules::StaticReadSetting(pConfig, "g_HA_MetreBonus", HAMMER_DEFAULT_METRE_BONUS);
 }
 
 void CShotputRules::RequestRelease(const CContestRules& contest)
@@ -103,7 +111,7 @@ unsigned int CShotputRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& co
         }
         break;
     case HAMMER_SPINNING:
-        nCues |= TickSpinning(fSeconds, contest);
+        nCues |= TickSpinning(nDt, fSeconds, contest);
         break;
     case HAMMER_SPIN_STOP:
         if (PlayOwn(fSeconds))
@@ -155,6 +163,10 @@ unsigned int CShotputRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& co
         {
             m_AnimPos = static_cast<float>(GetFrames(m_nAnim)) - 0.5f;
             contest.m_State = HAMMER_TRY_OVER;
+            m_ThrowResult = static_cast<float>(m_ThrowLevel) * m_WidthFac;
+            if (m_ThrowResult > 0.0f)
+                nCues |= contest.AwardBonus(static_cast<int>(m_ThrowResult * m_MetreBonus),
+                                            "game_bonus_distance");
             nCues |= CUE_HAMMER_CROWD;
         }
         break;
@@ -223,12 +235,14 @@ unsigned int CShotputRules::TickAtStart(CContestRules& contest)
     return nCues;
 }
 
-unsigned int CShotputRules::TickSpinning(float fSeconds, CContestRules& contest)
+unsigned int CShotputRules::TickSpinning(int64_t nDt, float fSeconds, CContestRules& contest)
 {
     unsigned int nCues = 0;
     float fOld = m_AnimPos;
     unsigned int nLevel = contest.m_Level <= LEVEL_MAX ? contest.m_Level : LEVEL_MAX;
     m_AnimPos += fSeconds * m_Fps[nLevel];
+    m_SpinTime += nDt;
+    int bDizzy = static_cast<double>(m_SpinTime) >= static_cast<double>(m_MaxSpinTime) * 1000000.0;
     if (Passes(fOld, m_AnimPos, kSwishFrame))
         nCues |= CUE_HAMMER_SWISH;
     float fFrames = static_cast<float>(GetFrames(HAMMER_CYCLE));
@@ -244,6 +258,7 @@ unsigned int CShotputRules::TickSpinning(float fSeconds, CContestRules& contest)
         if (m_bThrowRequested)
         {
             contest.m_bActive = 0;
+            m_ThrowResult = 0.0f;
             if (m_ReleasePos > m_HitCycleFrame)
             {
                 contest.m_State = HAMMER_THROWING;
@@ -257,6 +272,12 @@ unsigned int CShotputRules::TickSpinning(float fSeconds, CContestRules& contest)
             // Each flight is timed from its own release.
             m_FlightTime = 0;
             nCues |= CUE_HAMMER_THROW;
+        }
+        else if (bDizzy)
+        {
+            contest.m_bActive = 0;
+            contest.m_State = HAMMER_FALLING;
+            SetAnim(HAMMER_FALL);
         }
     }
     return nCues;
@@ -304,6 +325,8 @@ void CShotputRules::TickTryOver(int bKeyPressed, CContestRules& contest)
     if (!bKeyPressed)
         return;
     ++m_TriesDone;
+    m_SpinTime = 0;
+    m_ThrowResult = 0.0f;
     if (m_Trys <= m_TriesDone)
     {
         contest.m_State = CONTEST_FINISHED;

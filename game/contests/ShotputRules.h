@@ -9,6 +9,12 @@
 // with the level at the release, lands, and the crowd answers the score. The
 // taps' score of every try adds up to the result.
 //
+// The distance is g_HA_WidthFac metres per level at the release, and each
+// metre earns g_HA_MetreBonus points, shown like a stay bonus; a fall
+// measures nothing. A spin cannot go on for ever: after g_HA_SpinTime
+// seconds of turning in a try the pig grows dizzy and falls at the end of the
+// turn, unless the release was asked for.
+//
 // Animations are named by HAMMER_ANIM and known here by their frame count
 // and their own frame rate, which the event fills in from its sprites. An
 // animation has ended when its position reaches its frame count; every
@@ -65,6 +71,11 @@ enum HAMMER_CUE : unsigned int
     CUE_HAMMER_CROWD = 1 << 13, // the crowd answers the score
 };
 
+// The settings that older tuning files lack.
+static const float HAMMER_DEFAULT_SPIN_TIME = 10.0f;
+static const float HAMMER_DEFAULT_WIDTH_FAC = 6.0f;
+static const float HAMMER_DEFAULT_METRE_BONUS = 30.0f;
+
 class CShotputRules : public CTAnimTable<HAMMER_ANIM_COUNT>
 {
 public:
@@ -98,10 +109,17 @@ public:
     float m_HitCycleFrame;
     float m_FlyingTimeFac;
     int m_Trys;
+    // Time turned in this try, and the longest a spin may last.
+    int64_t m_SpinTime;
+    float m_MaxSpinTime;
+    float m_WidthFac;
+    float m_MetreBonus;
+    // The last try's distance in metres; 0 after a fall.
+    float m_ThrowResult;
 
 private:
     unsigned int TickAtStart(CContestRules& contest);
-    unsigned int TickSpinning(float fSeconds, CContestRules& contest);
+    unsigned int TickSpinning(int64_t nDt, float fSeconds, CContestRules& contest);
     unsigned int TickIdle(float fSeconds);
     void TickTryOver(int bKeyPressed, CContestRules& contest);
     // Plays the pig's animation at its own rate; 1 when it has ended.

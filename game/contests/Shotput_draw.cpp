@@ -1,14 +1,12 @@
 // The hammer throw's scene: the background, the pig with its blink overlay,
 // the landed hammer, which lies further away the higher the level of the
-// release, and the try's text.
+// release, and the try's text: its number before it, its distance after.
 
 #include "engine/graphics/RenderDevice.h"
 #include "engine/ui/Language.h"
 #include "game/contests/Shotput.h"
 #include "game/contests/TryRules.h"
 #include "game/shell/Hogathlon.h"
-
-#include <cstdio>
 
 void CShotput::OnDraw(const CApplication::Frame& frame)
 {
@@ -31,12 +29,7 @@ void CShotput::OnDraw(const CApplication::Frame& frame)
     }
     else if (m_State == HAMMER_TRY_OVER)
     {
-        // The hammer's distance is not measured, so a word of praise that
-        // fits a throw and a fall alike stands where a distance would: a
-        // fixed "0 metres" after every throw told the player it had failed.
-        const char* pszLanded = m_pGame->GetLanguage()->FindTextA("game_hammer_landed");
-        if (pszLanded)
-            snprintf(szText, sizeof(szText), "%s", pszLanded);
+        CTryRules::StaticFormatMetres(m_ThrowResult, szText, sizeof(szText));
     }
     if (szText[0])
         DrawMessage(szText, m_TextY[TEXT_TRY], 0x4a);

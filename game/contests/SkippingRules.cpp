@@ -56,7 +56,8 @@ CSkippingRules::CSkippingRules()
       m_CycleCount(0), m_bWasFast(0), m_bSkipStarted(0), m_StandTime(0), m_FastTime(0),
       m_BLessCntY(0), m_BLessCntR(0), m_BLessDecY(0.0f), m_BLessDecR(0.0f), m_BLessVelY(0.0f),
       m_BLessVelR(0.0f), m_Idle1Psb(0.0f), m_Idle2Psb(0.0f), m_Idle1BlinkPsb(0.0f),
-      m_Idle2BlinkPsb(0.0f), m_Idle0BlinkPsb(0.0f), m_FallBlinkPsb(0.0f), m_TGreenSave(0.0f)
+      m_Idle2BlinkPsb(0.0f), m_Idle0BlinkPsb(0.0f), m_FallBlinkPsb(0.0f), m_TGreenSave(0.0f),
+      m_TimeLimit(ROPE_DEFAULT_TIME_LIMIT)
 {
 }
 
@@ -76,6 +77,8 @@ void CSkippingRules::ReadTuning(CConfig* pConfig)
     m_Idle0BlinkPsb = pConfig->GetVarFloat("g_RS_Idle0BlinkPsb");
     m_FallBlinkPsb = pConfig->GetVarFloat("g_RS_FallBlinkPsb");
     m_TGreenSave = pConfig->GetVarFloat("g_RS_TGreenSave");
+    m_TimeLimit =
+        CContestRules::StaticReadSetting(pConfig, "g_RS_TimeLimit", ROPE_DEFAULT_TIME_LIMIT);
 }
 
 int CSkippingRules::IsOutOfBreath() const
@@ -110,6 +113,16 @@ unsigned int CSkippingRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& c
     // rests included: resting is no way around the standing rule.
     if (contest.IsStanding())
         m_StandTime += nDt;
+
+    // The last whistle: whatever the pig is doing, it stops now.
+    int bOver = contest.m_State == CONTEST_FINISHED || contest.m_State == CONTEST_DISQUALIFIED;
+    if (contest.m_bActive && !bOver &&
+        static_cast<double>(contest.m_RaceTime) >= static_cast<double>(m_TimeLimit) * 1000000.0)
+    {
+        FinishOutOfBreath(contest);
+        StartBlink(ROPE_NONE);
+        nCues |= CUE_ROPE_CROWD;
+    }
 
     switch (contest.m_State)
     {
@@ -318,12 +331,7 @@ void CSkippingRules::TickStop(CContestRules& contest)
 {
     if (m_bWasFast)
     {
-        // Out of breath: the contest is over.
-        contest.m_State = CONTEST_FINISHED;
-        contest.m_bActive = 0;
-        m_CycleTarget = m_BLessCntY;
-        SetAnim(ROPE_BLESS_START);
-        m_CycleCount = 0;
+        FinishOutOfBreath(contest);
         return;
     }
     contest.m_State = ROPE_BREATHLESS;
@@ -336,6 +344,15 @@ void CSkippingRules::TickStop(CContestRules& contest)
         m_bSkipStarted = 0;
         return;
     }
+    SetAnim(ROPE_BLESS_START);
+    m_CycleCount = 0;
+}
+
+void CSkippingRules::FinishOutOfBreath(CContestRules& contest)
+{
+    contest.m_State = CONTEST_FINISHED;
+    contest.m_bActive = 0;
+    m_CycleTarget = m_BLessCntY;
     SetAnim(ROPE_BLESS_START);
     m_CycleCount = 0;
 }

@@ -8,7 +8,9 @@
 // trips and the contest ends with it on the ground. A pig that has been fast
 // and slows to level 4 or less (the crowd answers), or stops, finishes out
 // of breath; one that stops before it has been fast rests and may start
-// again. The taps' score is the result.
+// again. The taps' score is the result. The last whistle blows after
+// g_RS_TimeLimit seconds on the race clock: a pig still skipping then
+// finishes out of breath, so a steady skipper cannot skip for ever.
 //
 // Animations are named by ROPE_ANIM and known here by their frame count and
 // their own frame rate, which the event fills in from its sprites. An
@@ -76,6 +78,9 @@ enum ROPE_CUE : unsigned int
     CUE_ROPE_CROWD = 1 << 17,  // the crowd answers the score
 };
 
+// The last whistle when the tuning does not say, in seconds.
+static const float ROPE_DEFAULT_TIME_LIMIT = 30.0f;
+
 class CSkippingRules : public CTAnimTable<ROPE_ANIM_COUNT>
 {
 public:
@@ -113,12 +118,15 @@ public:
     float m_FallBlinkPsb;
     // g_RS_TGreenSave, seconds.
     float m_TGreenSave;
+    // g_RS_TimeLimit, seconds.
+    float m_TimeLimit;
 
 private:
     unsigned int TickReady(CContestRules& contest);
     unsigned int TickSkipping(float fSeconds, CContestRules& contest);
     unsigned int TickFast(int64_t nDt, float fSeconds, CContestRules& contest);
     void TickStop(CContestRules& contest);
+    void FinishOutOfBreath(CContestRules& contest);
     // The breathless animation at fRate frames per second; 1 when its stop
     // animation has ended (never at the end, where it holds on the cycle).
     unsigned int TickBreath(float fSeconds, float fRate, int bHold, int* pbDone);

@@ -28,10 +28,8 @@ public:
     // A width or distance in metres as shown after a try: "%.2f m", never
     // below "0.00 m".
     static void StaticFormatMetres(float fMetres, char* pszDest, unsigned int nSize);
-    // The try's number put into the language's text for it: its first "%d"
-    // becomes the number and "%%" a percent sign. The text comes from a data
-    // file, so it is never handed to printf as a format: any other
-    // conversion is copied as it stands.
+    // The try's number put into the language's text for it (FormatText): its
+    // first "%d" becomes the number.
     static void StaticFormatTry(const char* pszFormat, int nTry, char* pszDest, unsigned int nSize);
 
     int m_TryCount;

@@ -4,13 +4,16 @@
 #include "game/contests/RunRules.h"
 
 CWeightliftingRules::CWeightliftingRules()
-    : CTAnimTable(WEIGHT_PROLOG), m_StandTime(0), m_nLoopPhase(-1)
+    : CTAnimTable(WEIGHT_PROLOG), m_StandTime(0), m_nLoopPhase(-1),
+      m_LiftTime(WEIGHT_DEFAULT_LIFT_TIME)
 {
 }
 
 void CWeightliftingRules::ReadTuning(CConfig* pConfig)
 {
     ReadFps(pConfig, "WL");
+    m_LiftTime =
+        CContestRules::StaticReadSetting(pConfig, "g_WL_LiftTime", WEIGHT_DEFAULT_LIFT_TIME);
 }
 
 int CWeightliftingRules::PlayOwn(float fSeconds)
@@ -40,6 +43,13 @@ unsigned int CWeightliftingRules::EnterPhase(int nState, int nAnim, CContestRule
     return CUE_WEIGHT_LOOP;
 }
 
+unsigned int CWeightliftingRules::Drop(CContestRules& contest)
+{
+    contest.m_State = WEIGHT_DROP_STATE;
+    SetAnim(WEIGHT_DROP);
+    return CUE_WEIGHT_DROP;
+}
+
 unsigned int CWeightliftingRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& contest)
 {
     float fSeconds = static_cast<float>(nDt) / 1000000.0f;
@@ -47,6 +57,12 @@ unsigned int CWeightliftingRules::Tick(int64_t nDt, int bKeyPressed, CContestRul
 
     if (contest.IsStanding())
         m_StandTime += nDt;
+
+    // The last whistle, in any phase of the lift.
+    int nState = contest.m_State;
+    if (nState >= WEIGHT_RED_STATE && nState <= WEIGHT_GREEN_STATE &&
+        static_cast<double>(contest.m_RaceTime) >= static_cast<double>(m_LiftTime) * 1000000.0)
+        return Drop(contest);
 
     switch (contest.m_State)
     {
@@ -78,6 +94,9 @@ unsigned int CWeightliftingRules::Tick(int64_t nDt, int bKeyPressed, CContestRul
             nCues |= EnterPhase(WEIGHT_YELLOW_STATE, WEIGHT_YELLOW, contest);
         break;
     case WEIGHT_YELLOW_STATE:
+        nCues |= contest.ApplyStandingRule(m_StandTime);
+        if (contest.m_State == CONTEST_DISQUALIFIED)
+            break;
         if (CycleEnded(fSeconds, contest) && contest.m_Level > 8)
         {
             contest.m_State = WEIGHT_TRANS2_STATE;
@@ -91,11 +110,7 @@ unsigned int CWeightliftingRules::Tick(int64_t nDt, int bKeyPressed, CContestRul
         break;
     case WEIGHT_GREEN_STATE:
         if (CycleEnded(fSeconds, contest) && contest.m_Level < 9)
-        {
-            contest.m_State = WEIGHT_DROP_STATE;
-            SetAnim(WEIGHT_DROP);
-            nCues |= CUE_WEIGHT_DROP;
-        }
+            nCues |= Drop(contest);
         break;
     case WEIGHT_DROP_STATE:
         if (PlayOwn(fSeconds))

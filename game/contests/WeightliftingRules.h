@@ -7,8 +7,12 @@
 // drops the weight and the contest is finished. The phases never return, and
 // each is judged only when a cycle of its animation ends, so a level reached
 // in the middle of a cycle counts at its end. The rhythm section is live from
-// the end of the prologue until the weight is down; standing still is judged
-// only in the red phase.
+// the end of the prologue until the weight is down. Standing still is judged
+// in the red and the yellow phase, so a pig that stops with the weight half
+// up is out as one that never lifts it; and the last whistle blows after
+// g_WL_LiftTime seconds on the race clock: the pig puts the weight down in
+// whatever phase it is, so that a lift that never reaches green, or holds it,
+// ends too.
 //
 // Animations are named by WEIGHT_ANIM and known here by their frame count and
 // their own frame rate, which the event fills in from its sprites. An
@@ -57,12 +61,15 @@ enum WEIGHT_CUE : unsigned int
     CUE_WEIGHT_CROWD = 1 << 13,  // the crowd answers the score
 };
 
+// The last whistle when the tuning does not say, in seconds.
+static const float WEIGHT_DEFAULT_LIFT_TIME = 30.0f;
+
 class CWeightliftingRules : public CTAnimTable<WEIGHT_ANIM_COUNT>
 {
 public:
     CWeightliftingRules();
 
-    // g_WL_Fps00 .. g_WL_Fps12.
+    // g_WL_Fps00 .. g_WL_Fps12 and g_WL_LiftTime.
     void ReadTuning(CConfig* pConfig);
 
     // The event's steps of one tick, before the contest's own. bKeyPressed
@@ -73,6 +80,8 @@ public:
     // The phase animation (WEIGHT_RED, WEIGHT_YELLOW or WEIGHT_GREEN) whose
     // sound loops since the last CUE_WEIGHT_LOOP; -1 before the first.
     int m_nLoopPhase;
+    // g_WL_LiftTime, seconds.
+    float m_LiftTime;
 
 private:
     // Plays the phase animation at the level's rate; 1 for each cycle that
@@ -81,4 +90,5 @@ private:
     // Plays the animation at its own rate; 1 when it has ended.
     int PlayOwn(float fSeconds);
     unsigned int EnterPhase(int nState, int nAnim, CContestRules& contest);
+    unsigned int Drop(CContestRules& contest);
 };

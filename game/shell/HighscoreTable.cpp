@@ -4,7 +4,6 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/Resource.h"
-#include "engine/platform/File.h"
 
 #include <cstdio>
 #include <cstring>
@@ -118,19 +117,13 @@ const char* HighscoreTable::StaticFileName(int bKids)
 
 void HighscoreTable::Load(CFileSystem* pFileSys, const char* pszName)
 {
-    int nStale = Plat_RemoveStaleTempFiles(pszName);
-    if (nStale > 0 && pFileSys->GetTextOut())
-        pFileSys->GetTextOut()->Logf(CTextOutDevice::FORMAT_INFO,
-                                     "Removed %d temporary file(s) that killed runs left of "
-                                     "\"%s\".\n",
-                                     nStale, pszName);
+    pFileSys->RemoveStaleTemporaries(pszName);
     CResource::StaticClearLoadError();
     CFileSystem::FILEHANDLE* pHandle =
         pFileSys->OpenFile(pszName, CFileSystem::ACCESS_READ, kFileFlags);
     if (pHandle == nullptr)
     {
-        m_bKeepFile = Plat_FileExists(pszName) &&
-                      !pFileSys->SetAside(pszName, "Highscore file", "the default highscores");
+        m_bKeepFile = !pFileSys->SetAside(pszName, "Highscore file", "the default highscores");
         return;
     }
     int bMore = 1;

@@ -23,8 +23,6 @@ IMPLEMENT_CLASS(CHogathlon, CGame);
 
 namespace
 {
-const unsigned long kKeyGreen = 0x0000FF00;
-
 template <class T> void ReleaseResource(T*& pResource)
 {
     if (pResource)
@@ -32,10 +30,15 @@ template <class T> void ReleaseResource(T*& pResource)
     pResource = nullptr;
 }
 
-const char* const kHelpBackgrounds[3] = {
-    "Data/Surfaces/UI/HELP_Bgrnd_P1.spr",
-    "Data/Surfaces/UI/HELP_Bgrnd_P2.spr",
-    "Data/Surfaces/UI/HELP_Bgrnd_P3.spr",
+// The menu backgrounds by MENU_BACKGROUND, normal and in kids mode.
+const char* const kBackgrounds[BACKGROUND_COUNT][2] = {
+    {"Data/Surfaces/UI/MAIN_Bgrnd.spr", "Data/Surfaces/UI/MAIN_Bgrnd-K.spr"},
+    {"Data/Surfaces/UI/HIGH_Bgrnd.spr", "Data/Surfaces/UI/HIGH_Bgrnd.spr"},
+    {"Data/Surfaces/UI/HELP_Bgrnd_P1.spr", "Data/Surfaces/UI/HELP_Bgrnd_P1.spr"},
+    {"Data/Surfaces/UI/HELP_Bgrnd_P2.spr", "Data/Surfaces/UI/HELP_Bgrnd_P2.spr"},
+    {"Data/Surfaces/UI/HELP_Bgrnd_P3.spr", "Data/Surfaces/UI/HELP_Bgrnd_P3.spr"},
+    {"Data/Surfaces/UI/SPORTS_Bgrnd.spr", "Data/Surfaces/UI/SPORTS_Bgrnd.spr"},
+    {"Data/Surfaces/UI/EXIT_Bgrnd.spr", "Data/Surfaces/UI/EXIT_Bgrnd-K.spr"},
 };
 const char* const kButtonFiles[3][3] = {
     {"Data/Surfaces/UI/ALL_Btn_NM.spr", "Data/Surfaces/UI/ALL_Btn_MO.spr",
@@ -52,21 +55,22 @@ CHogathlon::CHogathlon() : CHogathlon(0) {}
 CHogathlon::CHogathlon(int bKids)
     : m_bKids(bKids), m_pLog(nullptr), m_nState(STATE_MENU), m_nMode(MODE_TRAINING), m_nSport(0),
       m_pSportClass(nullptr), m_pContest(nullptr), m_nPlayerCount(0), m_nCurrentPlayer(0),
-      m_nLastRank(-1), m_nPressedItem(-1), m_nHoveredButton(-1), m_nPressedButton(-1),
-      m_fTickerX(400.0f), m_pLanguage(nullptr), m_pFontMsg(nullptr), m_pFontNorm(nullptr),
-      m_pFontScore(nullptr), m_pMainMenu(nullptr), m_pResultsMenu(nullptr),
-      m_pMainBackground(nullptr), m_pHighscoreBackground(nullptr), m_pSportsBackground(nullptr),
-      m_pExitBackground(nullptr), m_pPreLoading(nullptr), m_pNameEdit(nullptr), m_pMusic(nullptr),
-      m_pMusicStream(nullptr), m_pHighscores(nullptr), m_nHelpText01(0),
-      m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0}, m_pLoadBackground(nullptr),
-      m_pLoadingSprite(nullptr), m_pBottle(nullptr), m_pLoadSound(nullptr), m_nLoadChannel(-1),
-      m_pEndBackground(nullptr), m_fEndDelay(0.0f)
+      m_nLastRank(-1), m_bScoreToEnter(0), m_nPressedItem(-1), m_nHoveredButton(-1),
+      m_nPressedButton(-1), m_fTickerX(400.0f), m_pLanguage(nullptr), m_pFontMsg(nullptr),
+      m_pFontNorm(nullptr), m_pFontScore(nullptr), m_pMainMenu(nullptr), m_pResultsMenu(nullptr),
+      m_pPreLoading(nullptr), m_pNameEdit(nullptr), m_pMusic(nullptr), m_pMusicStream(nullptr),
+      m_pHighscores(nullptr), m_nHelpText01(0), m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0},
+      m_pLoadBackground(nullptr), m_pLoadingSprite(nullptr), m_pBottle(nullptr),
+      m_pLoadSound(nullptr), m_nLoadChannel(-1), m_nLoadingToggle(1), m_pEndBackground(nullptr),
+      m_fEndDelay(0.0f)
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);
+    m_szTicker[0] = '\0';
+    for (CSprite*& pBackground : m_apBackground)
+        pBackground = nullptr;
     for (int i = 0; i < 3; ++i)
     {
-        m_pHelpBackground[i] = nullptr;
         m_pItemButton[i] = nullptr;
         m_pModeButton[i] = nullptr;
         m_pSportButton[i] = nullptr;
@@ -98,7 +102,7 @@ int CHogathlon::Init()
     m_rcHelpText.right = static_cast<int>(m_pConfig->GetVarFloat("g_HelpScreenTextRectRight"));
     m_rcHelpText.bottom = static_cast<int>(m_pConfig->GetVarFloat("g_HelpScreenTextRectBottom"));
 
-    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
+    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(COLOR_SCREEN), 0.0f, 0);
     m_pRenderDevice->Present();
 
     if ((m_pPreLoading = LoadSprite("Data/Surfaces/Loading/PreLoading.spr")) == nullptr)
@@ -113,7 +117,7 @@ int CHogathlon::Init()
         CFont::StaticGetClass(), m_pFileSys, "Data/Fonts/IngMsg.fnt", nullptr));
     if (m_pFontMsg == nullptr)
         return 0;
-    m_pFontMsg->SetColorKey(m_pRenderDevice->ColorToBBColor(kKeyGreen));
+    m_pFontMsg->SetColorKey(m_pRenderDevice->ColorToBBColor(COLOR_KEY));
 
     int64_t nStart = m_pTimer->GetTime();
     DrawLoading(0.0f, 0);
@@ -123,7 +127,7 @@ int CHogathlon::Init()
         CFont::StaticGetClass(), m_pFileSys, "Data/Fonts/IngNorm.fnt", nullptr));
     if (m_pFontNorm == nullptr)
         return 0;
-    m_pFontNorm->SetColorKey(m_pRenderDevice->ColorToBBColor(kKeyGreen));
+    m_pFontNorm->SetColorKey(m_pRenderDevice->ColorToBBColor(COLOR_KEY));
     m_pFontScore = static_cast<CFont*>(CResource::StaticConstructResource(
         CFont::StaticGetClass(), m_pFileSys, "Data/Fonts/IngScore.fnt", nullptr));
     if (m_pFontScore == nullptr)
@@ -134,25 +138,15 @@ int CHogathlon::Init()
         CMenu::StaticGetClass(), m_pFileSys, "Data/Scripts/main.mnu", nullptr));
     if (m_pMainMenu == nullptr)
         return 0;
-    m_pMainMenu->SetCurrentSubMenu("21");
+    ShowMainSubMenu(SCREEN_MAIN);
     if (m_pMainMenu->GetCurrentSubMenu())
         m_pMainMenu->GetCurrentSubMenu()->m_nSelected = -1;
 
-    if ((m_pMainBackground = LoadSprite(m_bKids ? "Data/Surfaces/UI/MAIN_Bgrnd-K.spr"
-                                                : "Data/Surfaces/UI/MAIN_Bgrnd.spr")) == nullptr)
-        return 0;
-    if ((m_pHighscoreBackground = LoadSprite("Data/Surfaces/UI/HIGH_Bgrnd.spr")) == nullptr)
-        return 0;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < BACKGROUND_COUNT; ++i)
     {
-        if ((m_pHelpBackground[i] = LoadSprite(kHelpBackgrounds[i])) == nullptr)
+        if ((m_apBackground[i] = LoadSprite(kBackgrounds[i][m_bKids ? 1 : 0])) == nullptr)
             return 0;
     }
-    if ((m_pSportsBackground = LoadSprite("Data/Surfaces/UI/SPORTS_Bgrnd.spr")) == nullptr)
-        return 0;
-    if ((m_pExitBackground = LoadSprite(m_bKids ? "Data/Surfaces/UI/EXIT_Bgrnd-K.spr"
-                                                : "Data/Surfaces/UI/EXIT_Bgrnd.spr")) == nullptr)
-        return 0;
     DrawLoading(0.0f, 0);
 
     CSprite** const appTriples[3] = {m_pItemButton, m_pModeButton, m_pSportButton};
@@ -251,12 +245,8 @@ void CHogathlon::Exit()
         ReleaseResource(m_pModeButton[i]);
         ReleaseResource(m_pSportButton[i]);
     }
-    ReleaseResource(m_pMainBackground);
-    ReleaseResource(m_pHighscoreBackground);
-    for (CSprite*& pHelp : m_pHelpBackground)
-        ReleaseResource(pHelp);
-    ReleaseResource(m_pSportsBackground);
-    ReleaseResource(m_pExitBackground);
+    for (CSprite*& pBackground : m_apBackground)
+        ReleaseResource(pBackground);
     ReleaseResource(m_pPreLoading);
     ReleaseResource(m_pMainMenu);
     ReleaseResource(m_pFontMsg);
@@ -338,7 +328,7 @@ CSprite* CHogathlon::LoadSprite(const char* pszName)
     CSprite* pSprite = static_cast<CSprite*>(CResource::StaticConstructResource(
         CSprite::StaticGetClass(), m_pFileSys, pszName, nullptr));
     if (pSprite)
-        pSprite->SetColorKey(m_pRenderDevice->ColorToBBColor(kKeyGreen));
+        pSprite->SetColorKey(m_pRenderDevice->ColorToBBColor(COLOR_KEY));
     return pSprite;
 }
 
@@ -356,7 +346,7 @@ CEdit* CHogathlon::CreateNameField(int nTop)
     RECT rc = {250, nTop, 550, nTop + 30};
     pEdit->CreateWnd(nullptr, "", rc, 0);
     pEdit->SetFont(m_pFontNorm);
-    pEdit->SetBKColor(m_pRenderDevice->ColorToBBColor(0xFF800105));
+    pEdit->SetBKColor(m_pRenderDevice->ColorToBBColor(COLOR_NAME_FIELD));
     pEdit->SetBorderWidth(2);
     pEdit->SetMaxLength(15);
     pEdit->SetCharSet(m_pLanguage->FindTextA("name_chars"));

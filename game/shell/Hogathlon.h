@@ -17,9 +17,10 @@
 
 #include "engine/app/Game.h"
 #include "engine/core/Class.h"
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Menu.h"
+#include "game/shell/MenuScreen.h"
 #include "game/shell/Player.h"
 
 #include <cstdint>
@@ -33,6 +34,7 @@ class CSprite;
 class CSurface;
 class CTextOutDeviceFile;
 class HighscoreTable;
+struct HighscoreEntry;
 
 class CHogathlon : public CGame
 {
@@ -78,6 +80,9 @@ public:
     // The next turn after the standings: the next player of the sport, the
     // next sport, or the award after the last.
     void NextTurn();
+    // Enters the score of the run that has just ended into the highscores:
+    // a practice score or a one-player total, once per run.
+    void EnterRunScore();
     // The keyboard focus to the name entry of the mode.
     void FocusNameField();
     // One frame of the pre-loading screen (bContest 0) or of a contest's
@@ -116,12 +121,54 @@ public:
     CEdit* GetPlayerEdit(int i) const { return m_pPlayerEdit[i]; }
 
 protected:
-    // The menu screens.
+    // The menu screens: generic drawing and input over the screen table.
     void DrawMenuScreen(const Frame& frame, CMenu* pMenu);
     void HandleMenuInput(CMenu* pMenu);
+    void DrawTicker(const Frame& frame, const char* pszText);
+    void DrawItemButtons(const CMenu::Item* pSubMenu);
+    int HitItem(const CMenu::Item* pSubMenu, int nItem, POINT pt) const;
+    void HoverMenu(CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt);
+    int OnMenuClick(CMenu* pMenu, CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt);
+    void OnMenuPress(CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt);
+    void OnMenuKey(CMenu* pMenu, const MenuScreen& screen, unsigned int nKey);
+    const char* MenuTextOf(const MenuText& text);
     void ActOnItem(int nValue);
-    void ShowMainSubMenu(const char* pszName);
+    static int StaticScreenId(const CMenu* pMenu);
+    void ShowMainSubMenu(int nScreen);
     void ShowResultsScreen(int nScreen);
+    // The screen table and the item actions (Hogathlon_menutable.cpp).
+    static const MenuScreen& StaticScreen(int nId);
+    static const MenuItemAction* StaticItemActions(int& nCount);
+    // Captions and tickers the game makes.
+    const char* CurrentModeName();
+    const char* CurrentSportName();
+    const char* FirstSportName();
+    const char* PlayerName();
+    const char* ResultsCaption();
+    const char* ResultsTicker();
+    // The screens' own texts and fields.
+    void DrawHighscores();
+    void DrawHelpTexts();
+    void DrawNames();
+    void DrawSportsText();
+    void DrawExitText();
+    void DrawResults();
+    void DrawStandings();
+    void DrawTable(const HighscoreEntry* pTable);
+    void TickNames();
+    // Buttons, keys and items.
+    int ChooseMode(int nMode);
+    int ChooseSport(int nSport);
+    void StepSport(int nDelta);
+    void EnteredFromModes(int nItem);
+    void EnteredFromNames(int nItem);
+    void GoToModes();
+    void GoToNames();
+    void GoToSports();
+    void NamesDone();
+    void StartFromMenu();
+    void EndGame();
+    void LeaveAward();
     // The loading and end screens.
     int LoadLoadingScreen();
     void UnloadLoadingScreen();
@@ -154,10 +201,12 @@ protected:
     int m_nPlayerCount;
     int m_nCurrentPlayer;
     int m_nLastRank;
+    int m_bScoreToEnter; // the run's score has not entered the table yet
     int m_nPressedItem;
     int m_nHoveredButton;
     int m_nPressedButton;
     float m_fTickerX;
+    char m_szTicker[256];
 
     CLanguage* m_pLanguage;
     CFont* m_pFontMsg;
@@ -165,11 +214,7 @@ protected:
     CFont* m_pFontScore;
     CMenu* m_pMainMenu;
     CMenu* m_pResultsMenu;
-    CSprite* m_pMainBackground;
-    CSprite* m_pHighscoreBackground;
-    CSprite* m_pHelpBackground[3];
-    CSprite* m_pSportsBackground;
-    CSprite* m_pExitBackground;
+    CSprite* m_apBackground[BACKGROUND_COUNT];
     CSprite* m_pItemButton[3];
     CSprite* m_pModeButton[3];
     CSprite* m_pSportButton[3];
@@ -189,6 +234,9 @@ protected:
     CSprite* m_pBottle;
     CSound* m_pLoadSound;
     int m_nLoadChannel;
+    // Alternates the loading animation's two frames over the game's life; the
+    // first call shows frame 0.
+    int m_nLoadingToggle;
     CSprite* m_pEndBackground;
     CSprite* m_pEndButton[3];
     float m_fEndDelay;

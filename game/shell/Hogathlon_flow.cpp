@@ -1,9 +1,9 @@
 // The screen state machine: entering and leaving states, the start of a run,
 // the turns of a run, and what each state does in a tick and a frame.
 
+#include "engine/app/Desktop.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/graphics/RenderDevice.h"
-#include "engine/platform/Window.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Edit.h"
 #include "engine/ui/Language.h"
@@ -27,7 +27,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         delete m_pContest;
         m_pContest = nullptr;
         m_pRenderDevice->FlushSurfaces();
-        Plat_ShowCursor(1);
+        CDesktop::StaticShowCursor(1);
     }
 
     switch (nState)
@@ -36,23 +36,14 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         if (m_pMusicStream)
             m_pSoundDevice->PlayStream(CSoundDevice::CHANNEL_ANY, m_pMusicStream,
                                        CSoundDevice::PLAY_LOOPING);
-        ShowResultsScreen(200);
-        if (m_nMode == MODE_SINGLEPLAYER)
-            m_nLastRank =
-                m_pHighscores->InsertTotalScore(m_Players[0].GetName(), m_Players[0].m_anScores);
-        else if (m_nMode == MODE_TRAINING)
-            m_nLastRank = m_pHighscores->InsertSportScore(m_Players[0].GetName(), m_nSport,
-                                                          m_Players[0].m_anScores[m_nSport]);
-        // Written now as well as at the end: a game that is killed or loses
-        // its power later must not take the player's new score with it.
-        if (m_nMode != MODE_MULTIPLAYER)
-            m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
+        ShowResultsScreen(SCREEN_RESULTS);
+        EnterRunScore();
         break;
     case STATE_PRELIMINARY:
-        ShowResultsScreen(300);
+        ShowResultsScreen(SCREEN_STANDINGS);
         break;
     case STATE_AWARD:
-        ShowResultsScreen(400);
+        ShowResultsScreen(SCREEN_AWARD);
         break;
     case STATE_ENDSCREEN:
         if (!LoadEndScreen())
@@ -64,7 +55,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         break;
     case STATE_CONTEST:
     {
-        Plat_ShowCursor(0);
+        CDesktop::StaticShowCursor(0);
         m_pRenderDevice->FlushSurfaces();
         if (m_pMusicStream)
             m_pSoundDevice->StopStream(m_pMusicStream, 1);
@@ -87,7 +78,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
                 delete pContest;
             }
             m_pContest = nullptr;
-            Plat_ShowCursor(1);
+            CDesktop::StaticShowCursor(1);
             if (m_pLog)
                 m_pLog->Logf(CTextOutDevice::FORMAT_WARNING, "Could not start contest \"%s\".\n",
                              pContestClass ? pContestClass->GetName() : "");
@@ -100,6 +91,24 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
     }
     m_nState = nState;
     m_fTickerX = 400.0f;
+}
+
+void CHogathlon::EnterRunScore()
+{
+    // A run's score enters the table once, however often its results are
+    // shown.
+    if (!m_bScoreToEnter || m_nMode == MODE_MULTIPLAYER)
+        return;
+    m_bScoreToEnter = 0;
+    if (m_nMode == MODE_SINGLEPLAYER)
+        m_nLastRank =
+            m_pHighscores->InsertTotalScore(m_Players[0].GetName(), m_Players[0].m_anScores);
+    else
+        m_nLastRank = m_pHighscores->InsertSportScore(m_Players[0].GetName(), m_nSport,
+                                                      m_Players[0].m_anScores[m_nSport]);
+    // Written now as well as at the end: a game that is killed or loses its
+    // power later must not take the player's new score with it.
+    m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
 }
 
 void CHogathlon::SetSport(int nSport)
@@ -141,6 +150,7 @@ int CHogathlon::StartRun()
     for (Player& player : m_Players)
         player.ClearScores();
     m_nCurrentPlayer = 0;
+    m_bScoreToEnter = 1;
     if (m_nMode != MODE_TRAINING)
         SetSport(0);
     SetState(STATE_CONTEST, m_pSportClass);
@@ -225,7 +235,7 @@ void CHogathlon::OnDraw(const Frame& frame)
         DrawEndScreen(frame);
         break;
     case STATE_CONTEST:
-        m_pRenderDevice->Clear(0, 0xFF808080, 0.0f, 0);
+        m_pRenderDevice->Clear(0, COLOR_CONTEST, 0.0f, 0);
         if (m_pContest)
             m_pContest->OnDraw(frame);
         break;

@@ -24,10 +24,11 @@ const unsigned int kKeyReturn = 28;
 const unsigned int kKeyUp = 200;
 const unsigned int kKeyDown = 208;
 
-int ScreenId(const CMenu::Item* pSubMenu)
+unsigned int ItemFrame(const CMenu::Item* pSubMenu, int nItem)
 {
-    return pSubMenu && pSubMenu->m_pszName ? atoi(pSubMenu->m_pszName) : -1;
+    return static_cast<unsigned int>(atoi(pSubMenu->GetItem(nItem)->m_pszName));
 }
+
 } // namespace
 
 int CHogathlon::StaticHitFrame(CSprite* pSprite, unsigned int nFrame, int x, int y)
@@ -89,9 +90,17 @@ void CHogathlon::DrawButtons(CSprite* const apTriple[3], int nPressed, int nHove
     }
 }
 
-void CHogathlon::ShowMainSubMenu(const char* pszName)
+int CHogathlon::StaticScreenId(const CMenu* pMenu)
 {
-    m_pMainMenu->SetCurrentSubMenu(pszName);
+    const CMenu::Item* pSubMenu = pMenu ? pMenu->GetCurrentSubMenu() : nullptr;
+    return pSubMenu && pSubMenu->m_pszName ? atoi(pSubMenu->m_pszName) : SCREEN_NONE;
+}
+
+void CHogathlon::ShowMainSubMenu(int nScreen)
+{
+    char szName[16];
+    snprintf(szName, sizeof(szName), "%d", nScreen);
+    m_pMainMenu->SetCurrentSubMenu(szName);
 }
 
 void CHogathlon::ShowResultsScreen(int nScreen)
@@ -101,7 +110,7 @@ void CHogathlon::ShowResultsScreen(int nScreen)
     while (m_pResultsMenu->GetCurrentSubMenu() &&
            m_pResultsMenu->GetCurrentSubMenu() != m_pResultsMenu->GetRoot())
         m_pResultsMenu->Back();
-    if (nScreen != 200)
+    if (nScreen != SCREEN_RESULTS)
     {
         char szName[16];
         snprintf(szName, sizeof(szName), "%d", nScreen);
@@ -114,218 +123,87 @@ void CHogathlon::ShowResultsScreen(int nScreen)
 void CHogathlon::DrawMenuScreen(const Frame& frame, CMenu* pMenu)
 {
     CMenu::Item* pSubMenu = pMenu->GetCurrentSubMenu();
-    int nId = ScreenId(pSubMenu);
-    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
-    int bHelp = nId == 2 || nId == 13 || nId == 15;
-    if (bHelp)
-        m_pRenderDevice->DrawRect(0, 389, 800, 149, m_pRenderDevice->ColorToBBColor(0xFFE74605));
+    const MenuScreen& screen = StaticScreen(StaticScreenId(pMenu));
+    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(COLOR_SCREEN), 0.0f, 0);
+    if (screen.bHelpBand)
+        m_pRenderDevice->DrawRect(0, 389, 800, 149, m_pRenderDevice->ColorToBBColor(COLOR_BAND));
+    if (screen.nBackground != BACKGROUND_NONE)
+        DrawSpriteFrames(m_apBackground[screen.nBackground], 1);
+    if (screen.pfnDraw)
+        (this->*screen.pfnDraw)();
+    if (screen.pButtons)
+        DrawButtons(this->*screen.pButtons, m_nPressedButton, m_nHoveredButton, 1);
+    DrawText(m_pFontMsg, MenuTextOf(screen.caption), 0, 15, 800, 600, TEXT_CENTRED);
+    DrawTicker(frame, MenuTextOf(screen.ticker));
+    DrawItemButtons(pSubMenu);
+}
 
-    CSprite* pBackground = nullptr;
-    const char* pszCaption = nullptr;
-    const char* pszTicker = nullptr;
-    char szTicker[256];
-    CSprite* const* apExtra = nullptr;
-    switch (nId)
-    {
-    case 21:
-        pBackground = m_pMainBackground;
-        pszTicker = m_pLanguage->FindTextA("menu_main_scroller");
-        break;
-    case 0:
-        pBackground = m_pHighscoreBackground;
-        pszCaption = m_pLanguage->FindTextA("menu_mode_caption");
-        pszTicker = ModeName(m_nMode);
-        apExtra = m_pModeButton;
-        break;
-    case 4:
-        pBackground = m_pHighscoreBackground;
-        pszCaption = m_pLanguage->FindTextA("menu_players_caption");
-        pszTicker = ModeName(m_nMode);
-        break;
-    case 6:
-        pBackground = m_pSportsBackground;
-        pszCaption = m_pLanguage->FindTextA("menu_sports_caption");
-        pszTicker = SportName(m_nSport);
-        apExtra = m_pSportButton;
-        break;
-    case 1:
-        pBackground = m_pHighscoreBackground;
-        pszCaption = m_pLanguage->FindTextA("menu_highscore_caption");
-        pszTicker = SportName(0);
-        break;
-    case 2:
-    case 13:
-    case 15:
-        pBackground = m_pHelpBackground[nId == 2 ? 0 : nId == 13 ? 1 : 2];
-        pszCaption = m_pLanguage->FindTextA("menu_help_caption");
-        break;
-    case 100:
-        pBackground = m_pExitBackground;
-        pszTicker = m_pLanguage->FindTextA("menu_exit_caption");
-        break;
-    case 200:
-        pBackground = m_pHighscoreBackground;
-        pszCaption = m_nMode == MODE_TRAINING ? SportName(m_nSport) : ModeName(m_nMode);
-        if (m_nLastRank == -1)
-            pszTicker = m_pLanguage->FindTextA("menu_results_scroller_no_entry");
-        else if (m_nLastRank == 1)
-            pszTicker = m_pLanguage->FindTextA("menu_results_scroller_first");
-        else
-        {
-            const char* pszFormat = m_pLanguage->FindTextA("menu_results_scroller_entry");
-            if (pszFormat)
-            {
-                // The language file's text is the format; it takes one rank.
-                snprintf(szTicker, sizeof(szTicker), pszFormat, m_nLastRank);
-                pszTicker = szTicker;
-            }
-        }
-        break;
-    case 300:
-        pBackground = m_pHighscoreBackground;
-        pszCaption = GetCurrentPlayerName();
-        pszTicker = m_pLanguage->FindTextA("menu_preliminary_scroller");
-        break;
-    case 400:
-        pszCaption = m_pLanguage->FindTextA("menu_award_caption");
-        break;
-    default:
-        break;
-    }
-    DrawSpriteFrames(pBackground, 1);
+const char* CHogathlon::MenuTextOf(const MenuText& text)
+{
+    if (text.pfnText)
+        return (this->*text.pfnText)();
+    return text.pszKey ? m_pLanguage->FindTextA(text.pszKey) : nullptr;
+}
 
-    char szNumber[64];
-    const HighscoreEntry* pTable = nullptr;
-    if (nId == 1)
-        pTable = m_pHighscores->GetSportTable(0);
-    else if (nId == 200)
-        pTable = m_nMode == MODE_TRAINING ? m_pHighscores->GetSportTable(m_nSport)
-                                          : m_pHighscores->GetOverallTable();
-    if (pTable)
-    {
-        for (int i = 0; i < HIGHSCORE_RANKS; ++i)
-            DrawText(m_pFontNorm, pTable[i].m_szName, 100, 100 + 30 * i, 700, 600, 0x49);
-        for (int i = 0; i < HIGHSCORE_RANKS; ++i)
-        {
-            snprintf(szNumber, sizeof(szNumber), "%d", static_cast<int>(pTable[i].m_nScore));
-            DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, 0x44);
-        }
-    }
-    if (bHelp)
-    {
-        if (nId == m_nHelpText01)
-            DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_help_text_01"), m_rcHelpText.left,
-                     m_rcHelpText.top, m_rcHelpText.right, m_rcHelpText.bottom, 9);
-        if (nId == m_nHelpText02)
-            DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_help_text_02"), m_rcHelpText.left,
-                     m_rcHelpText.top, m_rcHelpText.right, m_rcHelpText.bottom, 9);
-    }
-    if (nId == 4)
-    {
-        DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_players_subtitle"), 0, 120, 800, 600,
-                 0x42);
-        if (m_nMode == MODE_MULTIPLAYER)
-        {
-            for (CEdit* pEdit : m_pPlayerEdit)
-                pEdit->OnDraw(m_pRenderDevice);
-        }
-        else
-        {
-            m_pNameEdit->OnDraw(m_pRenderDevice);
-        }
-    }
-    if (nId == 6)
-        DrawText(m_pFontNorm,
-                 m_pLanguage->FindTextA(m_nSport >= 0 ? "menu_sports_begin" : "menu_sports_select"),
-                 0, 380, 800, 600, 0x42);
-    if (nId == 100)
-        DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_exit_text"), 0, 380, 800, 600, 0x42);
-    if (nId == 200)
-    {
-        const char* pszFormat = m_pLanguage->FindTextA("menu_results_score");
-        if (pszFormat)
-        {
-            snprintf(szNumber, sizeof(szNumber), pszFormat,
-                     static_cast<int>(m_Players[0].m_anScores[m_nSport]));
-            DrawText(m_pFontNorm, szNumber, 0, 380, 800, 600, 0x42);
-        }
-    }
-    if (nId == 300)
-    {
-        for (int i = 0; i < SPORT_COUNT; ++i)
-        {
-            DrawText(m_pFontNorm, SportName(i), 100, 100 + 30 * i, 700, 600, 0x49);
-            snprintf(szNumber, sizeof(szNumber), "%d",
-                     static_cast<int>(m_Players[m_nCurrentPlayer].m_anScores[i]));
-            DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, 0x44);
-        }
-    }
+void CHogathlon::DrawTicker(const Frame& frame, const char* pszText)
+{
+    if (pszText == nullptr)
+        return;
+    // Right to left at 100 pixels a second, back in from the right.
+    m_fTickerX -= frame.fElapsed * 100.0f;
+    if (m_fTickerX < -400.0f)
+        m_fTickerX = 1200.0f;
+    int x = static_cast<int>(m_fTickerX);
+    DrawText(m_pFontMsg, pszText, x - 400, 430, x + 400, 600, TEXT_CENTRED);
+}
 
-    if (apExtra)
-        DrawButtons(apExtra, m_nPressedButton, m_nHoveredButton, 1);
-    if (pszCaption)
-        DrawText(m_pFontMsg, pszCaption, 0, 15, 800, 600, 0x42);
-    if (pszTicker)
+void CHogathlon::DrawItemButtons(const CMenu::Item* pSubMenu)
+{
+    for (int j = 0; pSubMenu && j < pSubMenu->GetItemCount(); ++j)
     {
-        m_fTickerX -= frame.fElapsed * 100.0f;
-        if (m_fTickerX < -400.0f)
-            m_fTickerX = 1200.0f;
-        int x = static_cast<int>(m_fTickerX);
-        DrawText(m_pFontMsg, pszTicker, x - 400, 430, x + 400, 600, 0x42);
-    }
-
-    if (pSubMenu)
-    {
-        for (int j = 0; j < pSubMenu->GetItemCount(); ++j)
-        {
-            unsigned int nFrame = static_cast<unsigned int>(atoi(pSubMenu->GetItem(j)->m_pszName));
-            CSprite* pSprite = j == m_nPressedItem          ? m_pItemButton[2]
-                               : j == pSubMenu->m_nSelected ? m_pItemButton[1]
-                                                            : m_pItemButton[0];
-            CSprite::Frame* pFrame = pSprite ? pSprite->GetFrame(nFrame) : nullptr;
-            CSurface* pSurface = pFrame ? pSprite->GetSurface(pFrame->nSurface) : nullptr;
-            if (pSurface)
-                m_pRenderDevice->DrawSurface(pFrame->x, pFrame->y, pSurface, 0, &pFrame->rcSource);
-        }
+        CSprite* pSprite = j == m_nPressedItem          ? m_pItemButton[2]
+                           : j == pSubMenu->m_nSelected ? m_pItemButton[1]
+                                                        : m_pItemButton[0];
+        CSprite::Frame* pFrame = pSprite ? pSprite->GetFrame(ItemFrame(pSubMenu, j)) : nullptr;
+        CSurface* pSurface = pFrame ? pSprite->GetSurface(pFrame->nSurface) : nullptr;
+        if (pSurface)
+            m_pRenderDevice->DrawSurface(pFrame->x, pFrame->y, pSurface, 0, &pFrame->rcSource);
     }
 }
 
 void CHogathlon::ActOnItem(int nValue)
 {
-    switch (nValue)
+    int nCount = 0;
+    const MenuItemAction* pActions = StaticItemActions(nCount);
+    for (int i = 0; i < nCount; ++i)
     {
-    case 101:
-    case 201:
-        StartRun();
-        break;
-    case 103:
-        SetState(STATE_ENDSCREEN, nullptr);
-        break;
-    case 203:
-        ShowMainSubMenu("6");
-        SetState(STATE_MENU, nullptr);
-        break;
-    case 301:
-        NextTurn();
-        break;
-    case 302:
-        ShowMainSubMenu("0");
-        SetState(STATE_MENU, nullptr);
-        break;
-    case 401:
-        if (m_nMode == MODE_MULTIPLAYER)
+        if (pActions[i].nValue == nValue)
         {
-            ShowMainSubMenu("0");
-            SetState(STATE_MENU, nullptr);
+            (this->*pActions[i].pfnAction)();
+            return;
         }
-        else
-        {
-            SetState(STATE_RESULTS, nullptr);
-        }
-        break;
-    default:
-        break;
     }
+}
+
+int CHogathlon::HitItem(const CMenu::Item* pSubMenu, int nItem, POINT pt) const
+{
+    // Hit tests always ask the normal picture of the item buttons.
+    return nItem >= 0 && nItem < pSubMenu->GetItemCount() &&
+           StaticHitFrame(m_pItemButton[0], ItemFrame(pSubMenu, nItem), pt.x, pt.y);
+}
+
+void CHogathlon::HoverMenu(CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt)
+{
+    // The last item under the mouse wins; the first extra button does.
+    pSubMenu->m_nSelected = -1;
+    for (int j = 0; j < pSubMenu->GetItemCount(); ++j)
+    {
+        if (HitItem(pSubMenu, j, pt))
+            pSubMenu->m_nSelected = j;
+    }
+    CSprite* pExtra = screen.pButtons ? (this->*screen.pButtons)[0] : nullptr;
+    m_nHoveredButton =
+        pExtra ? StaticFirstHit(pExtra, static_cast<int>(pExtra->GetFrameCount()), pt.x, pt.y) : -1;
 }
 
 void CHogathlon::HandleMenuInput(CMenu* pMenu)
@@ -334,31 +212,10 @@ void CHogathlon::HandleMenuInput(CMenu* pMenu)
     CMenu::Item* pSubMenu = pMenu->GetCurrentSubMenu();
     if (pSubMenu == nullptr)
         return;
-    int nId = ScreenId(pSubMenu);
-    CSprite* pExtra = nId == 0 ? m_pModeButton[0] : nId == 6 ? m_pSportButton[0] : nullptr;
-    int nExtraCount = pExtra ? static_cast<int>(pExtra->GetFrameCount()) : 0;
-    if (nId == 4)
-    {
-        if (m_nMode == MODE_MULTIPLAYER)
-        {
-            for (CEdit* pEdit : m_pPlayerEdit)
-                pEdit->OnTick(m_pInputDevice);
-        }
-        else
-        {
-            m_pNameEdit->OnTick(m_pInputDevice);
-        }
-    }
-
-    pSubMenu->m_nSelected = -1;
-    for (int j = 0; j < pSubMenu->GetItemCount(); ++j)
-    {
-        if (StaticHitFrame(m_pItemButton[0],
-                           static_cast<unsigned int>(atoi(pSubMenu->GetItem(j)->m_pszName)), pt.x,
-                           pt.y))
-            pSubMenu->m_nSelected = j;
-    }
-    m_nHoveredButton = pExtra ? StaticFirstHit(pExtra, nExtraCount, pt.x, pt.y) : -1;
+    const MenuScreen& screen = StaticScreen(StaticScreenId(pMenu));
+    if (screen.pfnTick)
+        (this->*screen.pfnTick)();
+    HoverMenu(pSubMenu, screen, pt);
 
     int nState = m_nState;
     for (CTList<CInputDevice::Event>::Iterator it = m_pInputDevice->BeginEvents(); !it.IsEnd();
@@ -371,57 +228,8 @@ void CHogathlon::HandleMenuInput(CMenu* pMenu)
             return;
         if (event.nType == CInputDevice::EVENT_MOUSEUP && event.nCode == 0)
         {
-            if (nId == 0)
-            {
-                int i = StaticFirstHit(pExtra, nExtraCount, pt.x, pt.y);
-                if (i >= 0 && i < MODE_COUNT)
-                {
-                    m_nMode = i;
-                    m_fTickerX = 400.0f;
-                    FocusNameField();
-                    ShowMainSubMenu("4");
-                }
-            }
-            else if (nId == 6)
-            {
-                int i = StaticFirstHit(pExtra, nExtraCount < 7 ? nExtraCount : 7, pt.x, pt.y);
-                if (i >= 0)
-                {
-                    SetSport(i);
-                    m_fTickerX = 400.0f;
-                    StartRun();
-                    return;
-                }
-            }
-            m_nPressedItem = -1;
-            m_nPressedButton = -1;
-            int nSelected = pSubMenu->m_nSelected;
-            if (pMenu->GetCurrentSubMenu() == pSubMenu && nSelected >= 0 &&
-                StaticHitFrame(
-                    m_pItemButton[0],
-                    static_cast<unsigned int>(atoi(pSubMenu->GetItem(nSelected)->m_pszName)), pt.x,
-                    pt.y))
-            {
-                const CMenu::Item* pItem = pMenu->EnterSelectedItem();
-                if (pItem)
-                {
-                    ActOnItem(pItem->m_nValue);
-                }
-                else
-                {
-                    if (pMenu->GetCurrentSubMenu())
-                        pMenu->GetCurrentSubMenu()->m_nSelected = -1;
-                    m_fTickerX = 400.0f;
-                    if (nId == 0)
-                        FocusNameField();
-                    if (nId == 4 && nSelected == 0 && m_nMode != MODE_TRAINING)
-                    {
-                        SetSport(0);
-                        if (!StartRun())
-                            ShowMainSubMenu("4");
-                    }
-                }
-            }
+            if (OnMenuClick(pMenu, pSubMenu, screen, pt))
+                return;
         }
         else if (event.nType == CInputDevice::EVENT_MOUSEUP)
         {
@@ -430,63 +238,71 @@ void CHogathlon::HandleMenuInput(CMenu* pMenu)
         }
         else if (event.nType == CInputDevice::EVENT_MOUSEDOWN && event.nCode == 0)
         {
-            int nSelected = pSubMenu->m_nSelected;
-            if (nSelected >= 0)
-            {
-                if (StaticHitFrame(
-                        m_pItemButton[0],
-                        static_cast<unsigned int>(atoi(pSubMenu->GetItem(nSelected)->m_pszName)),
-                        pt.x, pt.y))
-                    m_nPressedItem = nSelected;
-                if (pExtra)
-                {
-                    int i = StaticFirstHit(pExtra, nExtraCount, pt.x, pt.y);
-                    if (i >= 0)
-                        m_nPressedButton = i;
-                }
-            }
+            OnMenuPress(pSubMenu, screen, pt);
         }
         else if (event.nType == CInputDevice::EVENT_KEYUP)
         {
             m_nPressedItem = -1;
-            if (event.nCode == kKeyEscape)
-            {
-                if (nId == 200)
-                {
-                    ShowMainSubMenu("6");
-                    SetState(STATE_MENU, nullptr);
-                }
-                else
-                {
-                    pMenu->Back();
-                }
-            }
-            else if (event.nCode == kKeyReturn)
-            {
-                if (nId == 0)
-                {
-                    FocusNameField();
-                    ShowMainSubMenu("4");
-                }
-                else if (nId == 4 && m_nMode == MODE_TRAINING)
-                    ShowMainSubMenu("6");
-                else if (nId == 6 || nId == 200)
-                    StartRun();
-                else if (nId == 21)
-                    ShowMainSubMenu("0");
-            }
-            else if (event.nCode == kKeyUp && nId == 6)
-            {
-                if (m_nSport > 0)
-                    SetSport(m_nSport - 1);
-                m_fTickerX = 400.0f;
-            }
-            else if (event.nCode == kKeyDown && nId == 6)
-            {
-                if (m_nSport < 6)
-                    SetSport(m_nSport + 1);
-                m_fTickerX = 400.0f;
-            }
+            OnMenuKey(pMenu, screen, event.nCode);
         }
     }
+}
+
+int CHogathlon::OnMenuClick(CMenu* pMenu, CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt)
+{
+    if (screen.pButtons && screen.pfnButton)
+    {
+        CSprite* pExtra = (this->*screen.pButtons)[0];
+        int i = StaticFirstHit(pExtra, pExtra ? static_cast<int>(pExtra->GetFrameCount()) : 0, pt.x,
+                               pt.y);
+        if (i >= 0 && (this->*screen.pfnButton)(i))
+            return 1;
+    }
+    m_nPressedItem = -1;
+    m_nPressedButton = -1;
+    int nSelected = pSubMenu->m_nSelected;
+    // A button that changed the screen leaves the old screen's items alone.
+    if (pMenu->GetCurrentSubMenu() != pSubMenu || !HitItem(pSubMenu, nSelected, pt))
+        return 0;
+    const CMenu::Item* pItem = pMenu->EnterSelectedItem();
+    if (pItem)
+    {
+        ActOnItem(pItem->m_nValue);
+        return 0;
+    }
+    if (pMenu->GetCurrentSubMenu())
+        pMenu->GetCurrentSubMenu()->m_nSelected = -1;
+    m_fTickerX = 400.0f;
+    if (screen.pfnEntered)
+        (this->*screen.pfnEntered)(nSelected);
+    return 0;
+}
+
+void CHogathlon::OnMenuPress(CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt)
+{
+    int nSelected = pSubMenu->m_nSelected;
+    if (nSelected < 0)
+        return;
+    if (HitItem(pSubMenu, nSelected, pt))
+        m_nPressedItem = nSelected;
+    CSprite* pExtra = screen.pButtons ? (this->*screen.pButtons)[0] : nullptr;
+    int i =
+        pExtra ? StaticFirstHit(pExtra, static_cast<int>(pExtra->GetFrameCount()), pt.x, pt.y) : -1;
+    if (i >= 0)
+        m_nPressedButton = i;
+}
+
+void CHogathlon::OnMenuKey(CMenu* pMenu, const MenuScreen& screen, unsigned int nKey)
+{
+    if (nKey == kKeyEscape)
+    {
+        if (screen.pfnEscape)
+            (this->*screen.pfnEscape)();
+        else
+            pMenu->Back();
+    }
+    else if (nKey == kKeyReturn && screen.pfnReturn)
+        (this->*screen.pfnReturn)();
+    else if ((nKey == kKeyUp || nKey == kKeyDown) && screen.pfnStep)
+        (this->*screen.pfnStep)(nKey == kKeyUp ? -1 : 1);
 }

@@ -2,6 +2,7 @@
 // shell loads, the loading screen while a contest loads (the contest reports
 // its progress), and the end screen with its two links and its close button.
 
+#include "engine/app/Desktop.h"
 #include "engine/command/Config.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/Resource.h"
@@ -9,8 +10,6 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Surface.h"
 #include "engine/input/InputDevice.h"
-#include "engine/platform/Process.h"
-#include "engine/platform/Window.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Language.h"
@@ -21,10 +20,6 @@
 
 namespace
 {
-// Alternates the loading animation's two frames over the whole run; the
-// first call shows frame 0.
-int s_nLoadingToggle = 1;
-
 template <class T> void ReleaseResource(T*& pResource)
 {
     if (pResource)
@@ -38,27 +33,28 @@ void CHogathlon::DrawLoading(float fProgress, int bContest)
     CRenderDevice* pDevice = m_pRenderDevice;
     if (!bContest)
     {
-        pDevice->Clear(0, pDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
+        pDevice->Clear(0, pDevice->ColorToBBColor(COLOR_SCREEN), 0.0f, 0);
         pDevice->BeginScene();
         DrawSpriteFrames(m_pPreLoading, 1);
         DrawText(m_pFontMsg, m_pLanguage ? m_pLanguage->FindTextA("loading") : nullptr,
                  static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectLeft")),
                  static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectTop")),
                  static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectRight")),
-                 static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectBottom")), 0x52);
+                 static_cast<int>(m_pConfig->GetVarFloat("g_PreLoadingTextRectBottom")),
+                 TEXT_MIDDLE);
         pDevice->EndScene();
         pDevice->Present();
         return;
     }
 
-    pDevice->Clear(0, pDevice->ColorToBBColor(0xFF000000), 0.0f, 0);
+    pDevice->Clear(0, pDevice->ColorToBBColor(COLOR_LOADING), 0.0f, 0);
     pDevice->BeginScene();
-    pDevice->DrawRect(0, 65, 800, 412, pDevice->ColorToBBColor(0xFFE2E2E2));
+    pDevice->DrawRect(0, 65, 800, 412, pDevice->ColorToBBColor(COLOR_LOADING_PANEL));
     if (m_pLoadBackground)
         pDevice->DrawSurface(0, 477, m_pLoadBackground, 0, nullptr);
-    s_nLoadingToggle = 1 - s_nLoadingToggle;
+    m_nLoadingToggle = 1 - m_nLoadingToggle;
     CSprite::Frame* pFrame =
-        m_pLoadingSprite ? m_pLoadingSprite->GetFrame(static_cast<unsigned int>(s_nLoadingToggle))
+        m_pLoadingSprite ? m_pLoadingSprite->GetFrame(static_cast<unsigned int>(m_nLoadingToggle))
                          : nullptr;
     if (pFrame && m_pLoadingSprite->GetSurface(pFrame->nSurface))
         pDevice->DrawSurface(pFrame->x, pFrame->y, m_pLoadingSprite->GetSurface(pFrame->nSurface),
@@ -74,7 +70,7 @@ void CHogathlon::DrawLoading(float fProgress, int bContest)
     }
     pDevice->EndScene();
     pDevice->Present();
-    if (m_pConfig->GetVarFloat("g_LoadingSoundLoop") == 0.0f && s_nLoadingToggle == 0 &&
+    if (m_pConfig->GetVarFloat("g_LoadingSoundLoop") == 0.0f && m_nLoadingToggle == 0 &&
         m_pLoadSound)
         m_pSoundDevice->PlaySoundA(CSoundDevice::CHANNEL_ANY, m_pLoadSound, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -153,9 +149,9 @@ void CHogathlon::DrawEndScreen(const Frame&)
 {
     if (m_pEndBackground == nullptr)
         return;
-    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
-    m_pRenderDevice->DrawRect(0, 0, 800, 133, m_pRenderDevice->ColorToBBColor(0xFFE74605));
-    m_pRenderDevice->DrawRect(0, 461, 800, 139, m_pRenderDevice->ColorToBBColor(0xFFE74605));
+    m_pRenderDevice->Clear(0, m_pRenderDevice->ColorToBBColor(COLOR_SCREEN), 0.0f, 0);
+    m_pRenderDevice->DrawRect(0, 0, 800, 133, m_pRenderDevice->ColorToBBColor(COLOR_BAND));
+    m_pRenderDevice->DrawRect(0, 461, 800, 139, m_pRenderDevice->ColorToBBColor(COLOR_BAND));
     DrawSpriteFrames(m_pEndBackground, 1);
     int n = GetVisibleEndButtons();
     for (int k = 0; k < n; ++k)
@@ -177,10 +173,7 @@ void CHogathlon::OpenLink(const char* pszVariable)
         pszLink = "";
     // The desktop's opener gets the link as its one argument; no shell ever
     // reads it, and it cannot pass for an option.
-    char szArgument[4096];
-    if ((!Plat_LinkArgument(pszLink, szArgument, sizeof(szArgument)) ||
-         !Plat_StartProcess("xdg-open", szArgument)) &&
-        m_pLog)
+    if (!CDesktop::StaticOpenLink(pszLink) && m_pLog)
         m_pLog->Logf(CTextOutDevice::FORMAT_WARNING,
                      "Could not start \"xdg-open\" for the link \"%s\".\n", pszLink);
 }
@@ -194,7 +187,7 @@ void CHogathlon::TickEndScreen()
     POINT pt = m_pInputDevice->GetMousePosition();
     m_nHoveredButton = StaticFirstHit(
         m_pEndButton[0], static_cast<int>(m_pEndButton[0]->GetFrameCount()), pt.x, pt.y);
-    Plat_SetHandCursor(m_nHoveredButton == 0 || m_nHoveredButton == 1);
+    CDesktop::StaticSetHandCursor(m_nHoveredButton == 0 || m_nHoveredButton == 1);
 
     int bLeave = 0;
     for (CTList<CInputDevice::Event>::Iterator it = m_pInputDevice->BeginEvents(); !it.IsEnd();
@@ -231,7 +224,7 @@ void CHogathlon::TickEndScreen()
     }
     if (bLeave)
     {
-        Plat_SetHandCursor(0);
+        CDesktop::StaticSetHandCursor(0);
         UnloadEndScreen();
         m_bQuit = 1;
     }

@@ -1,9 +1,9 @@
 // The program entry: the kids flag from the command line, the one game object
 // through the class registry, one run, and the run's code as the exit code.
 
+#include "engine/app/Desktop.h"
 #include "engine/core/Class.h"
 #include "engine/core/TextOutDevice.h"
-#include "engine/platform/MessageBox.h"
 #include "game/shell/Entry.h"
 #include "game/shell/Hogathlon.h"
 
@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     if (pMemory == nullptr)
     {
         // NOTE: the loop never runs without a game object to drive it.
-        Plat_MessageBox("Not enough memory to start the game.", "Trotters", PLAT_ICON_STOP);
+        CDesktop::StaticMessageBox("Not enough memory to start the game.", "Trotters",
+                                   CDesktop::ICON_STOP);
         return 1;
     }
     CHogathlon* pGame = ::new (pMemory) CHogathlon(bKids);

@@ -3,6 +3,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/WindowMessages.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
@@ -74,18 +75,10 @@ class ApplicationRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/trotters-app-XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_sDir = szTemplate;
+        m_sDir = m_Temp.Path();
         Plat_EnableFakeClock(1, 1);
     }
-    void TearDown() override
-    {
-        Plat_EnableFakeClock(0, 1);
-        std::string sCommand = "rm -rf '" + m_sDir + "'";
-        if (system(sCommand.c_str()) != 0)
-            ADD_FAILURE() << "could not remove " << m_sDir;
-    }
+    void TearDown() override { Plat_EnableFakeClock(0, 1); }
     void WriteFile(const std::string& sName, const std::string& sContent)
     {
         std::ofstream file(m_sDir + "/" + sName, std::ios::binary);
@@ -98,6 +91,7 @@ protected:
         ss << file.rdbuf();
         return ss.str();
     }
+    CTempDir m_Temp;
     std::string m_sDir;
 };
 } // namespace

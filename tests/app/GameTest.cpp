@@ -7,6 +7,7 @@
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/sound/SoundDevice.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
@@ -140,20 +141,12 @@ class GameRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/trotters-game-XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_sDir = szTemplate;
+        m_sDir = m_Temp.Path();
         Plat_EnableFakeClock(1, 1);
         CFakeInputDevice::ms_aTicks.clear();
         CFakeInputDevice::ms_nNext = 0;
     }
-    void TearDown() override
-    {
-        Plat_EnableFakeClock(0, 1);
-        std::string sCommand = "rm -rf '" + m_sDir + "'";
-        if (system(sCommand.c_str()) != 0)
-            ADD_FAILURE() << "could not remove " << m_sDir;
-    }
+    void TearDown() override { Plat_EnableFakeClock(0, 1); }
     void WriteConfig(const std::string& sExtra, int bSound = 1)
     {
         std::string s = "set g_RenderDevice CRenderDeviceDX6\r\n"
@@ -163,6 +156,7 @@ protected:
             s += "set g_SoundDevice CFakeSoundDevice\r\n";
         std::ofstream(m_sDir + "/game.cfg", std::ios::binary) << s << sExtra;
     }
+    CTempDir m_Temp;
     std::string m_sDir;
     CTextOutCapture m_Log;
 };

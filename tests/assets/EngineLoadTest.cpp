@@ -14,6 +14,7 @@
 #include "engine/ui/Language.h"
 #include "engine/ui/Menu.h"
 
+#include "tests/assets/DataTree.h"
 #include "tools/assets/Manifest.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -149,15 +151,22 @@ TEST_F(GameData, TheTrackMapIsWideEnoughForTheFinishDistance)
 
 namespace
 {
-struct SLevels
+// A sound decoded through the engine's own decoder, as 16-bit frames of one
+// or two channels.
+struct SDecoded
 {
-    double fPeak = 0, fRms = 0; // of full scale
-    double fWrapStep = 0;       // the jump from the last sample to the first
-    double fMeanStep = 0;       // the mean jump between neighbouring samples
+    std::vector<int16_t> pcm;
+    int nChannels = 1;
+    double Peak() const
+    {
+        int nMax = 0;
+        for (int16_t n : pcm)
+            nMax = std::max(nMax, std::abs((int)n));
+        return nMax / 32768.0;
+    }
 };
 
-// Decodes a sound through the engine's own decoder.
-int Measure(CFileSystem* pFileSystem, const char* pszName, SLevels* pLevels)
+int Decode(CFileSystem* pFileSystem, const char* pszName, SDecoded* pOut)
 {
     CSound* pSound = static_cast<CSound*>(CResource::StaticConstructResource(
         CSound::StaticGetClass(), pFileSystem, pszName, nullptr));
@@ -167,65 +176,172 @@ int Measure(CFileSystem* pFileSystem, const char* pszName, SLevels* pLevels)
     tWAVEFORMATEX wfx = *pWave->GetWaveFormat();
     unsigned int nBytes = CWaveform::StaticGetPCMSize(pWave->GetData(), CWaveform::FORMAT_OGG, &wfx,
                                                       pWave->GetDataSize());
-    std::vector<int16_t> pcm(nBytes / 2 + 1, 0);
+    pOut->pcm.assign(nBytes / 2 + 1, 0);
+    pOut->nChannels = wfx.nChannels;
     void* hDecoder = nullptr;
     int bOk = CWaveform::StaticConvertOpen(pWave->GetData(), CWaveform::FORMAT_OGG, &wfx,
                                            pWave->GetDataSize(), &hDecoder);
     unsigned int nRead = 0;
     if (bOk)
         nRead =
-            CWaveform::StaticConvertRead(pcm.data(), CWaveform::FORMAT_OGG, &wfx, nBytes,
+            CWaveform::StaticConvertRead(pOut->pcm.data(), CWaveform::FORMAT_OGG, &wfx, nBytes,
                                          CWaveform::FORMAT_OGG, hDecoder, CWaveform::CONVERT_PLAIN);
     CWaveform::StaticConvertClose(CWaveform::FORMAT_OGG, &hDecoder);
     pSound->Release();
-    double fSum = 0;
-    unsigned int nSamples = nRead / 2;
-    for (unsigned int i = 0; i < nSamples; ++i)
-    {
-        double f = pcm[i] / 32768.0;
-        pLevels->fPeak = std::max(pLevels->fPeak, std::fabs(f));
-        fSum += f * f;
-    }
-    pLevels->fRms = nSamples ? std::sqrt(fSum / nSamples) : 0;
-    double fSteps = 0;
-    for (unsigned int i = 1; i < nSamples; ++i)
-        fSteps += std::fabs(pcm[i] - pcm[i - 1]) / 32768.0;
-    pLevels->fMeanStep = nSamples > 1 ? fSteps / (nSamples - 1) : 0;
-    pLevels->fWrapStep = nSamples ? std::fabs(pcm[nSamples - 1] - pcm[0]) / 32768.0 : 0;
-    return bOk && nSamples > 0;
+    pOut->pcm.resize(nRead / 2);
+    return bOk && !pOut->pcm.empty();
 }
 } // namespace
 
-// Nothing clips, and the menu tune and the loops stay below the effects.
-TEST_F(GameData, SoundLevelsAreBalanced)
+// No sound comes near full scale on its own, and none is lost under the rest.
+TEST_F(GameData, EverySoundPeaksBelowMinusOneDecibel)
 {
-    const char* kEffects[] = {
-        "Data/Sounds/Run/RUN_Starter.ogg", "Data/Sounds/Run/RUN_FStep.ogg",
-        "Data/Sounds/All/AS_Bonus.ogg",    "Data/Sounds/All/AS_Defaulted.ogg",
-        "Data/Sounds/All/AS_Amb-RG.ogg",   "Data/Sounds/Hammer/HA_Hit.ogg",
-        "Data/Sounds/Rope/RS_Fall-I.ogg",  "Data/Sounds/Weight/WL_Drop_Dumbbell.ogg",
-        "Data/Sounds/Rope/RS_Rope-N.ogg",  "Data/Sounds/Hammer/HA_Throw.ogg"};
-    const char* kQuiet[] = {"Data/Sounds/UI/UI_Music.ogg", "Data/Sounds/All/AS_Amb-N.ogg",
-                            "Data/Sounds/Weight/WL_Red.ogg", "Data/Sounds/Weight/WL_Yellow.ogg",
-                            "Data/Sounds/Weight/WL_Green.ogg"};
-    SLevels music;
-    ASSERT_TRUE(Measure(&m_fileSystem, "Data/Sounds/UI/UI_Music.ogg", &music));
-    for (const char* pszName : kEffects)
+    int nSounds = 0;
+    for (const std::string& strName : ListFiles(DataTreeDir()))
     {
-        SLevels levels;
-        ASSERT_TRUE(Measure(&m_fileSystem, pszName, &levels)) << pszName;
-        EXPECT_LT(levels.fPeak, 0.995) << pszName << " clips";
-        EXPECT_GT(levels.fPeak, 0.4) << pszName << " is too faint";
-        EXPECT_GT(levels.fRms, music.fRms) << pszName << " is quieter than the music";
+        if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, ".ogg") != 0)
+            continue;
+        SDecoded sound;
+        ASSERT_TRUE(Decode(&m_fileSystem, strName.c_str(), &sound)) << strName;
+        EXPECT_LE(sound.Peak(), 0.891) << strName << " peaks above -1 dBFS";
+        EXPECT_GT(sound.Peak(), 0.1) << strName << " is too faint";
+        ++nSounds;
     }
-    for (const char* pszName : kQuiet)
+    EXPECT_GT(nSounds, 30);
+}
+
+// The mixer adds whatever plays and saturates the sum: at each event's
+// loudest moment the sounds the rules start together (each at its offset)
+// and the loops under them (at any phase, so by their peak) stay below
+// -1 dBFS.
+TEST_F(GameData, LoudestMomentsOfEveryEventStayBelowMinusOneDecibel)
+{
+    struct SPart
     {
-        SLevels levels;
-        ASSERT_TRUE(Measure(&m_fileSystem, pszName, &levels)) << pszName;
-        EXPECT_LT(levels.fPeak, 0.5) << pszName << " is too loud under the effects";
-        // These loop: the wrap from the end to the start is no bigger a jump
-        // than the sound makes anyway.
-        EXPECT_LT(levels.fWrapStep, 6 * levels.fMeanStep + 0.01)
-            << pszName << " clicks at its loop";
+        const char* pszName;
+        double fAt; // seconds; below 0: a loop, counted by its peak
+    };
+    struct SMoment
+    {
+        const char* pszWhat;
+        std::vector<SPart> aParts;
+    };
+    const char* kCrowd = "Data/Sounds/All/AS_Amb-N.ogg";
+    const char* kBonus[] = {"Data/Sounds/All/AS_Bonus.ogg", "Data/Sounds/All/AS_Bonus2.ogg",
+                            "Data/Sounds/All/AS_Bonus3.ogg", "Data/Sounds/All/AS_Bonus4.ogg"};
+    std::vector<SMoment> aMoments = {
+        {"the starter's shot", {{kCrowd, -1}, {"Data/Sounds/Run/RUN_Starter.ogg", 0}}},
+        {"a step and a blink",
+         {{kCrowd, -1}, {"Data/Sounds/Run/RUN_FStep.ogg", 0}, {"Data/Sounds/All/AS_Blink.ogg", 0}}},
+        {"disqualified", {{kCrowd, -1}, {"Data/Sounds/All/AS_Defaulted.ogg", 0}}},
+        {"the hammer's release",
+         {{kCrowd, -1},
+          {"Data/Sounds/Hammer/HA_Hammer.ogg", 0},
+          {"Data/Sounds/Hammer/HA_Throw.ogg", 0}}},
+        {"the hammer thrower's fall",
+         {{kCrowd, -1}, {"Data/Sounds/Hammer/HA_Hit.ogg", 0}, {"Data/Sounds/All/AS_Amb-S.ogg", 0}}},
+        {"the hammer's landing and the cheer",
+         {{kCrowd, -1},
+          {"Data/Sounds/Hammer/HA_Hammer_Land.ogg", 0},
+          {"Data/Sounds/All/AS_Amb-RG.ogg", 0}}},
+        {"the fast rope",
+         {{kCrowd, -1},
+          {"Data/Sounds/All/AS_Amb-E.ogg", 0},
+          {"Data/Sounds/Rope/RS_FStep.ogg", 0},
+          {"Data/Sounds/Rope/RS_Rope-F.ogg", 0}}},
+        {"the rope stops and the crowd cheers",
+         {{kCrowd, -1},
+          {"Data/Sounds/All/AS_Amb-RG.ogg", 0},
+          {"Data/Sounds/Rope/RS_Rope-N.ogg", 0},
+          {"Data/Sounds/Rope/RS_FStep.ogg", 0}}},
+        // The fall's frames 1 and 8 at 14 frames a second.
+        {"the trip over the rope",
+         {{kCrowd, -1},
+          {"Data/Sounds/All/AS_Amb-S.ogg", 0},
+          {"Data/Sounds/Rope/RS_Fall-S.ogg", 1 / 14.0},
+          {"Data/Sounds/Rope/RS_Fall-I.ogg", 8 / 14.0}}},
+        {"the weight goes up to the green phase",
+         {{kCrowd, -1},
+          {"Data/Sounds/Weight/WL_Yellow.ogg", -1},
+          {"Data/Sounds/All/AS_Amb-E.ogg", 0},
+          {"Data/Sounds/Weight/WL_Trans1.ogg", 0}}},
+        // The drop ends after 16 frames at 12 a second.
+        {"the drop, the rattle and the cheer",
+         {{kCrowd, -1},
+          {"Data/Sounds/Weight/WL_Green.ogg", -1},
+          {"Data/Sounds/All/AS_Amb-S.ogg", 0},
+          {"Data/Sounds/Weight/WL_Drop.ogg", 0},
+          {"Data/Sounds/Weight/WL_Drop_Dumbbell.ogg", 16 / 12.0},
+          {"Data/Sounds/All/AS_Amb-RG.ogg", 16 / 12.0}}},
+    };
+    // The bonus can come with any tapped moment; each take in turn.
+    std::vector<SMoment> aWithBonus;
+    for (const SMoment& m : aMoments)
+    {
+        if (m.pszWhat == std::string("disqualified") || strstr(m.pszWhat, "fall") ||
+            strstr(m.pszWhat, "trip") || strstr(m.pszWhat, "drop") || strstr(m.pszWhat, "landing"))
+            continue; // the rhythm section is over: no bonus
+        for (const char* pszBonus : kBonus)
+        {
+            SMoment withBonus = m;
+            withBonus.aParts.push_back({pszBonus, 0});
+            aWithBonus.push_back(withBonus);
+        }
+    }
+    aMoments.insert(aMoments.end(), aWithBonus.begin(), aWithBonus.end());
+    std::map<std::string, SDecoded> decoded;
+    for (const SMoment& m : aMoments)
+    {
+        double fLoops = 0;
+        std::vector<double> aMix;
+        for (const SPart& part : m.aParts)
+        {
+            SDecoded& sound = decoded[part.pszName];
+            if (sound.pcm.empty())
+            {
+                ASSERT_TRUE(Decode(&m_fileSystem, part.pszName, &sound)) << part.pszName;
+            }
+            if (part.fAt < 0)
+            {
+                fLoops += sound.Peak();
+                continue;
+            }
+            // Both sides of a wide sound meet the mono ones: the worst side.
+            size_t nAt = static_cast<size_t>(part.fAt * 44100);
+            size_t nFrames = sound.pcm.size() / sound.nChannels;
+            if (aMix.size() < 2 * (nAt + nFrames))
+                aMix.resize(2 * (nAt + nFrames), 0.0);
+            for (size_t i = 0; i < nFrames; ++i)
+                for (int c = 0; c < 2; ++c)
+                    aMix[2 * (nAt + i) + c] +=
+                        sound.pcm[i * sound.nChannels + (sound.nChannels == 2 ? c : 0)] / 32768.0;
+        }
+        double fPeak = 0;
+        for (double f : aMix)
+            fPeak = std::max(fPeak, std::fabs(f));
+        EXPECT_LE(fPeak + fLoops, 0.891) << m.pszWhat;
+    }
+}
+
+// The loops join their ends without a click.
+TEST_F(GameData, LoopsJoinWithoutAStep)
+{
+    for (const char* pszName : {"Data/Sounds/UI/UI_Music.ogg", "Data/Sounds/All/AS_Amb-N.ogg",
+                                "Data/Sounds/Weight/WL_Red.ogg", "Data/Sounds/Weight/WL_Yellow.ogg",
+                                "Data/Sounds/Weight/WL_Green.ogg"})
+    {
+        SDecoded sound;
+        ASSERT_TRUE(Decode(&m_fileSystem, pszName, &sound)) << pszName;
+        const int c = sound.nChannels;
+        const size_t nFrames = sound.pcm.size() / c;
+        for (int k = 0; k < c; ++k)
+        {
+            double fSteps = 0;
+            for (size_t i = 1; i < nFrames; ++i)
+                fSteps += std::abs(sound.pcm[i * c + k] - sound.pcm[(i - 1) * c + k]);
+            double fMeanStep = fSteps / (nFrames - 1);
+            double fWrapStep = std::abs(sound.pcm[(nFrames - 1) * c + k] - sound.pcm[k]);
+            EXPECT_LT(fWrapStep, 6 * fMeanStep + 300) << pszName << " clicks at its loop";
+        }
     }
 }

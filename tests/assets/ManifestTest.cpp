@@ -1,11 +1,11 @@
 // The generated data tree holds every file the game loads by name, and the
 // generator writes the same bytes on every run.
 #include "DataTree.h"
+#include "tests/support/TempDir.h"
 
 // The generator's own table of the names the game loads.
 #include "tools/assets/Manifest.cpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(Manifest, HoldsTheNamesOnce)
     std::set<std::string> names;
     for (int i = 0; i < g_nManifestCount; ++i)
         EXPECT_TRUE(names.insert(g_apszManifest[i]).second) << g_apszManifest[i];
-    EXPECT_EQ(g_nManifestCount, 204);
+    EXPECT_EQ(g_nManifestCount, 207);
 }
 
 TEST(DataTree, HasEveryNameTheGameLoads)
@@ -42,21 +42,16 @@ TEST(DataTree, HasTheDefaultConfigurationAndTheLinkedDocuments)
 }
 
 // Two runs of the generator, each into a fresh folder, give the same files
-// byte for byte, each within the time the build allows.
-TEST(Generator, WritesTheSameBytesEveryRunAndQuickly)
+// byte for byte. How long a run takes is bench_assets' question.
+TEST(Generator, WritesTheSameBytesEveryRun)
 {
-    char szTemplate[] = "/tmp/trotters-assets-XXXXXX";
-    ASSERT_NE(mkdtemp(szTemplate), nullptr);
-    std::string strRuns[2] = {std::string(szTemplate) + "/one", std::string(szTemplate) + "/two"};
+    CTempDir temp;
+    std::string strRuns[2] = {temp / "one", temp / "two"};
     for (const std::string& strOut : strRuns)
     {
         std::string strCommand = std::string(TROTTERS_BINARY_DIR) + "/bin/assets --source " +
                                  TROTTERS_SOURCE_DIR + "/data " + strOut;
-        auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(system(strCommand.c_str()), 0);
-        double fSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(fSeconds, 30.0);
     }
     std::vector<std::string> one = ListFiles(strRuns[0]);
     std::vector<std::string> two = ListFiles(strRuns[1]);
@@ -70,8 +65,6 @@ TEST(Generator, WritesTheSameBytesEveryRunAndQuickly)
         ASSERT_TRUE(ReadWholeFile(strRuns[1] + "/" + strName, &b)) << strName;
         EXPECT_TRUE(a == b) << strName << " differs between two runs";
     }
-    std::string strClean = "rm -rf " + std::string(szTemplate);
-    EXPECT_EQ(system(strClean.c_str()), 0);
 }
 
 TEST(GameDirectory, TheArchiveListsEveryName)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -60,6 +61,11 @@ int ReadOgg(const std::string& strPath, SOgg* pOgg)
 
 TEST(Sounds, EveryOneIsACompleteVorbisStream)
 {
+    // The crowd and the music are wide; effects come from one place.
+    const std::set<std::string> kStereo = {
+        "Data/Sounds/All/AS_Amb-N.ogg", "Data/Sounds/All/AS_Amb-E.ogg",
+        "Data/Sounds/All/AS_Amb-RG.ogg", "Data/Sounds/All/AS_Amb-RN.ogg",
+        "Data/Sounds/UI/UI_Music.ogg"};
     int nSounds = 0;
     for (const std::string& strName : ListFiles(DataTreeDir()))
     {
@@ -69,11 +75,11 @@ TEST(Sounds, EveryOneIsACompleteVorbisStream)
         SOgg ogg;
         ASSERT_TRUE(ReadOgg(DataTreeDir() + "/" + strName, &ogg)) << strName;
         EXPECT_EQ(ogg.nRate, 44100) << strName;
-        EXPECT_EQ(ogg.nChannels, 1) << strName;
+        EXPECT_EQ(ogg.nChannels, kStereo.count(strName) ? 2 : 1) << strName;
         EXPECT_TRUE(ogg.bEnd) << strName;
         EXPECT_GT(ogg.nSamples, 44100 / 20) << strName;
     }
-    EXPECT_EQ(nSounds, 33);
+    EXPECT_EQ(nSounds, 36);
 }
 
 TEST(Sounds, LengthsSuitTheirUse)
@@ -84,8 +90,12 @@ TEST(Sounds, LengthsSuitTheirUse)
         double fMin, fMax; // seconds
     };
     const SCase kCases[] = {
-        {"Data/Sounds/UI/UI_Music.ogg", 30, 120}, // the menu tune loops
-        {"Data/Sounds/All/AS_Amb-N.ogg", 4, 30},  // the crowd loops
+        {"Data/Sounds/UI/UI_Music.ogg", 30, 120},   // the menu tune loops
+        {"Data/Sounds/All/AS_Amb-N.ogg", 20, 40},   // the crowd loops, no repeat heard
+        {"Data/Sounds/All/AS_Bonus.ogg", 0.1, 0.5}, // the bonus comes every few seconds
+        {"Data/Sounds/All/AS_Bonus2.ogg", 0.1, 0.5},
+        {"Data/Sounds/All/AS_Bonus3.ogg", 0.1, 0.5},
+        {"Data/Sounds/All/AS_Bonus4.ogg", 0.1, 0.5},
         {"Data/Sounds/Weight/WL_Red.ogg", 2, 20}, // the strain loops
         {"Data/Sounds/Weight/WL_Yellow.ogg", 2, 20},
         {"Data/Sounds/Weight/WL_Green.ogg", 2, 20},

@@ -136,7 +136,10 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "game_disqualified",
                                      "game_bonus0",
                                      "game_bonus1",
-                                     "game_bonus2"};
+                                     "game_bonus2",
+                                     "game_bonus_hurdle",
+                                     "game_bonus_width",
+                                     "game_bonus_distance"};
     for (int i = 1; i <= 7; ++i)
     {
         char sz[64];

@@ -3,6 +3,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/Farc.h"
 #include "engine/files/FileSystem.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +26,12 @@ protected:
     void SetUp() override
     {
         m_oldDir = std::filesystem::current_path();
-        std::string sTemplate =
-            (std::filesystem::temp_directory_path() / "trotters-config-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&sTemplate[0]), nullptr);
-        m_dir = sTemplate;
+        m_dir = m_Temp.Path();
     }
     void TearDown() override
     {
         m_fs.Exit();
         std::filesystem::current_path(m_oldDir);
-        std::filesystem::remove_all(m_dir);
     }
     // Files are written before Init, which scans the directory for archives.
     void Write(const std::string& sName, const std::string& sContent)
@@ -66,6 +63,7 @@ protected:
     }
 
     std::filesystem::path m_oldDir;
+    CTempDir m_Temp;
     std::filesystem::path m_dir;
     CTextOutDeviceNull m_fsLog;
     CFileSystem m_fs;

@@ -6,6 +6,7 @@
 
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/Farc.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextOutCapture.h"
 
 #include <zlib.h>
@@ -22,30 +23,7 @@ namespace filestest
 {
 typedef std::vector<unsigned char> Bytes;
 
-class CTempDir
-{
-public:
-    CTempDir()
-    {
-        std::string sTemplate =
-            (std::filesystem::temp_directory_path() / "trotters-XXXXXX").string();
-        std::vector<char> aName(sTemplate.begin(), sTemplate.end());
-        aName.push_back(0);
-        if (mkdtemp(aName.data()) == nullptr)
-            abort();
-        m_sPath = std::filesystem::canonical(aName.data()).string();
-    }
-    ~CTempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_sPath, ec);
-    }
-    const std::string& Path() const { return m_sPath; }
-    std::string operator/(const std::string& sName) const { return m_sPath + "/" + sName; }
-
-private:
-    std::string m_sPath;
-};
+using ::CTempDir;
 
 inline void WriteBytes(const std::string& sPath, const Bytes& data)
 {

@@ -277,6 +277,42 @@ TEST(ContestRulesTest, StayBonusPerGroupAndItsResets)
     EXPECT_EQ(400, r.m_Score);
 }
 
+TEST(ContestRulesTest, StandingRuleWarnsThenDisqualifiesWithNothingScored)
+{
+    CContestRules r;
+    r.m_bActive = 1;
+    r.m_Score = 20595;
+    EXPECT_EQ(0u, r.ApplyStandingRule(RUN_WARNING_TIME - 1));
+    EXPECT_EQ(CUE_WARNING, r.ApplyStandingRule(RUN_WARNING_TIME));
+    EXPECT_EQ(0u, r.ApplyStandingRule(RUN_DEFAULT_TIME - 1)) << "the warning comes once";
+    EXPECT_EQ(20595, r.m_Score);
+    EXPECT_EQ(CUE_DEFAULTED, r.ApplyStandingRule(RUN_DEFAULT_TIME));
+    EXPECT_EQ(CONTEST_DISQUALIFIED, r.m_State);
+    EXPECT_EQ(0, r.m_bActive);
+    EXPECT_EQ(0, r.m_Score) << "the points earned before standing still are gone";
+    EXPECT_EQ(0, r.GetRatingClass(static_cast<unsigned int>(r.m_Score))) << "the lowest rating";
+}
+
+TEST(ContestRulesTest, EventBonusIsScoredAndShownWithItsText)
+{
+    CContestRules r;
+    r.m_Score = 40;
+    EXPECT_EQ(0u, r.AwardBonus(0, "game_bonus_width")) << "nothing earned, nothing shown";
+    EXPECT_EQ(-1, r.m_BonusIndex);
+    EXPECT_EQ(CUE_BONUS, r.AwardBonus(250, "game_bonus_width"));
+    EXPECT_EQ(290, r.m_Score);
+    EXPECT_EQ(BONUS_EVENT, r.m_BonusIndex);
+    EXPECT_EQ(250, r.m_EventBonus);
+    EXPECT_STREQ("game_bonus_width", r.m_pszEventBonusKey);
+    EXPECT_FLOAT_EQ(1.0f, r.m_BonusShowTime);
+
+    CConfig config;
+    EXPECT_FLOAT_EQ(7.5f, CContestRules::StaticReadSetting(&config, "g_XX_New", 7.5f))
+        << "a file that lacks the setting gets its default";
+    config.SetVarString("g_XX_New", "0", 0);
+    EXPECT_FLOAT_EQ(0.0f, CContestRules::StaticReadSetting(&config, "g_XX_New", 7.5f));
+}
+
 TEST(ContestRulesTest, ClocksAndEndStamp)
 {
     CContestRules r;

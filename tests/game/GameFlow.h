@@ -70,6 +70,7 @@ public:
     }
     void Item(int nValue) { ActOnItem(nValue); }
     int PressedItem() const { return m_nPressedItem; }
+    float TickerX() const { return m_fTickerX; }
     // The middle of an item's button on the screen.
     POINT ItemCentre(int nFrame) const { return StaticCentre(m_pItemButton[0], nFrame); }
     POINT SportButtonCentre(int nFrame) const { return StaticCentre(m_pSportButton[0], nFrame); }

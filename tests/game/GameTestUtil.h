@@ -6,42 +6,15 @@
 
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextOutCapture.h"
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace gametest
 {
-class CTempDir
-{
-public:
-    CTempDir()
-    {
-        std::random_device rd;
-        std::filesystem::path base = std::filesystem::temp_directory_path();
-        for (;;)
-        {
-            std::filesystem::path p = base / ("trotters-game-" + std::to_string(rd()));
-            if (std::filesystem::create_directory(p))
-            {
-                m_sPath = p.string();
-                break;
-            }
-        }
-    }
-    ~CTempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_sPath, ec);
-    }
-    const std::string& Path() const { return m_sPath; }
-    std::string operator/(const std::string& sName) const { return m_sPath + "/" + sName; }
-
-private:
-    std::string m_sPath;
-};
+using ::CTempDir;
 
 // Where the build puts the game's archive.
 static const char* const kShippedArchive = TROTTERS_BINARY_DIR "/game/data.arc";

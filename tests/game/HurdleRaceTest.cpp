@@ -85,15 +85,17 @@ TEST(HurdleRaceTest, JumpVerdictAgainstTheNextHurdle)
         EXPECT_EQ(HURDLE_ANIM_JUMP, d.m_r.m_nAnim);
     }
 
-    // The last hurdle within reach decides, after those behind said late.
+    // The jump is for the nearest hurdle not passed: those behind do not count.
     CHurdleDriver d;
     d.RunAt(5, 330.0f - 10.0f);
     d.m_r.Jump(d.m_c, kEarly, kOk, kLate);
     EXPECT_EQ(0, d.m_r.m_JumpVerdict) << "the second hurdle is 10 ahead: on time";
+    EXPECT_EQ(0, d.m_r.m_pHurdles[1].nVerdict);
+    EXPECT_EQ(1, d.m_r.m_pHurdles[2].nVerdict) << "the hurdle after it keeps its own";
     d.RunAt(5, 400.0f);
-    d.m_r.m_JumpVerdict = 0;
     d.m_r.Jump(d.m_c, kEarly, kOk, kLate);
     EXPECT_EQ(1, d.m_r.m_JumpVerdict) << "nothing ahead within reach: late";
+    EXPECT_EQ(1, d.m_r.m_pHurdles[2].nVerdict) << "and no hurdle judged";
 }
 
 TEST(HurdleRaceTest, TheActionKeyJumpsOnlyFromTheRunningCycle)
@@ -175,17 +177,28 @@ TEST(HurdleRaceTest, KnockedHurdleFallsSlidesAndLiesOnItsLastFrame)
     EXPECT_EQ(6u, d.m_c.m_Level) << "no level lost on a fallen hurdle";
 }
 
-TEST(HurdleRaceTest, AnOnTimeVerdictHoldsUntilALaterJumpChangesIt)
+TEST(HurdleRaceTest, AVerdictClearsOnlyItsOwnHurdleAndACleanOneEarnsItsBonus)
 {
     CHurdleDriver d;
+    d.m_r.m_ClearBonus = 150;
     d.RunAt(6, 120.0f);
     d.m_r.Jump(d.m_c, kEarly, kOk, kLate);
     d.m_c.m_Level = 6;
-    // Through the first and second hurdles without another jump.
+    d.m_c.m_Score = 0;
+    for (int i = 0; i < 200 && d.m_r.GetFront() < 140.0f; ++i)
+        d.m_r.Tick(kTick, 0, d.m_c);
+    EXPECT_EQ(0, d.Knocked()) << "the hurdle jumped for on time stands";
+    EXPECT_EQ(150, d.m_c.m_Score) << "and earns its bonus";
+    EXPECT_EQ(BONUS_EVENT, d.m_c.m_BonusIndex) << "shown like a stay bonus";
+    EXPECT_EQ(150, d.m_c.m_EventBonus);
+    EXPECT_STREQ("game_bonus_hurdle", d.m_c.m_pszEventBonusKey);
+    EXPECT_EQ(6u, d.m_c.m_Level) << "a cleared hurdle costs nothing";
+
+    // No jump for the second: the first one's verdict does not carry over.
     for (int i = 0; i < 200 && d.m_r.GetFront() < 340.0f; ++i)
         d.m_r.Tick(kTick, 0, d.m_c);
-    EXPECT_EQ(0, d.Knocked()) << "both hurdles passed with the on-time verdict stand";
-    EXPECT_EQ(0, d.m_r.m_JumpVerdict);
+    EXPECT_GT(d.m_r.m_pHurdles[1].fKnockPos, 0.0f) << "the second hurdle is knocked";
+    EXPECT_EQ(150, d.m_c.m_Score) << "without a bonus";
 
     // An early jump before the third: it is knocked.
     d.RunAt(6, 530.0f - 40.0f);
@@ -194,7 +207,7 @@ TEST(HurdleRaceTest, AnOnTimeVerdictHoldsUntilALaterJumpChangesIt)
     for (int i = 0; i < 200 && d.m_r.GetFront() < 540.0f; ++i)
         d.m_r.Tick(kTick, 0, d.m_c);
     EXPECT_GT(d.m_r.m_pHurdles[2].fKnockPos, 0.0f) << "an early jump knocks the hurdle";
-    EXPECT_EQ(1, d.m_r.m_JumpVerdict) << "and the verdict is late again";
+    EXPECT_EQ(150, d.m_c.m_Score);
 }
 
 TEST(HurdleRaceTest, FromTheFirstKeyToTheFinishOverEveryHurdle)
@@ -222,7 +235,7 @@ TEST(HurdleRaceTest, FromTheFirstKeyToTheFinishOverEveryHurdle)
     EXPECT_EQ(3, nJumps) << "one jump per hurdle";
     EXPECT_EQ(3, nCleared) << "all on time";
     EXPECT_EQ(0, d.Knocked()) << "every hurdle stands";
-    EXPECT_GT(d.m_c.m_Score, 0);
+    EXPECT_GT(d.m_c.m_Score, 3 * d.m_r.m_ClearBonus) << "the taps and three clear bonuses";
     for (int i = 0; i < 60 && d.m_r.m_nEndAnim == RUN_NONE; ++i)
         d.Tick(0);
     EXPECT_NE(RUN_NONE, d.m_r.m_nEndAnim) << "the end animation follows";

@@ -115,9 +115,11 @@ TEST(JavelinTest, ThreeTriesFromTheFirstKeyToTheBestScore)
 
     // A throw from far behind the line comes out negative: shown as none.
     d.m_r.m_ThrowDistance = 500.0f;
+    d.m_c.m_BonusIndex = -1;
     d.Try(0.0f);
     EXPECT_LT(d.m_r.m_ThrowResult, 0.0f);
     EXPECT_EQ("0.00 m", d.Shown());
+    EXPECT_NE(BONUS_EVENT, d.m_c.m_BonusIndex) << "a throw short of the line earns no bonus";
     d.Tick(0, 0, 1);
 
     EXPECT_EQ(CONTEST_FINISHED, d.m_c.m_State) << "finished after the third try";
@@ -168,6 +170,9 @@ TEST(JavelinTest, TheFlightGrowsWithTheLevelAtTheThrow)
             EXPECT_NEAR(290.0f, fRelease, 1e-3f) << "no level left to move on with";
         }
         EXPECT_FLOAT_EQ(4 - 0.5f, d.m_r.m_JavelinAnimPos) << "the landed javelin holds";
+        float fMetres = d.m_r.m_ThrowResult > 0.0f ? d.m_r.m_ThrowResult : 0.0f;
+        EXPECT_EQ(static_cast<int>(fMetres * JAVELIN_DEFAULT_METRE_BONUS), d.m_c.m_Score)
+            << "each metre adds its bonus to the try at level " << nLevel;
     }
 }
 
@@ -219,5 +224,9 @@ TEST(JavelinTest, TuningWithItsOwnPrefix)
     EXPECT_FLOAT_EQ(0.22f, r.m_FlyingTimeFac);
     EXPECT_FLOAT_EQ(0.3f, r.m_WidthFac);
     EXPECT_FLOAT_EQ(40.0f, r.m_EndBlinkPsb);
+    EXPECT_FLOAT_EQ(JAVELIN_DEFAULT_METRE_BONUS, r.m_MetreBonus) << "a file without the bonus";
+    config.SetVarString("g_JA_MetreBonus", "12.5", 0);
+    r.ReadThrowTuning(&config);
+    EXPECT_FLOAT_EQ(12.5f, r.m_MetreBonus);
 }
 } // namespace

@@ -169,6 +169,9 @@ TEST(LongJumpTest, WidthGrowsWithTheLevelAndTheGlideWithTheSpeed)
             EXPECT_FLOAT_EQ(fWidth, d.m_r.m_JumpResult) << "width from the take-off point";
         else
             EXPECT_EQ("0.00 m", d.Shown()) << "a negative width shows as none";
+        EXPECT_EQ(static_cast<int>(d.m_r.m_JumpResult * 100.0f), d.m_c.m_Score)
+            << "each metre adds its bonus to the try";
+        EXPECT_EQ(fWidth >= 0.01f ? BONUS_EVENT : -1, d.m_c.m_BonusIndex) << "shown when earned";
         EXPECT_GT(fPosition, c.fTakeoff) << "the pig glided on";
     }
 }
@@ -204,6 +207,7 @@ TEST(LongJumpTest, StandingAtTheStartDisqualifies)
         nCues |= d.Tick(0);
     EXPECT_EQ(CONTEST_DISQUALIFIED, d.m_c.m_State);
     EXPECT_EQ(CUE_WARNING | CUE_DEFAULTED, nCues & (CUE_WARNING | CUE_DEFAULTED));
+    EXPECT_EQ(0, d.m_c.m_Score) << "a disqualified pig scores nothing";
     EXPECT_EQ(0u, nCues & CUE_STARTER) << "no starter's shot";
 }
 
@@ -255,6 +259,10 @@ TEST(LongJumpTest, TuningWithItsOwnPrefix)
     config.SetVarString("g_SP_IdlePsb", "3", 0);
     CLongJumpRules r;
     r.ReadJumpTuning(&config);
+    EXPECT_FLOAT_EQ(LONGJUMP_DEFAULT_METRE_BONUS, r.m_MetreBonus) << "a file without the bonus";
+    config.SetVarString("g_JU_MetreBonus", "0", 0);
+    r.ReadJumpTuning(&config);
+    EXPECT_FLOAT_EQ(0.0f, r.m_MetreBonus) << "a bonus of 0 is a setting, not a missing one";
     EXPECT_EQ(2, r.m_TryCount);
     EXPECT_FLOAT_EQ(700.0f, r.m_JumpDistance);
     EXPECT_FLOAT_EQ(0.08f, r.m_WidthFac);

@@ -1,6 +1,7 @@
 #include "game/contests/RunRules.h"
 #include "engine/command/Config.h"
 #include "tests/game/RulesSetup.h"
+#include "tests/game/RunUpDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -8,59 +9,13 @@
 
 namespace
 {
-const int64_t kTick = 19999;
+using gametest::kTick;
 
-// A sprint with small animations at 25 frames per second of their own, run
-// frame rates of 10 + 5 x level, one track unit per level and tick, and a
-// finish at 300 units. One tap per second reaches each level, at once.
-class CSprintDriver
+// A sprint on the run-up driver's tuning with a finish at 300 units.
+class CSprintDriver : public gametest::CRunUpDriver<CRunRules>
 {
 public:
-    CSprintDriver()
-    {
-        gametest::SetOneTapALevel(m_c, 0.1f);
-        const int anFrames[RUN_ANIM_COUNT] = {4, 4, 6, 16, 3, 3, 5, 10, 6, 10, 6};
-        gametest::SetAnimations(m_r, anFrames, 5.0f);
-        m_r.m_DistanceFac = 1.0f;
-        m_r.m_FinishDistance = 300.0f;
-        m_r.m_ScoreHappy = 50;
-        m_r.SetAnim(RUN_START_S);
-        // Three frames have been drawn.
-        for (int i = 0; i < 3; ++i)
-            m_c.OnFrameDrawn();
-    }
-
-    // One game tick: the bound key's command, the event's steps, then the
-    // contest's clocks and rhythm model.
-    unsigned int Tick(int bTap)
-    {
-        if (bTap)
-            m_c.Execute("+rhythm", nullptr, nullptr);
-        unsigned int nCues = m_r.Tick(kTick, bTap, m_c);
-        m_c.AdvanceClocks(kTick, m_nNow += kTick);
-        m_c.TickRhythm(kTick);
-        ++m_nTicks;
-        m_nAllCues |= nCues;
-        return nCues;
-    }
-    // Ticks until the state is nState, at most nMax ticks, tapping every
-    // nEvery ticks (0: never). Returns the ticks taken, -1 when never.
-    int TickUntil(int nState, int nMax, int nEvery)
-    {
-        for (int i = 1; i <= nMax; ++i)
-        {
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
-            if (m_c.m_State == nState)
-                return i;
-        }
-        return -1;
-    }
-
-    CContestRules m_c;
-    CRunRules m_r;
-    int64_t m_nNow = 5000000;
-    int m_nTicks = 0;
-    unsigned int m_nAllCues = 0;
+    CSprintDriver() { m_r.m_FinishDistance = 300.0f; }
 };
 
 TEST(RunRulesTest, FromTheFirstKeyToTheFinish)

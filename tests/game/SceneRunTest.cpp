@@ -51,10 +51,7 @@ TEST(SceneRunTest, SinglePlayerRunEndsOnTheAwardAndEntersTheTotal)
     if (!play.Prepare())
         GTEST_SKIP() << "the game's data is not built";
     for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
-    {
-        if (ClassOfSportIndex(i) == nullptr)
-            GTEST_SKIP() << "not every sport has its event yet";
-    }
+        ASSERT_NE(nullptr, ClassOfSportIndex(i)) << SportClassName(i) << " is not registered";
     ASSERT_GT(play.PlayRun(CHogathlon::MODE_SINGLEPLAYER, {"Tapper"}, SteadyTapper()), 0)
         << play.m_sLog;
     ASSERT_EQ(static_cast<size_t>(SPORT_INDEX_COUNT), play.m_aPlayed.size()) << play.m_sLog;
@@ -78,10 +75,7 @@ TEST(SceneRunTest, MultiplayerRunPlaysEveryEventTwice)
     if (!play.Prepare())
         GTEST_SKIP() << "the game's data is not built";
     for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
-    {
-        if (ClassOfSportIndex(i) == nullptr)
-            GTEST_SKIP() << "not every sport has its event yet";
-    }
+        ASSERT_NE(nullptr, ClassOfSportIndex(i)) << SportClassName(i) << " is not registered";
     ASSERT_GT(play.PlayRun(CHogathlon::MODE_MULTIPLAYER, {"Ann", "Bob"}, SteadyTapper()), 0)
         << play.m_sLog;
     ASSERT_EQ(static_cast<size_t>(2 * SPORT_INDEX_COUNT), play.m_aPlayed.size()) << play.m_sLog;
@@ -102,10 +96,7 @@ TEST(SceneRunTest, KidsSinglePlayerRunEndsOnTheAward)
     if (!play.Prepare())
         GTEST_SKIP() << "the game's data is not built";
     for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
-    {
-        if (ClassOfSportIndex(i) == nullptr)
-            GTEST_SKIP() << "not every sport has its event yet";
-    }
+        ASSERT_NE(nullptr, ClassOfSportIndex(i)) << SportClassName(i) << " is not registered";
     play.m_bKids = 1;
     ASSERT_GT(play.PlayRun(CHogathlon::MODE_SINGLEPLAYER, {"Kid"}, SteadyTapper()), 0)
         << play.m_sLog;

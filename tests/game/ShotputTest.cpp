@@ -1,8 +1,10 @@
 #include "game/contests/Shotput.h"
+#include "engine/command/Config.h"
 #include "game/contests/ShotputRules.h"
 #include "game/shell/SportTable.h"
 #include "tests/game/RulesSetup.h"
 #include "tests/game/ScenePlay.h"
+#include "tests/support/RulesDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ const int64_t kTick = 20000;
 // own, a 16-frame turn at 10 + 5 x level frames per second, the hit frame at
 // 8 and 0.2 s of flight per level. A rate of one tap per second reaches each
 // level at once; no idles or blinks.
-class CHammerDriver
+class CHammerDriver : public gametest::CTRulesDriver<CShotputRules>
 {
 public:
     CHammerDriver()
@@ -25,37 +27,11 @@ public:
         m_r.m_HitCycleFrame = 8.0f;
         m_r.m_FlyingTimeFac = 0.2f;
         m_r.m_Trys = 3;
+        m_fnAction = [this] { m_r.RequestRelease(m_c); };
         for (int i = 0; i < 3; ++i)
             m_c.OnFrameDrawn();
     }
 
-    // One game tick: the bound keys' commands, the event's steps, then the
-    // contest's clocks and rhythm model.
-    unsigned int Tick(int bTap, int bAction = 0)
-    {
-        if (bTap)
-            m_c.Execute("+rhythm", nullptr, nullptr);
-        if (bAction)
-            m_r.RequestRelease(m_c);
-        unsigned int nCues = m_r.Tick(kTick, bTap || bAction, m_c);
-        m_c.AdvanceClocks(kTick, m_nNow += kTick);
-        m_c.TickRhythm(kTick);
-        ++m_nTicks;
-        m_nAllCues |= nCues;
-        return nCues;
-    }
-    // Ticks until the state is nState, at most nMax ticks, tapping every
-    // nEvery ticks (0: never). Returns the ticks taken, -1 when never.
-    int TickUntil(int nState, int nMax, int nEvery)
-    {
-        for (int i = 1; i <= nMax; ++i)
-        {
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
-            if (m_c.m_State == nState)
-                return i;
-        }
-        return -1;
-    }
     // Taps every nEvery ticks until the turn's position comes near fPos, puts
     // it there exactly, and asks for the release.
     void ReleaseAt(float fPos, int nEvery)
@@ -76,12 +52,6 @@ public:
         for (int i = 0; i < 100; ++i)
             Tick(m_nTicks % nEvery == 0);
     }
-
-    CContestRules m_c;
-    CShotputRules m_r;
-    int64_t m_nNow = 5000000;
-    int m_nTicks = 0;
-    unsigned int m_nAllCues = 0;
 };
 
 TEST(ShotputTest, ReleaseAfterTheHitFrameThrowsAndTheCrowdAnswers)
@@ -103,6 +73,10 @@ TEST(ShotputTest, ReleaseAfterTheHitFrameThrowsAndTheCrowdAnswers)
     EXPECT_EQ(HAMMER_LAND, d.m_r.m_nHammerAnim) << "the hammer has landed";
     EXPECT_TRUE(d.m_nAllCues & CUE_HAMMER_CROWD) << "the crowd answers a throw";
     EXPECT_FALSE(d.m_nAllCues & CUE_HAMMER_HIT);
+    EXPECT_FLOAT_EQ(5 * HAMMER_DEFAULT_WIDTH_FAC, d.m_r.m_ThrowResult) << "metres by the level";
+    EXPECT_EQ(BONUS_EVENT, d.m_c.m_BonusIndex) << "the distance's bonus is shown";
+    EXPECT_EQ(static_cast<int>(5 * HAMMER_DEFAULT_WIDTH_FAC * HAMMER_DEFAULT_METRE_BONUS),
+              d.m_c.m_EventBonus);
     for (int i = 0; i < 20; ++i)
         d.Tick(0);
     EXPECT_TRUE(d.m_nAllCues & CUE_HAMMER_LAND) << "the landing thuds";
@@ -125,7 +99,47 @@ TEST(ShotputTest, ReleaseUpToTheHitFrameFalls)
         EXPECT_FALSE(d.m_nAllCues & CUE_HAMMER_CROWD) << "a fall gets no crowd";
         EXPECT_FLOAT_EQ(35.5f, d.m_r.m_AnimPos) << "the pig lies on the fall's last frame";
         EXPECT_EQ(HAMMER_NONE, d.m_r.m_nHammerAnim);
+        EXPECT_FLOAT_EQ(0.0f, d.m_r.m_ThrowResult) << "a fall measures nothing";
+        EXPECT_NE(BONUS_EVENT, d.m_c.m_BonusIndex);
     }
+}
+
+TEST(ShotputTest, ASpinWithoutReleaseEndsDizzyAfterItsTime)
+{
+    CHammerDriver d;
+    d.m_r.m_MaxSpinTime = 4.0f;
+    d.SpinUp(10);
+    int nTicks = d.TickUntil(HAMMER_FALLING, 1000, 10);
+    ASSERT_NE(-1, nTicks) << "the pig falls without a release";
+    EXPECT_GE(d.m_r.m_SpinTime, 4000000) << "after four seconds of turning";
+    EXPECT_LT(d.m_r.m_SpinTime, 5000000) << "at the end of that turn";
+    EXPECT_EQ(0, d.m_c.m_bActive);
+    ASSERT_NE(-1, d.TickUntil(HAMMER_TRY_OVER, 1000, 10));
+    EXPECT_FLOAT_EQ(0.0f, d.m_r.m_ThrowResult);
+    d.Tick(1);
+    EXPECT_EQ(0, d.m_r.m_SpinTime) << "the next try spins afresh";
+
+    // A release asked for in the last turn is still a throw.
+    CHammerDriver e;
+    e.m_r.m_MaxSpinTime = 4.0f;
+    e.SpinUp(10);
+    while (e.m_r.m_SpinTime < 4000000)
+        e.Tick(e.m_nTicks % 10 == 0);
+    ASSERT_EQ(HAMMER_SPINNING, e.m_c.m_State) << "the time is up within a turn";
+    e.m_r.m_AnimPos = 12.0f;
+    e.Tick(0, 1);
+    ASSERT_NE(-1, e.TickUntil(HAMMER_TRY_OVER, 1000, 10));
+    EXPECT_GT(e.m_r.m_ThrowResult, 0.0f);
+
+    CConfig config;
+    CShotputRules r;
+    r.ReadTuning(&config);
+    EXPECT_FLOAT_EQ(HAMMER_DEFAULT_SPIN_TIME, r.m_MaxSpinTime) << "a file without the settings";
+    EXPECT_FLOAT_EQ(HAMMER_DEFAULT_WIDTH_FAC, r.m_WidthFac);
+    EXPECT_FLOAT_EQ(HAMMER_DEFAULT_METRE_BONUS, r.m_MetreBonus);
+    config.SetVarString("g_HA_SpinTime", "7", 0);
+    r.ReadTuning(&config);
+    EXPECT_FLOAT_EQ(7.0f, r.m_MaxSpinTime);
 }
 
 TEST(ShotputTest, LevelFallingToZeroInTheReleasingTurnStillReleases)

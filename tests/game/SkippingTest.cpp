@@ -1,8 +1,10 @@
 #include "game/contests/Skipping.h"
+#include "engine/command/Config.h"
 #include "game/contests/SkippingRules.h"
 #include "game/shell/SportTable.h"
 #include "tests/game/RulesSetup.h"
 #include "tests/game/ScenePlay.h"
+#include "tests/support/RulesDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ const int64_t kTick = 20000;
 // second, saves and the fast stretch set per test. A rate of one tap per
 // second reaches each level at once; a level is lost after 0.2 s below its
 // rate. No idles or blinks.
-class CRopeDriver
+class CRopeDriver : public gametest::CTRulesDriver<CSkippingRules>
 {
 public:
     CRopeDriver()
@@ -31,38 +33,12 @@ public:
         m_r.m_BLessVelR = 16.0f;
         m_r.m_BLessDecR = 2.0f;
         m_r.m_TGreenSave = 3.0f;
+        // The last whistle only where a test asks for it.
+        m_r.m_TimeLimit = 1000.0f;
         for (int i = 0; i < 3; ++i)
             m_c.OnFrameDrawn();
     }
 
-    unsigned int Tick(int bTap)
-    {
-        if (bTap)
-            m_c.Execute("+rhythm", nullptr, nullptr);
-        unsigned int nCues = m_r.Tick(kTick, bTap, m_c);
-        m_c.AdvanceClocks(kTick, m_nNow += kTick);
-        m_c.TickRhythm(kTick);
-        ++m_nTicks;
-        m_nAllCues |= nCues;
-        return nCues;
-    }
-    // Ticks until the state is nState, at most nMax ticks, tapping every
-    // nEvery ticks (0: never). Returns the ticks taken, -1 when never.
-    int TickUntil(int nState, int nMax, int nEvery)
-    {
-        for (int i = 1; i <= nMax; ++i)
-        {
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
-            if (m_c.m_State == nState)
-                return i;
-        }
-        return -1;
-    }
-    void TickFor(int nTicks, int nEvery)
-    {
-        for (int i = 0; i < nTicks; ++i)
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
-    }
     // The first key and tap, and the rope turning.
     void Start(int nEvery)
     {
@@ -76,12 +52,6 @@ public:
         m_c.m_Level = 0;
         m_c.m_TapRate = 0.0f;
     }
-
-    CContestRules m_c;
-    CSkippingRules m_r;
-    int64_t m_nNow = 5000000;
-    int m_nTicks = 0;
-    unsigned int m_nAllCues = 0;
 };
 
 // Ten taps a second run the fast rope, six keep the normal one.
@@ -246,6 +216,29 @@ TEST(SkippingTest, FastRopeCheersOncePerEntry)
     EXPECT_EQ(ROPE_SKIPPING_FAST, d.m_c.m_State);
     EXPECT_EQ(1, nCheers);
     EXPECT_EQ(ROPE_FAST, d.m_r.m_nAnim);
+}
+
+TEST(SkippingTest, TheLastWhistleEndsASteadySkipperOutOfBreath)
+{
+    // Slow, normal and fast skipping would each go on for ever.
+    const int anEvery[] = {kSlow, kNormal, kFast};
+    for (int nEvery : anEvery)
+    {
+        CRopeDriver d;
+        d.m_r.m_TimeLimit = 20.0f;
+        d.m_c.m_Fall = 100;
+        d.Start(nEvery);
+        ASSERT_NE(-1, d.TickUntil(CONTEST_FINISHED, 2000, nEvery)) << "every " << nEvery;
+        EXPECT_EQ(20000000, d.m_c.m_RaceTime) << "at the whistle";
+        EXPECT_EQ(0, d.m_c.m_bActive);
+        EXPECT_TRUE(d.m_r.IsOutOfBreath());
+        EXPECT_TRUE(d.m_nAllCues & CUE_ROPE_CROWD) << "the crowd answers the score";
+        EXPECT_GT(d.m_c.m_Score, 0);
+    }
+    CConfig config;
+    CSkippingRules r;
+    r.ReadTuning(&config);
+    EXPECT_FLOAT_EQ(ROPE_DEFAULT_TIME_LIMIT, r.m_TimeLimit) << "a file without the setting";
 }
 
 TEST(SkippingTest, StandingWithoutTheFirstTapDisqualifies)

@@ -16,13 +16,10 @@ TEST(SportTableTest, SportsInRunOrder)
     {
         EXPECT_STREQ(apszClasses[i], SportClassName(i)) << "sport " << i;
         EXPECT_STREQ(apszKeys[i], SportNameKey(i)) << "sport " << i;
-        // A sport's class may not be part of this program yet; when it is,
-        // it maps back to its index.
+        // Every sport's class is registered and maps back to its index.
         CClass* pClass = ClassOfSportIndex(i);
-        if (pClass)
-        {
-            EXPECT_EQ(i, SportIndexOfClass(pClass)) << apszClasses[i];
-        }
+        ASSERT_NE(nullptr, pClass) << apszClasses[i] << " is not registered";
+        EXPECT_EQ(i, SportIndexOfClass(pClass)) << apszClasses[i];
     }
     for (int i : {-1, 7, 100})
     {

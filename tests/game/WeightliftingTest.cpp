@@ -1,9 +1,11 @@
 #include "game/contests/Weightlifting.h"
+#include "engine/command/Config.h"
 #include "engine/sound/SoundDevice.h"
 #include "game/contests/WeightliftingRules.h"
 #include "game/shell/SportTable.h"
 #include "tests/game/RulesSetup.h"
 #include "tests/game/ScenePlay.h"
+#include "tests/support/RulesDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ const int64_t kTick = 20000;
 // of their own, 12-frame phases at 10 + 2 x level frames per second. A rate
 // of one tap per second reaches each level at once; a level is lost after
 // 0.2 s below its rate.
-class CLiftDriver
+class CLiftDriver : public gametest::CTRulesDriver<CWeightliftingRules>
 {
 public:
     CLiftDriver()
@@ -25,44 +27,17 @@ public:
         gametest::SetOneTapALevel(m_c, 0.2f);
         const int anFrames[WEIGHT_ANIM_COUNT] = {10, 12, 12, 12, 12, 10, 10};
         gametest::SetAnimations(m_r, anFrames, 2.0f);
+        // The last whistle only where a test asks for it.
+        m_r.m_LiftTime = 1000.0f;
         for (int i = 0; i < 3; ++i)
             m_c.OnFrameDrawn();
-    }
-
-    unsigned int Tick(int bTap)
-    {
-        if (bTap)
-            m_c.Execute("+rhythm", nullptr, nullptr);
-        unsigned int nCues = m_r.Tick(kTick, bTap, m_c);
-        if (nCues & CUE_WEIGHT_LOOP)
-            m_anLoops.push_back(m_r.m_nLoopPhase);
-        m_c.AdvanceClocks(kTick, m_nNow += kTick);
-        m_c.TickRhythm(kTick);
-        ++m_nTicks;
-        m_nAllCues |= nCues;
-        return nCues;
-    }
-    int TickUntil(int nState, int nMax, int nEvery)
-    {
-        for (int i = 1; i <= nMax; ++i)
+        m_fnCues = [this](unsigned int nCues)
         {
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
-            if (m_c.m_State == nState)
-                return i;
-        }
-        return -1;
-    }
-    void TickFor(int nTicks, int nEvery)
-    {
-        for (int i = 0; i < nTicks; ++i)
-            Tick(nEvery > 0 && m_nTicks % nEvery == 0);
+            if (nCues & CUE_WEIGHT_LOOP)
+                m_anLoops.push_back(m_r.m_nLoopPhase);
+        };
     }
 
-    CContestRules m_c;
-    CWeightliftingRules m_r;
-    int64_t m_nNow = 5000000;
-    int m_nTicks = 0;
-    unsigned int m_nAllCues = 0;
     std::vector<int> m_anLoops;
 };
 
@@ -104,8 +79,6 @@ TEST(WeightliftingTest, PhasesClimbAtTheEndsOfCyclesAndNeverReturn)
     // Lower levels keep it too: there is no way back to red.
     d.TickFor(500, kLevel3);
     EXPECT_EQ(WEIGHT_YELLOW_STATE, d.m_c.m_State) << "level " << d.m_c.m_Level;
-    d.TickFor(500, 0);
-    EXPECT_EQ(WEIGHT_YELLOW_STATE, d.m_c.m_State) << "standing is judged only in red";
     ASSERT_NE(-1, d.TickUntil(WEIGHT_TRANS2_STATE, 1000, kLevel10));
     EXPECT_TRUE(d.m_nAllCues & CUE_WEIGHT_TRANS2);
     ASSERT_NE(-1, d.TickUntil(WEIGHT_GREEN_STATE, 100, kLevel10));
@@ -147,6 +120,40 @@ TEST(WeightliftingTest, StandingInTheRedPhaseWarnsThenDisqualifies)
     EXPECT_EQ(750, d.m_r.m_StandTime / kTick) << "disqualified at fifteen";
     EXPECT_TRUE(d.m_nAllCues & CUE_DEFAULTED);
     EXPECT_EQ(0, d.m_c.m_bActive);
+}
+
+TEST(WeightliftingTest, StandingInTheYellowPhaseDisqualifiesWithNothingScored)
+{
+    CLiftDriver d;
+    d.Tick(1);
+    ASSERT_NE(-1, d.TickUntil(WEIGHT_YELLOW_STATE, 1000, kLevel6));
+    ASSERT_GT(d.m_c.m_Score, 0);
+    ASSERT_NE(-1, d.TickUntil(CONTEST_DISQUALIFIED, 1000, 0)) << "a pig that stops half-way is out";
+    EXPECT_EQ(750, d.m_r.m_StandTime / kTick) << "after fifteen seconds at level 0";
+    EXPECT_EQ(0, d.m_c.m_Score);
+    EXPECT_EQ(0, d.m_c.m_bActive) << "the race clock stops";
+}
+
+TEST(WeightliftingTest, TheLastWhistlePutsTheWeightDownInAnyPhase)
+{
+    // Tapping that keeps red, yellow or green for good.
+    const int anEvery[] = {kLevel3, kLevel6, kLevel10};
+    for (int nEvery : anEvery)
+    {
+        CLiftDriver d;
+        d.m_r.m_LiftTime = 20.0f;
+        d.Tick(1);
+        int nTicks = d.TickUntil(CONTEST_FINISHED, 3000, nEvery);
+        ASSERT_NE(-1, nTicks) << "tapping every " << nEvery << " ticks";
+        EXPECT_GE(d.m_c.m_RaceTime, 20000000) << "not before the whistle";
+        EXPECT_LT(d.m_c.m_RaceTime, 22000000) << "and soon after it: the drop plays";
+        EXPECT_TRUE(d.m_nAllCues & CUE_WEIGHT_DROP);
+        EXPECT_GT(d.m_c.m_Score, 0) << "the lift keeps its points";
+    }
+    CConfig config;
+    CWeightliftingRules r;
+    r.ReadTuning(&config);
+    EXPECT_FLOAT_EQ(WEIGHT_DEFAULT_LIFT_TIME, r.m_LiftTime) << "a file without the setting";
 }
 
 TEST(WeightliftingTest, LowTappingStaysInRed)

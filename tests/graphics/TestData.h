@@ -6,6 +6,7 @@
 // read from archives, images from either.
 
 #include "engine/files/FileSystem.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,11 +20,7 @@ class CTestData
 public:
     CTestData()
     {
-        std::string sTemplate =
-            (std::filesystem::temp_directory_path() / "trotters-gfx-XXXXXX").string();
-        std::vector<char> a(sTemplate.begin(), sTemplate.end());
-        a.push_back('\0');
-        m_sRoot = mkdtemp(a.data()) ? a.data() : "";
+        m_sRoot = m_Temp.Path();
         m_sBase = m_sRoot + "/base";
         std::filesystem::create_directories(m_sBase);
     }
@@ -34,8 +31,6 @@ public:
             m_pFileSys->Exit();
             delete m_pFileSys;
         }
-        std::error_code e;
-        std::filesystem::remove_all(m_sRoot, e);
     }
     CTestData(const CTestData&) = delete;
     CTestData& operator=(const CTestData&) = delete;
@@ -69,6 +64,7 @@ public:
     }
 
 private:
+    CTempDir m_Temp;
     std::string m_sRoot;
     std::string m_sBase;
     CFileSystem* m_pFileSys = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/platform/Audio.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -251,9 +252,8 @@ TEST(AudioOutput, OpensTheDummyDriver)
 // happens to start; nothing here depends on how fast the driver runs.
 TEST(AudioOutput, DiskDriverRecordsTheMix)
 {
-    char szDir[] = "/tmp/trotters-disk-XXXXXX";
-    ASSERT_NE(mkdtemp(szDir), nullptr);
-    std::string sFile = std::string(szDir) + "/out.raw";
+    CTempDir temp;
+    std::string sFile = temp / "out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", sFile.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -286,8 +286,6 @@ TEST(AudioOutput, DiskDriverRecordsTheMix)
     fclose(pFile);
     EXPECT_NE(std::search(recorded.begin(), recorded.end(), an.begin(), an.end()), recorded.end())
         << "the sound is in the recording sample for sample";
-    std::string sCommand = std::string("rm -rf '") + szDir + "'";
-    EXPECT_EQ(system(sCommand.c_str()), 0);
 }
 
 // Without any output that SDL can open the mixer still runs, into nothing, at

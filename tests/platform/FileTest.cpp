@@ -1,5 +1,6 @@
 #include "engine/platform/File.h"
 #include "engine/platform/Directory.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,7 @@ namespace
 class FileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string sTemplate = (fs::temp_directory_path() / "trotters-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&sTemplate[0]), nullptr);
-        m_sDir = fs::canonical(sTemplate).string();
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_sDir, ec);
-    }
+    void SetUp() override { m_sDir = m_Temp.Path(); }
     std::string Path(const std::string& sName) const { return m_sDir + "/" + sName; }
     void Write(const std::string& sName, const std::string& sText)
     {
@@ -56,6 +47,7 @@ protected:
         return as;
     }
 
+    CTempDir m_Temp;
     std::string m_sDir;
 };
 } // namespace
@@ -185,14 +177,12 @@ TEST(FilePattern, Wildcards)
 
 TEST(CurrentDirectory, ChangesAndRefuses)
 {
-    std::string sTemplate = (fs::temp_directory_path() / "trotters-XXXXXX").string();
-    ASSERT_NE(mkdtemp(&sTemplate[0]), nullptr);
-    std::string sDir = fs::canonical(sTemplate).string();
+    CTempDir temp;
+    const std::string& sDir = temp.Path();
     fs::create_directories(sDir + "/Game");
     EXPECT_EQ(Plat_SetCurrentDir((sDir + "/GAME").c_str()), 1);
     EXPECT_EQ(fs::current_path().string(), sDir + "/Game");
     EXPECT_EQ(Plat_SetCurrentDir((sDir + "/missing").c_str()), 0);
     EXPECT_EQ(fs::current_path().string(), sDir + "/Game");
     fs::current_path(fs::temp_directory_path());
-    fs::remove_all(sDir);
 }

@@ -8,6 +8,7 @@
 #include "engine/sound/SoundDeviceDX6.h"
 #include "tests/sound/ArchiveMaker.h"
 #include "tests/sound/OggMaker.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,7 @@ protected:
 
     void SetUp() override
     {
-        char szDir[] = "/tmp/trotters-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(szDir), nullptr);
-        m_sDir = szDir;
+        m_sDir = m_Temp.Path();
         std::vector<std::pair<std::string, std::vector<unsigned char>>> aFiles;
         for (const auto& ogg : ms_Oggs)
             aFiles.push_back(ogg);
@@ -156,6 +155,7 @@ protected:
     static void Tick(int nMs) { Plat_AdvanceFakeClock(static_cast<uint64_t>(nMs) * 1000000); }
 
     static std::map<std::string, std::vector<unsigned char>> ms_Oggs;
+    CTempDir m_Temp;
     std::string m_sDir;
     CTextOutDeviceNull m_Log;
     CFileSystem m_FileSys;

@@ -229,5 +229,21 @@ TEST_F(WaveformTest, CheckAcceptsWhatDecodesAndRefusesWhatCrashes)
     ab.resize(fread(ab.data(), 1, ab.size(), pFile));
     fclose(pFile);
     EXPECT_EQ(CWaveform::StaticCheckStream(ab.data(), static_cast<unsigned int>(ab.size())), 0)
-        << "the stream that crashes the decoder is refused, and this process lives";
+        << "the stream that crashes the decoder is refused";
+
+    // Its code tree is incomplete, so the decoder fails to build its tables
+    // on the first read. A converter opened on it all the same never decodes
+    // with the half-built tables: not after the failure, not after a rewind.
+    void* hHandle = nullptr;
+    tWAVEFORMATEX wfx = {};
+    ASSERT_EQ(CWaveform::StaticConvertOpen(ab.data(), OGG, &wfx,
+                                           static_cast<unsigned int>(ab.size()), &hHandle),
+              1);
+    std::vector<char> abOut(65536);
+    unsigned int nOut = static_cast<unsigned int>(abOut.size());
+    EXPECT_EQ(CWaveform::StaticConvertRead(abOut.data(), OGG, &wfx, nOut, OGG, hHandle, 0), 0u);
+    EXPECT_EQ(CWaveform::StaticConvertReset(OGG, hHandle), 0) << "no rewind after the failure";
+    EXPECT_EQ(CWaveform::StaticConvertRead(abOut.data(), OGG, &wfx, nOut, OGG, hHandle, 1), 0u)
+        << "nothing more is decoded, and this process lives";
+    CWaveform::StaticConvertClose(OGG, &hHandle);
 }

@@ -1,6 +1,10 @@
 // Every sound of the game, synthesized: crowd, starter's shot, steps, swishes,
-// thuds, the pig's grunts and the jingles. Effects peak at -1 dB; loops are
-// cross-faded into themselves; ambience and music sit well below the effects.
+// thuds, the pig's grunts and the jingles.
+//
+// Levels: the game's mixer adds every playing sound and saturates the sum, so
+// the peaks are a budget, not a loudness: the sounds that can ring together
+// at an event's loudest moment (the crowd loop, a reaction, a step, a jingle)
+// add up to less than -1 dBFS. Each peak below is the decoded stream's.
 #include "Generators.h"
 #include "Synth.h"
 #include "Vorbis.h"
@@ -12,16 +16,28 @@
 
 namespace
 {
-const double kEffectPeak = 0.89; // -1 dBFS
-const double kLoopPeak = 0.40;
+// The loops under everything.
+const double kCrowdPeak = 0.16;
+const double kStrainPeak = 0.14;
+// Single effects, from the loudest down.
+const double kStarterPeak = 0.62;
+const double kReactionPeak = 0.38; // the crowd's verdict, a fall, a crash
+const double kCheerPeak = 0.30;    // the excited crowd while the pig is fast
+const double kThudPeak = 0.34;
+const double kStepPeak = 0.2;
+const double kSwishPeak = 0.2;
+const double kSmallPeak = 0.14; // rope swishes, quick steps, the blink
+const double kBonusPeak = 0.15;
+const double kIdlePeak = 0.22;
 
 int Write(CWriter& w, const std::string& strName, CWave wave, double fPeak)
 {
-    Normalize(wave, fPeak);
-    std::vector<unsigned char> data = EncodeVorbis(wave, 0.3f);
-    if (data.empty())
-        return 0;
-    return w.WriteFile(strName, data);
+    return WriteSound(w, strName, {std::move(wave)}, fPeak);
+}
+
+int WriteStereo(CWriter& w, const std::string& strName, CStereo wave, double fPeak)
+{
+    return WriteSound(w, strName, {std::move(wave.l), std::move(wave.r)}, fPeak);
 }
 
 // A murmuring crowd: band-limited noise with slow swells and many voices.
@@ -204,6 +220,138 @@ CWave StrainLoop(double fSeconds, double fEffort, double fPitch, int nSeed)
     LoopCrossfade(w, 0.3);
     return w;
 }
+
+// The crowd in the stands as a loop: people talking, each a run of syllables
+// with pauses, at their own pitch and place; a few clapping in bursts, now
+// and then a whistle or a "woo". Every part is mixed round the loop's end, so
+// the loop has no seam, and the slow swells fit the loop a whole number of
+// times.
+CStereo CrowdLoop(double fSeconds, int nSeed)
+{
+    CRandom rnd(nSeed);
+    CStereo loop = StereoSilence(fSeconds);
+    const int nTalkers = 22;
+    for (int k = 0; k < nTalkers; ++k)
+    {
+        // Grown-ups low, children high; further away is quieter.
+        double fPitch = k % 4 == 3 ? rnd.Range(260, 360) : rnd.Range(105, 230);
+        double fPan = rnd.Range(-0.85, 0.85);
+        double fGain = rnd.Range(0.35, 1.0);
+        double t = rnd.Range(0, fSeconds);
+        double fEnd = t + fSeconds;
+        while (t < fEnd)
+        {
+            int nSyllables = 2 + rnd.Int(6);
+            for (int i = 0; i < nSyllables && t < fEnd; ++i)
+            {
+                double fLen = rnd.Range(0.09, 0.24);
+                double f0 = fPitch * rnd.Range(0.92, 1.15);
+                CWave v = Voice(fLen, f0, f0 * rnd.Range(0.85, 1.1), rnd.Range(0, 4),
+                                rnd.Range(0, 4), rnd);
+                EnvASR(v, 0.025, fLen * 0.45);
+                MixPanned(loop, v, fmod(t, fSeconds), 0.08 * fGain, fPan, true);
+                t += fLen + rnd.Range(0.0, 0.06);
+            }
+            t += rnd.Range(0.25, 1.6);
+        }
+    }
+    LowPassLooped(loop.l, 3200);
+    LowPassLooped(loop.r, 3200);
+    // Bursts of clapping from different blocks of the stands.
+    for (int b = 0; b < 5; ++b)
+    {
+        double fAt = b * fSeconds / 5 + rnd.Range(0, fSeconds / 10);
+        double fLen = rnd.Range(1.2, 2.6);
+        double fCentre = rnd.Range(-0.6, 0.6);
+        int nClaps = (int)(fLen * rnd.Range(25, 55));
+        for (int i = 0; i < nClaps; ++i)
+        {
+            double fOff = rnd.Range(0, fLen);
+            double fEnv = sin(M_PI * fOff / fLen);
+            CWave c = Noise(0.03, rnd);
+            BandPass(c, rnd.Range(900, 2200), 1.2);
+            EnvAD(c, 0.001, 0.008);
+            MixPanned(loop, c, fmod(fAt + fOff, fSeconds), 0.25 * fEnv * rnd.Range(0.4, 1.0),
+                      fCentre + rnd.Range(-0.3, 0.3), true);
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        double fAt = rnd.Range(0, fSeconds);
+        if (i % 2 == 0)
+        {
+            CWave t = Tone(0.35, 1900, 2500, 0);
+            MixInto(t, Tone(0.3, 2500, 1800, 0), 0.33);
+            EnvASR(t, 0.03, 0.12);
+            MixPanned(loop, t, fAt, 0.03, rnd.Range(-0.8, 0.8), true);
+        }
+        else
+        {
+            double f = rnd.Range(280, 380);
+            CWave v = Voice(0.55, f, f * 1.3, 2, 0, rnd);
+            EnvASR(v, 0.06, 0.3);
+            MixPanned(loop, v, fAt, 0.1, rnd.Range(-0.8, 0.8), true);
+        }
+    }
+    for (size_t i = 0; i < loop.l.size(); ++i)
+    {
+        double u = (double)i / loop.l.size();
+        double fSwell = 0.85 + 0.1 * sin(2 * M_PI * 2 * u) + 0.05 * sin(2 * M_PI * 5 * u + 1);
+        loop.l[i] *= (float)fSwell;
+        loop.r[i] *= (float)fSwell;
+    }
+    // A soft limit on the few loud claps and calls, so that the murmur itself
+    // can sit higher under the same peak (sample by sample: no seam).
+    double fMax = 0;
+    for (size_t i = 0; i < loop.l.size(); ++i)
+        fMax = std::max(fMax, (double)std::max(std::fabs(loop.l[i]), std::fabs(loop.r[i])));
+    for (CWave* pSide : {&loop.l, &loop.r})
+    {
+        Gain(*pSide, 1 / fMax);
+        Saturate(*pSide, 2.2);
+    }
+    return loop;
+}
+
+// Two takes of a crowd sound, one to each side with a little of the other:
+// a wide crowd instead of one point.
+CStereo Widen(const CWave& a, const CWave& b)
+{
+    CStereo s{a, b};
+    size_t n = std::min(a.size(), b.size());
+    s.l.resize(n);
+    s.r.resize(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        s.l[i] = (float)(a[i] + 0.35 * b[i]);
+        s.r[i] = (float)(b[i] + 0.35 * a[i]);
+    }
+    return s;
+}
+
+// The stay bonus comes every few seconds in the long events: short, soft, and
+// one of four little figures, which the game takes turns with.
+CWave BonusJingle(int nVariant)
+{
+    static const double kNotes[4][4] = {
+        {84, 88, 91, 0}, {91, 88, 96, 0}, {86, 91, 86, 95}, {88, 93, 0, 0}};
+    static const double kSteps[4] = {0.055, 0.05, 0.045, 0.07};
+    int nNotes = kNotes[nVariant][3] > 0 ? 4 : (kNotes[nVariant][2] > 0 ? 3 : 2);
+    CWave w = Silence(kSteps[nVariant] * nNotes + 0.25);
+    for (int i = 0; i < nNotes; ++i)
+    {
+        double f = 440.0 * pow(2.0, (kNotes[nVariant][i] - 69) / 12.0);
+        CWave t = Tone(0.25, f, f, 0);
+        CWave o = Tone(0.25, f * 3, f * 3, 0);
+        EnvAD(o, 0.002, 0.03);
+        MixInto(t, o, 0, 0.2);
+        EnvAD(t, 0.003, 0.07);
+        FadeEnds(t, 0, 0.04);
+        MixInto(w, t, i * kSteps[nVariant], 1.0);
+    }
+    FadeEnds(w, 0.002, 0.06);
+    return w;
+}
 } // namespace
 
 int GenerateMusic(CWriter& w);
@@ -212,32 +360,36 @@ int GenerateSounds(CWriter& w)
 {
     int bOk = 1;
     const std::string a = "Data/Sounds/All/";
-    CWave amb = Crowd(8.3, 0.2, 1);
-    LoopCrossfade(amb, 0.3);
-    bOk &= Write(w, a + "AS_Amb-N.ogg", amb, kLoopPeak);
+    bOk &= WriteStereo(w, a + "AS_Amb-N.ogg", CrowdLoop(24.0, 1), kCrowdPeak);
     // The ten-second warning: an impatient murmur rising in the stands.
     CWave warn = Groan(1.6, 180, 260, 0, 1, 2);
     MixInto(warn, Crowd(1.6, 0.6, 3), 0, 0.6);
     FadeEnds(warn, 0.05, 0.3);
-    bOk &= Write(w, a + "AS_Amb-A.ogg", warn, 0.7);
-    CWave excite = Cheer(3.0, 4);
+    bOk &= Write(w, a + "AS_Amb-A.ogg", warn, kCheerPeak);
+    CWave excite = Cheer(3.0, 4), excite2 = Cheer(3.0, 14);
     FadeEnds(excite, 0.1, 0.6);
-    bOk &= Write(w, a + "AS_Amb-E.ogg", excite, 0.75);
+    FadeEnds(excite2, 0.1, 0.6);
+    bOk &= WriteStereo(w, a + "AS_Amb-E.ogg", Widen(excite, excite2), kCheerPeak);
     CWave shock = Groan(1.4, 260, 150, 1, 0, 5);
     FadeEnds(shock, 0.03, 0.3);
-    bOk &= Write(w, a + "AS_Amb-S.ogg", shock, 0.75);
-    CWave neutral = Applause(2.5, 120, 6);
+    bOk &= Write(w, a + "AS_Amb-S.ogg", shock, kReactionPeak);
+    CWave neutral = Applause(2.5, 120, 6), neutral2 = Applause(2.5, 120, 16);
     MixInto(neutral, Crowd(2.5, 0.3, 7), 0, 0.5);
+    MixInto(neutral2, Crowd(2.5, 0.3, 17), 0, 0.5);
     FadeEnds(neutral, 0.05, 0.6);
-    bOk &= Write(w, a + "AS_Amb-RN.ogg", neutral, 0.7);
-    CWave good = Cheer(3.5, 8);
+    FadeEnds(neutral2, 0.05, 0.6);
+    bOk &= WriteStereo(w, a + "AS_Amb-RN.ogg", Widen(neutral, neutral2), kReactionPeak * 0.9);
+    CWave good = Cheer(3.5, 8), good2 = Cheer(3.5, 18);
     FadeEnds(good, 0.05, 0.8);
-    bOk &= Write(w, a + "AS_Amb-RG.ogg", good, kEffectPeak);
+    FadeEnds(good2, 0.05, 0.8);
+    bOk &= WriteStereo(w, a + "AS_Amb-RG.ogg", Widen(good, good2), kReactionPeak);
     CWave bad = Groan(1.8, 230, 140, 2, 1, 9);
     FadeEnds(bad, 0.05, 0.5);
-    bOk &= Write(w, a + "AS_Amb-RB.ogg", bad, 0.75);
-    static const double kBonus[] = {72, 76, 79, 84, 0, 88};
-    bOk &= Write(w, a + "AS_Bonus.ogg", Jingle(kBonus, 6, 0.07, 2), kEffectPeak);
+    bOk &= Write(w, a + "AS_Amb-RB.ogg", bad, kReactionPeak * 0.9);
+    bOk &= Write(w, a + "AS_Bonus.ogg", BonusJingle(0), kBonusPeak);
+    for (int i = 1; i < 4; ++i)
+        bOk &=
+            Write(w, a + "AS_Bonus" + std::to_string(i + 1) + ".ogg", BonusJingle(i), kBonusPeak);
     {
         // A buzzer, but a soft one for children: the edge filtered off.
         CWave buzz = Tone(0.9, 110, 104, 3);
@@ -246,12 +398,12 @@ int GenerateSounds(CWriter& w)
         LowPass(buzz, 1200);
         LowPass(buzz, 1200);
         EnvASR(buzz, 0.02, 0.15);
-        bOk &= Write(w, a + "AS_Defaulted.ogg", buzz, 0.6);
+        bOk &= Write(w, a + "AS_Defaulted.ogg", buzz, kThudPeak);
     }
     {
         CWave blink = Tone(0.12, 1900, 2600, 0);
         EnvAD(blink, 0.002, 0.03);
-        bOk &= Write(w, a + "AS_Blink.ogg", blink, 0.5);
+        bOk &= Write(w, a + "AS_Blink.ogg", blink, kSmallPeak);
     }
 
     const std::string r = "Data/Sounds/Run/";
@@ -263,66 +415,66 @@ int GenerateSounds(CWriter& w)
         CWave boom = Thud(0.5, 90, 0.0, 21);
         MixInto(shot, boom, 0, 0.8);
         Saturate(shot, 3);
-        bOk &= Write(w, r + "RUN_Starter.ogg", shot, kEffectPeak);
+        bOk &= Write(w, r + "RUN_Starter.ogg", shot, kStarterPeak);
     }
     {
         CWave step = Thud(0.12, 140, 1.2, 22);
         HighPass(step, 80);
-        bOk &= Write(w, r + "RUN_FStep.ogg", step, 0.6);
+        bOk &= Write(w, r + "RUN_FStep.ogg", step, kStepPeak);
     }
 
     const std::string h = "Data/Sounds/Hammer/";
-    bOk &= Write(w, h + "HA_Hammer.ogg", Swish(0.35, 400, 2200, 30), 0.7);
+    bOk &= Write(w, h + "HA_Hammer.ogg", Swish(0.35, 400, 2200, 30), kSwishPeak);
     {
         CWave t = Swish(0.5, 2500, 500, 31);
         MixInto(t, Oink(0.3, 320, 260, 2, 1, 32), 0, 0.8);
-        bOk &= Write(w, h + "HA_Throw.ogg", t, kEffectPeak);
+        bOk &= Write(w, h + "HA_Throw.ogg", t, kThudPeak);
     }
     {
         CWave hit = Thud(0.45, 80, 1.0, 33);
         MixInto(hit, Oink(0.35, 300, 180, 1, 0, 34), 0.02, 0.6);
-        bOk &= Write(w, h + "HA_Hit.ogg", hit, kEffectPeak);
+        bOk &= Write(w, h + "HA_Hit.ogg", hit, kThudPeak);
     }
-    bOk &= Write(w, h + "HA_Hammer_Land.ogg", Thud(0.5, 70, 1.4, 35), 0.8);
+    bOk &= Write(w, h + "HA_Hammer_Land.ogg", Thud(0.5, 70, 1.4, 35), kThudPeak);
     {
         // A happy little whistle while waiting.
         static const double kTune[] = {79, 83, 86, 83, 79, 0, 81, 79};
         CWave t = Jingle(kTune, 8, 0.13, 0);
         HighPass(t, 300);
-        bOk &= Write(w, h + "HA_IDLE1.ogg", t, 0.5);
+        bOk &= Write(w, h + "HA_IDLE1.ogg", t, kIdlePeak);
     }
 
     const std::string s = "Data/Sounds/Rope/";
     {
         CWave step = Thud(0.1, 170, 1.0, 40);
         HighPass(step, 100);
-        bOk &= Write(w, s + "RS_FStep.ogg", step, 0.55);
+        bOk &= Write(w, s + "RS_FStep.ogg", step, kSmallPeak);
     }
-    bOk &= Write(w, s + "RS_Rope-N.ogg", Swish(0.22, 600, 3000, 41), 0.55);
-    bOk &= Write(w, s + "RS_Rope-F.ogg", Swish(0.12, 1000, 4000, 42), 0.55);
+    bOk &= Write(w, s + "RS_Rope-N.ogg", Swish(0.22, 600, 3000, 41), kSmallPeak);
+    bOk &= Write(w, s + "RS_Rope-F.ogg", Swish(0.12, 1000, 4000, 42), kSmallPeak);
     {
         CWave slip = Swish(0.35, 1500, 400, 43);
         MixInto(slip, Oink(0.35, 420, 620, 1, 4, 44), 0.05, 0.9);
-        bOk &= Write(w, s + "RS_Fall-S.ogg", slip, 0.8);
+        bOk &= Write(w, s + "RS_Fall-S.ogg", slip, kThudPeak);
     }
     {
         CWave bump = Thud(0.5, 65, 1.3, 45);
         CWave boing = Tone(0.5, 300, 150, 1);
         EnvAD(boing, 0.005, 0.15);
         MixInto(bump, boing, 0.02, 0.3);
-        bOk &= Write(w, s + "RS_Fall-I.ogg", bump, kEffectPeak);
+        bOk &= Write(w, s + "RS_Fall-I.ogg", bump, kThudPeak);
     }
     {
         static const double kHum[] = {67, 69, 71, 67, 64, 0};
         CWave t = Jingle(kHum, 6, 0.16, 1);
         LowPass(t, 1500);
-        bOk &= Write(w, s + "RS_IDLE1.ogg", t, 0.45);
+        bOk &= Write(w, s + "RS_IDLE1.ogg", t, kIdlePeak);
     }
     {
         CRandom rnd(46);
         CWave yawn = Voice(1.2, 260, 170, 2, 0, rnd);
         EnvASR(yawn, 0.2, 0.5);
-        bOk &= Write(w, s + "RS_IDLE2.ogg", yawn, 0.5);
+        bOk &= Write(w, s + "RS_IDLE2.ogg", yawn, kIdlePeak);
     }
     {
         CWave pant = Silence(0.6);
@@ -334,25 +486,25 @@ int GenerateSounds(CWriter& w)
             EnvASR(b, 0.04, 0.12);
             MixInto(pant, b, i * 0.28, 1.0);
         }
-        bOk &= Write(w, s + "RS_BLess.ogg", pant, 0.5);
+        bOk &= Write(w, s + "RS_BLess.ogg", pant, kIdlePeak);
     }
 
     const std::string u = "Data/Sounds/UI/";
     {
         CWave blip = Tone(0.15, 660, 990, 1);
         EnvAD(blip, 0.005, 0.05);
-        bOk &= Write(w, u + "UI_Load.ogg", blip, 0.45);
+        bOk &= Write(w, u + "UI_Load.ogg", blip, kIdlePeak);
     }
     bOk &= GenerateMusic(w);
 
     const std::string l = "Data/Sounds/Weight/";
-    bOk &= Write(w, l + "WL_Red.ogg", StrainLoop(4.0, 1.0, 170, 50), kLoopPeak);
-    bOk &= Write(w, l + "WL_Yellow.ogg", StrainLoop(4.0, 0.6, 200, 51), kLoopPeak);
-    bOk &= Write(w, l + "WL_Green.ogg", StrainLoop(4.0, 0.2, 240, 52), kLoopPeak);
+    bOk &= Write(w, l + "WL_Red.ogg", StrainLoop(4.0, 1.0, 170, 50), kStrainPeak);
+    bOk &= Write(w, l + "WL_Yellow.ogg", StrainLoop(4.0, 0.6, 200, 51), kStrainPeak);
+    bOk &= Write(w, l + "WL_Green.ogg", StrainLoop(4.0, 0.2, 240, 52), kStrainPeak);
     {
         CWave up = Oink(0.7, 180, 330, 1, 2, 53);
         MixInto(up, Swish(0.4, 300, 1200, 54), 0.2, 0.4);
-        bOk &= Write(w, l + "WL_Trans1.ogg", up, 0.8);
+        bOk &= Write(w, l + "WL_Trans1.ogg", up, kThudPeak);
     }
     {
         // The drop: a cry as the weight goes, the crash on the boards when the
@@ -371,7 +523,7 @@ int GenerateSounds(CWriter& w)
         MixInto(drop, crash, 9 / 12.0, 1.0);
         MixInto(drop, Thud(0.35, 75, 1.0, 57), 12 / 12.0, 0.45);
         FadeEnds(drop, 0.002, 0.05);
-        bOk &= Write(w, l + "WL_Drop.ogg", drop, kEffectPeak);
+        bOk &= Write(w, l + "WL_Drop.ogg", drop, kReactionPeak);
     }
     {
         // When the drop is over the plates rattle to rest: quick small knocks
@@ -389,7 +541,7 @@ int GenerateSounds(CWriter& w)
             t += 0.16 * pow(0.75, k);
         }
         FadeEnds(rattle, 0.002, 0.1);
-        bOk &= Write(w, l + "WL_Drop_Dumbbell.ogg", rattle, kEffectPeak);
+        bOk &= Write(w, l + "WL_Drop_Dumbbell.ogg", rattle, kThudPeak);
     }
     return bOk;
 }

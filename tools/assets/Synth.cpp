@@ -25,6 +25,30 @@ void MixWrapped(CWave& dst, const CWave& src, double fAt, double fGain)
         dst[(nAt + i) % dst.size()] += (float)(src[i] * fGain);
 }
 
+CStereo StereoSilence(double fSeconds)
+{
+    return CStereo{Silence(fSeconds), Silence(fSeconds)};
+}
+
+void MixPanned(CStereo& dst, const CWave& src, double fAt, double fGain, double fPan, bool bWrap)
+{
+    double fAngle = (fPan + 1) * M_PI / 4;
+    if (bWrap)
+    {
+        MixWrapped(dst.l, src, fAt, fGain * cos(fAngle));
+        MixWrapped(dst.r, src, fAt, fGain * sin(fAngle));
+    }
+    else
+    {
+        MixInto(dst.l, src, fAt, fGain * cos(fAngle));
+        MixInto(dst.r, src, fAt, fGain * sin(fAngle));
+        if (dst.l.size() < dst.r.size())
+            dst.l.resize(dst.r.size(), 0.0f);
+        if (dst.r.size() < dst.l.size())
+            dst.r.resize(dst.l.size(), 0.0f);
+    }
+}
+
 void Normalize(CWave& wave, double fPeak)
 {
     double fMax = 0;
@@ -70,11 +94,13 @@ CWave Tone(double fSeconds, double f0, double f1, int nShape)
 {
     CWave w((size_t)(fSeconds * kRate));
     double fPhase = 0;
+    // The exponential glide as one factor a sample.
+    double fStep = w.empty() ? 1 : pow(f1 / f0, 1.0 / w.size());
+    double f = f0;
     for (size_t i = 0; i < w.size(); ++i)
     {
-        double t = (double)i / w.size();
-        double f = f0 * pow(f1 / f0, t);
         fPhase += f / kRate;
+        f *= fStep;
         fPhase -= floor(fPhase);
         double v;
         switch (nShape)
@@ -197,11 +223,17 @@ CWave Voice(double fSeconds, double f0, double f1, double fVowelA, double fVowel
 
 void EnvAD(CWave& wave, double fAttack, double fDecay)
 {
+    size_t nAttack = (size_t)(fAttack * kRate);
+    double fFall = exp(-1.0 / (fDecay * kRate)), e = 1;
     for (size_t i = 0; i < wave.size(); ++i)
     {
-        double t = (double)i / kRate;
-        double e = t < fAttack ? t / fAttack : exp(-(t - fAttack) / fDecay);
-        wave[i] *= (float)e;
+        if (i < nAttack)
+            wave[i] *= (float)((double)i / kRate / fAttack);
+        else
+        {
+            wave[i] *= (float)e;
+            e *= fFall;
+        }
     }
 }
 
@@ -223,6 +255,16 @@ void EnvASR(CWave& wave, double fAttack, double fRelease)
 void LowPass(CWave& wave, double fCutoff)
 {
     SBiquad b = MakeLowPass(fCutoff);
+    for (float& f : wave)
+        f = (float)b.Run(f);
+}
+
+void LowPassLooped(CWave& wave, double fCutoff)
+{
+    SBiquad b = MakeLowPass(fCutoff);
+    size_t nPrime = wave.size() < 8192 ? wave.size() : 8192;
+    for (size_t i = wave.size() - nPrime; i < wave.size(); ++i)
+        b.Run(wave[i]);
     for (float& f : wave)
         f = (float)b.Run(f);
 }

@@ -5,9 +5,17 @@
 #include <vector>
 
 // Sound building blocks: every sound of the game is mixed from these, in
-// floating point at 44100 samples a second, mono.
+// floating point at 44100 samples a second, mono or as a left and right pair.
 const int kRate = 44100;
 using CWave = std::vector<float>;
+struct CStereo
+{
+    CWave l, r;
+};
+CStereo StereoSilence(double fSeconds);
+// Adds src placed at fPan (-1 left .. 1 right, equal power) at fAt seconds;
+// wraps round the end of dst when bWrap (a loop), else grows dst.
+void MixPanned(CStereo& dst, const CWave& src, double fAt, double fGain, double fPan, bool bWrap);
 
 CWave Silence(double fSeconds);
 // Adds src into dst starting at fAt seconds, scaled by fGain; grows dst.
@@ -39,6 +47,9 @@ void EnvAD(CWave& wave, double fAttack, double fDecay);
 void EnvASR(CWave& wave, double fAttack, double fRelease);
 // Simple filters (one pass each; run twice for steeper slopes).
 void LowPass(CWave& wave, double fCutoff);
+// The same for a loop: the filter starts as if it had just played the end,
+// so the start joins the end without a step.
+void LowPassLooped(CWave& wave, double fCutoff);
 void HighPass(CWave& wave, double fCutoff);
 void BandPass(CWave& wave, double fCentre, double fQ);
 // Varying band pass sweeping from f0 to f1 over the wave.

@@ -1,7 +1,12 @@
 #include "Vorbis.h"
 
+#include "Writer.h"
+
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 namespace
 {
@@ -12,12 +17,17 @@ void Append(std::vector<unsigned char>& out, const ogg_page& page)
 }
 } // namespace
 
-std::vector<unsigned char> EncodeVorbis(const CWave& wave, float fQuality)
+std::vector<unsigned char> EncodeVorbis(const std::vector<const CWave*>& channels, float fQuality)
 {
     std::vector<unsigned char> out;
+    const int nChannels = (int)channels.size();
+    if (nChannels < 1 || nChannels > 2 ||
+        (nChannels == 2 && channels[0]->size() != channels[1]->size()))
+        return out;
+    const CWave& wave = *channels[0];
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kRate, fQuality) != 0)
+    if (vorbis_encode_init_vbr(&vi, nChannels, kRate, fQuality) != 0)
     {
         vorbis_info_clear(&vi);
         return out;
@@ -52,10 +62,13 @@ std::vector<unsigned char> EncodeVorbis(const CWave& wave, float fQuality)
         else
         {
             float** ppBuffer = vorbis_analysis_buffer(&vd, (int)n);
-            for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < nChannels; ++c)
             {
-                float f = wave[nPos + i];
-                ppBuffer[0][i] = f > 1 ? 1 : (f < -1 ? -1 : f);
+                for (size_t i = 0; i < n; ++i)
+                {
+                    float f = (*channels[c])[nPos + i];
+                    ppBuffer[c][i] = f > 1 ? 1 : (f < -1 ? -1 : f);
+                }
             }
             vorbis_analysis_wrote(&vd, (int)n);
             nPos += n;
@@ -87,4 +100,82 @@ std::vector<unsigned char> EncodeVorbis(const CWave& wave, float fQuality)
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return out;
+}
+
+namespace
+{
+struct SMemory
+{
+    const std::vector<unsigned char>* pData;
+    size_t nPos;
+};
+
+size_t ReadMemory(void* pOut, size_t nSize, size_t nCount, void* pSource)
+{
+    SMemory* pMem = static_cast<SMemory*>(pSource);
+    size_t nLeft = pMem->pData->size() - pMem->nPos;
+    size_t nBytes = nSize * nCount < nLeft ? nSize * nCount : nLeft;
+    memcpy(pOut, pMem->pData->data() + pMem->nPos, nBytes);
+    pMem->nPos += nBytes;
+    return nSize ? nBytes / nSize : 0;
+}
+} // namespace
+
+double DecodedPeak(const std::vector<unsigned char>& data)
+{
+    SMemory mem = {&data, 0};
+    ov_callbacks callbacks = {ReadMemory, nullptr, nullptr, nullptr};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&mem, &vf, nullptr, 0, callbacks) != 0)
+        return -1;
+    double fPeak = 0;
+    char aBuffer[8192];
+    int nSection = 0;
+    long nRead;
+    // 16-bit little-endian signed, as the game's decoder reads it.
+    while ((nRead = ov_read(&vf, aBuffer, sizeof(aBuffer), 0, 2, 1, &nSection)) > 0)
+    {
+        for (long i = 0; i + 1 < nRead; i += 2)
+        {
+            int16_t n = (int16_t)((unsigned char)aBuffer[i] | ((unsigned char)aBuffer[i + 1] << 8));
+            double f = std::fabs(n / 32768.0);
+            fPeak = f > fPeak ? f : fPeak;
+        }
+    }
+    ov_clear(&vf);
+    return nRead < 0 ? -1 : fPeak;
+}
+
+std::vector<unsigned char> EncodeWithPeak(std::vector<CWave> channels, double fPeak, float fQuality)
+{
+    double fMax = 0;
+    for (const CWave& w : channels)
+        for (float f : w)
+            fMax = std::fabs(f) > fMax ? std::fabs(f) : fMax;
+    double fScale = fMax > 0 ? fPeak / fMax : 1;
+    std::vector<unsigned char> data;
+    for (int nTry = 0; nTry < 4; ++nTry)
+    {
+        for (CWave& w : channels)
+            Gain(w, fScale);
+        std::vector<const CWave*> apChannels;
+        for (const CWave& w : channels)
+            apChannels.push_back(&w);
+        data = EncodeVorbis(apChannels, fQuality);
+        double fGot = DecodedPeak(data);
+        if (fGot < 0)
+            return {};
+        if (fGot <= fPeak)
+            return data;
+        // A little below the ratio: the coding error does not scale exactly.
+        fScale = fPeak / fGot * 0.985;
+    }
+    return {};
+}
+
+int WriteSound(CWriter& writer, const std::string& strName, std::vector<CWave> channels,
+               double fPeak)
+{
+    std::vector<unsigned char> data = EncodeWithPeak(std::move(channels), fPeak, 0.3f);
+    return !data.empty() && writer.WriteFile(strName, data);
 }

@@ -1,4 +1,4 @@
-#include "engine/input/InputDevice.h"
+#include "engine/command/KeyNames.h"
 
 #include "engine/core/AsciiCase.h"
 
@@ -63,7 +63,7 @@ const size_t kKeyNameCount = sizeof(kKeyNames) / sizeof(kKeyNames[0]);
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == 144, "the key table has 144 names");
 } // namespace
 
-unsigned char CInputDevice::StaticGetKeyCode(const char* pszName)
+unsigned char CKeyNames::StaticGetKeyCode(const char* pszName)
 {
     if (pszName == nullptr)
         return 0;
@@ -75,7 +75,7 @@ unsigned char CInputDevice::StaticGetKeyCode(const char* pszName)
     return 0;
 }
 
-const char* CInputDevice::StaticGetKeyName(unsigned int nCode)
+const char* CKeyNames::StaticGetKeyName(unsigned int nCode)
 {
     for (size_t i = 0; i < kKeyNameCount; ++i)
     {

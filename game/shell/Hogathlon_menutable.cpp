@@ -1,0 +1,307 @@
+// The screen table: what each screen of the menu scripts shows and what its
+// buttons, keys and items do. Drawing and input over the table are in
+// Hogathlon_menus.cpp.
+
+#include "engine/ui/Edit.h"
+#include "engine/ui/Language.h"
+#include "game/shell/HighscoreTable.h"
+#include "game/shell/Hogathlon.h"
+#include "game/shell/TextFormat.h"
+
+#include <cstdio>
+
+const MenuScreen& CHogathlon::StaticScreen(int nId)
+{
+    typedef CHogathlon H;
+    // clang-format off
+    static const MenuScreen s_aScreens[] = {
+        // id, background, help band, caption, ticker,
+        //     extra buttons, their click, own texts, tick,
+        //     Escape, Return, up/down, entered by a click
+        {SCREEN_MAIN, BACKGROUND_MAIN, 0, {}, {"menu_main_scroller", nullptr},
+            nullptr, nullptr, nullptr, nullptr,
+            nullptr, &H::GoToModes, nullptr, nullptr},
+        {SCREEN_MODE, BACKGROUND_HIGHSCORE, 0, {"menu_mode_caption", nullptr}, {nullptr, &H::CurrentModeName},
+            &H::m_pModeButton, &H::ChooseMode, nullptr, nullptr,
+            nullptr, &H::GoToNames, nullptr, &H::EnteredFromModes},
+        {SCREEN_NAMES, BACKGROUND_HIGHSCORE, 0, {"menu_players_caption", nullptr}, {nullptr, &H::CurrentModeName},
+            nullptr, nullptr, &H::DrawNames, &H::TickNames,
+            nullptr, &H::NamesDone, nullptr, &H::EnteredFromNames},
+        {SCREEN_SPORTS, BACKGROUND_SPORTS, 0, {"menu_sports_caption", nullptr}, {nullptr, &H::CurrentSportName},
+            &H::m_pSportButton, &H::ChooseSport, &H::DrawSportsText, nullptr,
+            nullptr, &H::StartFromMenu, &H::StepSport, nullptr},
+        {SCREEN_HIGHSCORES, BACKGROUND_HIGHSCORE, 0, {"menu_highscore_caption", nullptr}, {nullptr, &H::FirstSportName},
+            nullptr, nullptr, &H::DrawHighscores, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_HELP_1, BACKGROUND_HELP_1, 1, {"menu_help_caption", nullptr}, {},
+            nullptr, nullptr, &H::DrawHelpTexts, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_HELP_2, BACKGROUND_HELP_2, 1, {"menu_help_caption", nullptr}, {},
+            nullptr, nullptr, &H::DrawHelpTexts, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_HELP_3, BACKGROUND_HELP_3, 1, {"menu_help_caption", nullptr}, {},
+            nullptr, nullptr, &H::DrawHelpTexts, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_EXIT, BACKGROUND_EXIT, 0, {}, {"menu_exit_caption", nullptr},
+            nullptr, nullptr, &H::DrawExitText, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_RESULTS, BACKGROUND_HIGHSCORE, 0, {nullptr, &H::ResultsCaption}, {nullptr, &H::ResultsTicker},
+            nullptr, nullptr, &H::DrawResults, nullptr,
+            &H::GoToSports, &H::StartFromMenu, nullptr, nullptr},
+        // Escape on the standings and the award goes on as their own
+        // button does: a running game is never left half-way by a key.
+        {SCREEN_STANDINGS, BACKGROUND_HIGHSCORE, 0, {nullptr, &H::PlayerName}, {"menu_preliminary_scroller", nullptr},
+            nullptr, nullptr, &H::DrawStandings, nullptr,
+            &H::NextTurn, nullptr, nullptr, nullptr},
+        {SCREEN_AWARD, BACKGROUND_NONE, 0, {"menu_award_caption", nullptr}, {},
+            nullptr, nullptr, nullptr, nullptr,
+            &H::LeaveAward, nullptr, nullptr, nullptr},
+    };
+    // Any other id shows nothing but its items.
+    static const MenuScreen s_unknown = {SCREEN_NONE, BACKGROUND_NONE, 0, {}, {},
+        nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr};
+    // clang-format on
+    for (const MenuScreen& screen : s_aScreens)
+    {
+        if (screen.nId == nId)
+            return screen;
+    }
+    return s_unknown;
+}
+
+const MenuItemAction* CHogathlon::StaticItemActions(int& nCount)
+{
+    typedef CHogathlon H;
+    static const MenuItemAction s_aActions[] = {
+        {101, &H::StartFromMenu}, // start the run of the chosen mode
+        {201, &H::StartFromMenu}, // the results' "again"
+        {103, &H::EndGame},       // the exit question's "yes"
+        {203, &H::GoToSports},    // the results' "sports"
+        {301, &H::NextTurn},      // the standings' "next"
+        {302, &H::GoToModes},     // the standings' "stop"
+        {401, &H::LeaveAward},    // the award's "OK"
+    };
+    nCount = static_cast<int>(sizeof(s_aActions) / sizeof(s_aActions[0]));
+    return s_aActions;
+}
+
+const char* CHogathlon::CurrentModeName()
+{
+    return ModeName(m_nMode);
+}
+
+const char* CHogathlon::CurrentSportName()
+{
+    return SportName(m_nSport);
+}
+
+const char* CHogathlon::FirstSportName()
+{
+    return SportName(0);
+}
+
+const char* CHogathlon::PlayerName()
+{
+    return GetCurrentPlayerName();
+}
+
+const char* CHogathlon::ResultsCaption()
+{
+    return m_nMode == MODE_TRAINING ? SportName(m_nSport) : ModeName(m_nMode);
+}
+
+const char* CHogathlon::ResultsTicker()
+{
+    if (m_nLastRank == -1)
+        return m_pLanguage->FindTextA("menu_results_scroller_no_entry");
+    if (m_nLastRank == 1)
+        return m_pLanguage->FindTextA("menu_results_scroller_first");
+    const char* pszFormat = m_pLanguage->FindTextA("menu_results_scroller_entry");
+    if (pszFormat == nullptr)
+        return nullptr;
+    FormatText(m_szTicker, sizeof(m_szTicker), pszFormat, {m_nLastRank});
+    return m_szTicker;
+}
+
+void CHogathlon::DrawTable(const HighscoreEntry* pTable)
+{
+    char szNumber[64];
+    for (int i = 0; i < HIGHSCORE_RANKS; ++i)
+        DrawText(m_pFontNorm, pTable[i].m_szName, 100, 100 + 30 * i, 700, 600, TEXT_LEFT);
+    for (int i = 0; i < HIGHSCORE_RANKS; ++i)
+    {
+        // Scores are unsigned: a big one must not come out negative.
+        snprintf(szNumber, sizeof(szNumber), "%u", pTable[i].m_nScore);
+        DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, TEXT_RIGHT);
+    }
+}
+
+void CHogathlon::DrawHighscores()
+{
+    DrawTable(m_pHighscores->GetSportTable(0));
+}
+
+void CHogathlon::DrawHelpTexts()
+{
+    int nId = StaticScreenId(m_pMainMenu);
+    const RECT& rc = m_rcHelpText;
+    if (nId == m_nHelpText01)
+        DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_help_text_01"), rc.left, rc.top,
+                 rc.right, rc.bottom, TEXT_PARAGRAPHS);
+    if (nId == m_nHelpText02)
+        DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_help_text_02"), rc.left, rc.top,
+                 rc.right, rc.bottom, TEXT_PARAGRAPHS);
+}
+
+void CHogathlon::DrawNames()
+{
+    DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_players_subtitle"), 0, 120, 800, 600,
+             TEXT_CENTRED);
+    if (m_nMode != MODE_MULTIPLAYER)
+    {
+        m_pNameEdit->OnDraw(m_pRenderDevice);
+        return;
+    }
+    for (CEdit* pEdit : m_pPlayerEdit)
+        pEdit->OnDraw(m_pRenderDevice);
+}
+
+void CHogathlon::TickNames()
+{
+    if (m_nMode != MODE_MULTIPLAYER)
+    {
+        m_pNameEdit->OnTick(m_pInputDevice);
+        return;
+    }
+    for (CEdit* pEdit : m_pPlayerEdit)
+        pEdit->OnTick(m_pInputDevice);
+}
+
+void CHogathlon::DrawSportsText()
+{
+    DrawText(m_pFontNorm,
+             m_pLanguage->FindTextA(m_nSport >= 0 ? "menu_sports_begin" : "menu_sports_select"), 0,
+             380, 800, 600, TEXT_CENTRED);
+}
+
+void CHogathlon::DrawExitText()
+{
+    DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_exit_text"), 0, 380, 800, 600, TEXT_CENTRED);
+}
+
+void CHogathlon::DrawResults()
+{
+    DrawTable(m_nMode == MODE_TRAINING ? m_pHighscores->GetSportTable(m_nSport)
+                                       : m_pHighscores->GetOverallTable());
+    const char* pszFormat = m_pLanguage->FindTextA("menu_results_score");
+    if (pszFormat == nullptr)
+        return;
+    char szScore[64];
+    FormatText(szScore, sizeof(szScore), pszFormat, {m_Players[0].m_anScores[m_nSport]});
+    DrawText(m_pFontNorm, szScore, 0, 380, 800, 600, TEXT_CENTRED);
+}
+
+void CHogathlon::DrawStandings()
+{
+    char szNumber[64];
+    for (int i = 0; i < SPORT_COUNT; ++i)
+    {
+        DrawText(m_pFontNorm, SportName(i), 100, 100 + 30 * i, 700, 600, TEXT_LEFT);
+        snprintf(szNumber, sizeof(szNumber), "%u", m_Players[m_nCurrentPlayer].m_anScores[i]);
+        DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, TEXT_RIGHT);
+    }
+}
+
+int CHogathlon::ChooseMode(int nMode)
+{
+    if (nMode >= MODE_COUNT)
+        return 0;
+    m_nMode = nMode;
+    m_fTickerX = 400.0f;
+    FocusNameField();
+    ShowMainSubMenu(SCREEN_NAMES);
+    return 0;
+}
+
+int CHogathlon::ChooseSport(int nSport)
+{
+    if (nSport >= SPORT_COUNT)
+        return 0;
+    SetSport(nSport);
+    m_fTickerX = 400.0f;
+    StartRun();
+    // The rest of the tick's events are for no screen.
+    return 1;
+}
+
+void CHogathlon::StepSport(int nDelta)
+{
+    int nSport = m_nSport + nDelta;
+    if (nSport >= 0 && nSport < SPORT_COUNT)
+        SetSport(nSport);
+    m_fTickerX = 400.0f;
+}
+
+void CHogathlon::EnteredFromModes(int)
+{
+    FocusNameField();
+}
+
+void CHogathlon::EnteredFromNames(int nItem)
+{
+    // "Next" on the names starts a run at once outside practice.
+    if (nItem != 0 || m_nMode == MODE_TRAINING)
+        return;
+    SetSport(0);
+    if (!StartRun())
+        ShowMainSubMenu(SCREEN_NAMES);
+}
+
+void CHogathlon::GoToModes()
+{
+    // Within the menu only the screen changes (the ticker runs on); from the
+    // result screens the state is left as well.
+    ShowMainSubMenu(SCREEN_MODE);
+    if (m_nState != STATE_MENU)
+        SetState(STATE_MENU, nullptr);
+}
+
+void CHogathlon::GoToNames()
+{
+    FocusNameField();
+    ShowMainSubMenu(SCREEN_NAMES);
+}
+
+void CHogathlon::GoToSports()
+{
+    // After a run the sports screen is for practice: a click plays the sport
+    // it shows.
+    m_nMode = MODE_TRAINING;
+    ShowMainSubMenu(SCREEN_SPORTS);
+    SetState(STATE_MENU, nullptr);
+}
+
+void CHogathlon::NamesDone()
+{
+    if (m_nMode == MODE_TRAINING)
+        ShowMainSubMenu(SCREEN_SPORTS);
+}
+
+void CHogathlon::StartFromMenu()
+{
+    StartRun();
+}
+
+void CHogathlon::EndGame()
+{
+    SetState(STATE_ENDSCREEN, nullptr);
+}
+
+void CHogathlon::LeaveAward()
+{
+    if (m_nMode == MODE_MULTIPLAYER)
+        GoToModes();
+    else
+        SetState(STATE_RESULTS, nullptr);
+}

@@ -1,0 +1,234 @@
+#include "engine/files/Resource.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/RenderDeviceDX6.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/TextBox.h"
+#include "engine/platform/Surface.h"
+#include "engine/ui/Language.h"
+#include "game/contests/Contest.h"
+#include "game/shell/HighscoreTable.h"
+#include "game/shell/SportTable.h"
+#include "tests/game/GameFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace gametest;
+
+typedef std::vector<CScriptedGame::STEP> STEPS;
+
+// The menu screens pixel for pixel: the game's frame is compared with the
+// same screen drawn here from its description (background, buttons, caption,
+// ticker and texts at their places) with the game's own pictures and fonts.
+namespace
+{
+std::vector<uint32_t> Screen(CRenderDevice* pDevice)
+{
+    CRenderDeviceDX6* pDX6 = static_cast<CRenderDeviceDX6*>(pDevice);
+    std::vector<uint32_t> a(800 * 600, 0);
+    PLAT_LOCK lock;
+    if (Plat_LockSurface(pDX6->GetBackBuffer(), &lock) != PLAT_DISPLAY_OK)
+        return a;
+    for (unsigned y = 0; y < 600; ++y)
+        memcpy(&a[y * 800], static_cast<uint8_t*>(lock.pPixels) + y * lock.nPitch, 800 * 4);
+    Plat_UnlockSurface(pDX6->GetBackBuffer());
+    return a;
+}
+
+int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+// Draws screens the way their description has them, on the game's device.
+class CReference
+{
+public:
+    explicit CReference(CScriptedGame& game) : m_game(game), m_pDevice(game.GetRenderDevice()) {}
+    ~CReference()
+    {
+        for (CResource* p : m_apLoaded)
+            p->Release();
+    }
+    CSprite* Sprite(const char* pszName)
+    {
+        // The cache hands out the game's own copy, keyed as the game keyed it.
+        CSprite* p = static_cast<CSprite*>(CResource::StaticConstructResource(
+            CSprite::StaticGetClass(), m_game.GetFileSys(), pszName, nullptr));
+        if (p)
+            m_apLoaded.push_back(p);
+        return p;
+    }
+    void Frames(CSprite* pSprite, unsigned nFlags)
+    {
+        for (unsigned i = 0; pSprite && i < pSprite->GetFrameCount(); ++i)
+            Frame(pSprite, i, nFlags);
+    }
+    void Frame(CSprite* pSprite, unsigned nFrame, unsigned nFlags)
+    {
+        CSprite::Frame* f = pSprite ? pSprite->GetFrame(nFrame) : nullptr;
+        if (f)
+            m_pDevice->DrawSurface(f->x, f->y, pSprite->GetSurface(f->nSurface), nFlags,
+                                   &f->rcSource);
+    }
+    void Text(CFont* pFont, const char* pszText, int l, int t, int r, int b, unsigned nFlags)
+    {
+        RECT rc = {l, t, r, b};
+        if (pszText)
+            DrawTextBox(m_pDevice, pszText, static_cast<unsigned>(strlen(pszText)), pFont, &rc,
+                        nFlags, nullptr);
+    }
+    const char* Lang(const char* pszKey) { return m_game.GetLanguage()->FindTextA(pszKey); }
+    void Begin(const char* pszBackground)
+    {
+        m_pDevice->Clear(0, m_pDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
+        Frames(Sprite(pszBackground), 1);
+    }
+    void Caption(const char* pszText) { Text(m_game.GetFontMsg(), pszText, 0, 15, 800, 600, 0x42); }
+    void Ticker(const char* pszText)
+    {
+        int x = static_cast<int>(m_game.TickerX());
+        Text(m_game.GetFontMsg(), pszText, x - 400, 430, x + 400, 600, 0x42);
+    }
+    void Items(const std::vector<unsigned>& anFrames)
+    {
+        CSprite* pItems = Sprite("Data/Surfaces/UI/ALL_Btn_NM.spr");
+        for (unsigned n : anFrames)
+            Frame(pItems, n, 0);
+    }
+    void Table(const HighscoreEntry* pTable)
+    {
+        for (int i = 0; i < HIGHSCORE_RANKS; ++i)
+            Text(m_game.GetFontNorm(), pTable[i].m_szName, 100, 100 + 30 * i, 700, 600, 0x49);
+        for (int i = 0; i < HIGHSCORE_RANKS; ++i)
+            Text(m_game.GetFontNorm(), std::to_string(pTable[i].m_nScore).c_str(), 100,
+                 100 + 30 * i, 700, 600, 0x44);
+    }
+
+private:
+    CScriptedGame& m_game;
+    CRenderDevice* m_pDevice;
+    std::vector<CResource*> m_apLoaded;
+};
+
+// Compares the frame just drawn with the reference that fnDraw draws.
+CScriptedGame::STEP SameAs(const char* pszScreen,
+                           std::function<void(CScriptedGame&, CReference&)> fnDraw)
+{
+    return Do(
+        [=](CScriptedGame& game)
+        {
+            std::vector<uint32_t> aGame = Screen(game.GetRenderDevice());
+            CReference ref(game);
+            fnDraw(game, ref);
+            std::vector<uint32_t> aRef = Screen(game.GetRenderDevice());
+            EXPECT_EQ(0, Differences(aGame, aRef)) << pszScreen;
+        });
+}
+
+TEST_F(GameFlowTest, ModeScreenIsDrawnAsDescribed)
+{
+    Play({
+        Wait(3),
+        Key(kKeyReturn),
+        Wait(5),
+        Do([](CScriptedGame& game) { ASSERT_STREQ("0", ScreenOf(game.GetMainMenu())); }),
+        SameAs("the mode choice",
+               [](CScriptedGame& game, CReference& ref)
+               {
+                   ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
+                   ref.Frames(ref.Sprite("Data/Surfaces/UI/GAME_Btn_NM.spr"), 1);
+                   ref.Caption(ref.Lang("menu_mode_caption"));
+                   ref.Ticker(game.ModeName(game.GetMode()));
+                   ref.Items({4, 3});
+               }),
+    });
+}
+
+// The practice results of the hurdles as described, with the score line and
+// the ticker given.
+void PracticeResults(CScriptedGame& game, CReference& ref, const char* pszScore,
+                     const char* pszTicker)
+{
+    ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
+    ref.Table(game.GetHighscores()->GetSportTable(SPORT_HURDLE));
+    ref.Text(game.GetFontNorm(), pszScore, 0, 380, 800, 600, 0x42);
+    ref.Caption(game.SportName(SPORT_HURDLE));
+    ref.Ticker(pszTicker);
+    ref.Items({9, 10});
+}
+
+// A practice of the hurdles that scores nScore, up to its results.
+STEPS PracticeHurdles(int nScore)
+{
+    return {
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                game.GetNameEdit()->SetWindowTextA("Pinky");
+                game.SetSport(SPORT_HURDLE);
+                game.StartRun();
+            }),
+        Wait(5),
+        Do([=](CScriptedGame& game) { game.GetContest()->m_Score = nScore; }),
+        Key(kKeyEscape),
+        Until([](CScriptedGame& game) { return game.GetState() == CHogathlon::STATE_RESULTS; }),
+        Wait(3),
+    };
+}
+
+TEST_F(GameFlowTest, TrainingResultsAreDrawnAsDescribed)
+{
+    STEPS aSteps = PracticeHurdles(4321);
+    aSteps.push_back(
+        SameAs("the practice results",
+               [](CScriptedGame& game, CReference& ref)
+               {
+                   int nRank = game.GetLastRank();
+                   std::string sRank = "Great! You are number " + std::to_string(nRank) + "!";
+                   PracticeResults(game, ref, "Your score: 4321 points",
+                                   nRank == -1  ? ref.Lang("menu_results_scroller_no_entry")
+                                   : nRank == 1 ? ref.Lang("menu_results_scroller_first")
+                                                : sRank.c_str());
+               }));
+    Play(aSteps);
+}
+
+TEST_F(GameFlowTest, ConversionsInAnEditedLanguageFileAreDrawnAsTheyStand)
+{
+    // Texts edited by hand: printf would read names that are not there and
+    // write through "%n". They go over the loaded texts, which are longer.
+    auto edit = [](CScriptedGame& game, const char* pszKey, const char* pszText)
+    {
+        char* pszOld = const_cast<char*>(game.GetLanguage()->FindTextA(pszKey));
+        ASSERT_NE(nullptr, pszOld) << pszKey;
+        ASSERT_LE(strlen(pszText), strlen(pszOld)) << pszKey;
+        strcpy(pszOld, pszText);
+    };
+    STEPS aSteps = {Do(
+        [=](CScriptedGame& game)
+        {
+            edit(game, "menu_results_score", "%s%s%n points %d %d");
+            edit(game, "menu_results_scroller_entry", "%s number %d%n%%");
+            game.GetHighscores()->InsertSportScore("Top", SPORT_HURDLE, 4000000000u);
+        })};
+    for (const CScriptedGame::STEP& step : PracticeHurdles(3000000))
+        aSteps.push_back(step);
+    aSteps.push_back(SameAs("the edited texts",
+                            [](CScriptedGame& game, CReference& ref)
+                            {
+                                ASSERT_EQ(2, game.GetLastRank());
+                                PracticeResults(game, ref, "%s%s%n points 3000000 %d",
+                                                "%s number 2%n%");
+                            }));
+    Play(aSteps);
+}
+} // namespace
