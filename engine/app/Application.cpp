@@ -46,7 +46,8 @@ CApplication::CApplication()
 
 CApplication::~CApplication() {}
 
-int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile)
+int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
+                      const char* pszArchiveDir)
 {
     // Every subsystem logs through the echo, so that errors reach standard
     // error too.
@@ -66,7 +67,7 @@ int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
     m_pTimer->Init();
 
     m_pFileSys = new CFileSystem;
-    if (!m_pFileSys->Init(pszBaseDir, m_pTextOut))
+    if (!m_pFileSys->Init(pszBaseDir, m_pTextOut, pszArchiveDir))
     {
         // The file system has logged why; there is nothing to run on.
         DestroyMembers();

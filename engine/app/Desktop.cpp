@@ -16,9 +16,7 @@ void CDesktop::StaticSetHandCursor(int bHand)
 
 int CDesktop::StaticOpenLink(const char* pszLink)
 {
-    char szArgument[4096];
-    return Plat_LinkArgument(pszLink, szArgument, sizeof(szArgument)) &&
-           Plat_StartProcess("xdg-open", szArgument);
+    return Plat_StartProcess("xdg-open", pszLink);
 }
 
 int CDesktop::StaticMessageBox(const char* pszText, const char* pszCaption, ICON eIcon)

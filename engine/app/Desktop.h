@@ -21,9 +21,7 @@ public:
     // The system's hand cursor while bHand, else the arrow.
     static void StaticSetHandCursor(int bHand);
     // Hands the link to the desktop's opener as its one argument, which no
-    // shell reads and which cannot pass for an option (a link that is no URL
-    // goes as an absolute path). 1 when the opener started, 0 when it could
-    // not.
+    // shell reads. 1 when the opener started, 0 when it could not.
     static int StaticOpenLink(const char* pszLink);
     // The modal message box; without a window system the text goes to
     // standard error. Returns the button pressed (1 for OK).

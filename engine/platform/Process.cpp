@@ -4,13 +4,8 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cstring>
-#include <string>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -35,38 +30,5 @@ int Plat_StartProcess(const char* pszProgram, const char* pszArgument)
             }
         })
         .detach();
-    return 1;
-}
-
-namespace
-{
-// RFC 3986: a letter, then letters, digits, "+", "-" and ".", then ":".
-int HasScheme(const char* psz)
-{
-    if (!isalpha(static_cast<unsigned char>(psz[0])))
-        return 0;
-    size_t n = 1;
-    while (isalnum(static_cast<unsigned char>(psz[n])) || psz[n] == '+' || psz[n] == '-' ||
-           psz[n] == '.')
-        ++n;
-    return psz[n] == ':';
-}
-} // namespace
-
-int Plat_LinkArgument(const char* pszLink, char* pszOut, size_t nOutSize)
-{
-    if (pszLink == nullptr || pszOut == nullptr || nOutSize == 0)
-        return 0;
-    std::string sArgument = pszLink;
-    if (!HasScheme(pszLink) && pszLink[0] != '/')
-    {
-        char szDir[PATH_MAX];
-        if (getcwd(szDir, sizeof(szDir)) == nullptr)
-            return 0;
-        sArgument = std::string(szDir) + (szDir[strlen(szDir) - 1] == '/' ? "" : "/") + pszLink;
-    }
-    if (sArgument.size() >= nOutSize)
-        return 0;
-    memcpy(pszOut, sArgument.c_str(), sArgument.size() + 1);
     return 1;
 }

@@ -8,16 +8,7 @@
 
 #include "engine/Export.h"
 
-#include <cstddef>
-
 // Starts pszProgram (looked up in PATH when it holds no "/") with pszArgument
 // as its only argument. Returns 1 when the program is running, 0 when it could
 // not be started (not found, not executable, no resources).
 ENGINE_API int Plat_StartProcess(const char* pszProgram, const char* pszArgument);
-
-// The form of a link that an opener cannot take for one of its options: a URL
-// ("https:", "mailto:", "file:", any scheme) stays as it is, an absolute path
-// too, and anything else is a path below the current directory made
-// absolute, so that the argument never begins with "-". 0 when it does not
-// fit into pszOut.
-ENGINE_API int Plat_LinkArgument(const char* pszLink, char* pszOut, size_t nOutSize);

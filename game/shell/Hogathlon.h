@@ -178,6 +178,11 @@ protected:
     void TickEndScreen();
     int GetVisibleEndButtons() const;
     void OpenLink(const char* pszVariable);
+    // 1 when the link starts with a URL scheme ("https:", "file:").
+    static int StaticHasScheme(const char* pszLink);
+    // The absolute path of a document named relative to the game's folders:
+    // the player's when it is there, else the data folder's.
+    int ResolveDocument(const char* pszName, char* pszDest, unsigned int nSize);
 
     CSprite* LoadSprite(const char* pszName);
     int CheckMenus();

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -38,36 +37,6 @@ TEST(ProcessTest, ProgramGetsItsOneArgumentAsItStands)
     }
     EXPECT_EQ(1, nFiles) << "no shell ran any part of the argument";
     EXPECT_FALSE(std::filesystem::exists("pwned"));
-}
-
-TEST(ProcessTest, LinksCannotPassForOptions)
-{
-    char szDir[4096];
-    ASSERT_NE(getcwd(szDir, sizeof(szDir)), nullptr);
-    const std::string sHere = std::string(szDir) + "/";
-    const struct
-    {
-        const char* pszLink;
-        std::string sArgument;
-    } aCases[] = {
-        {"https://example.org/a?b=-c", "https://example.org/a?b=-c"},
-        {"mailto:someone@example.org", "mailto:someone@example.org"},
-        {"file:///usr/share/doc", "file:///usr/share/doc"},
-        {"/usr/share/doc/Manual.html", "/usr/share/doc/Manual.html"},
-        {"Manual.html", sHere + "Manual.html"},
-        {"--help", sHere + "--help"},
-        {"-x:y", sHere + "-x:y"},
-        {"", sHere},
-    };
-    for (const auto& c : aCases)
-    {
-        char szArgument[4096];
-        ASSERT_EQ(Plat_LinkArgument(c.pszLink, szArgument, sizeof(szArgument)), 1) << c.pszLink;
-        EXPECT_EQ(szArgument, c.sArgument) << c.pszLink;
-        EXPECT_NE(szArgument[0], '-') << c.pszLink;
-    }
-    char szSmall[8];
-    EXPECT_EQ(Plat_LinkArgument("https://example.org", szSmall, sizeof(szSmall)), 0);
 }
 
 TEST(ProcessTest, MissingProgramIsReported)

@@ -329,7 +329,9 @@ int StartAndTerminate(const std::string& sDir, const std::string& sEnvironment)
 {
     std::string sCommand =
         "cd '" + sDir + "' && (env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + sEnvironment +
-        " '" TROTTERS_BINARY_DIR "/bin/Trotters' >stdout.txt 2>stderr.txt & G=$!; i=0; "
+        " '" TROTTERS_BINARY_DIR
+        "/bin/Trotters' --data-dir . --user-dir . >stdout.txt 2>stderr.txt & "
+        "G=$!; i=0; "
         "while kill -0 $G 2>/dev/null && [ $i -lt 300 ]; do "
         "if grep -q 'Max Channels' Trotters.log 2>/dev/null; then sleep 3; break; fi; "
         "sleep 0.1; i=$((i+1)); done; kill -TERM $G 2>/dev/null; wait $G)";

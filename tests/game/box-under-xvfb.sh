@@ -14,7 +14,8 @@ if [ "${BOX_UNDER_XVFB_INNER:-}" != 1 ]; then
 fi
 TROTTERS=$1
 cd "$2"
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$TROTTERS" >stdout.txt 2>stderr.txt &
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$TROTTERS" --data-dir . --user-dir . \
+    >stdout.txt 2>stderr.txt &
 GAME=$!
 # The box is up once the game has a child (the box may draw in a further one).
 BOX=
