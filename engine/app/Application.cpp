@@ -52,13 +52,13 @@ int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const ch
     // Every subsystem logs through the echo, so that errors reach standard
     // error too.
     CTextOutDeviceEcho echo(pTextOut);
-    int nResult = RunEchoed(pTextOut ? &echo : nullptr, pszBaseDir, pszConfigFile);
+    int nResult = RunEchoed(pTextOut ? &echo : nullptr, pszBaseDir, pszConfigFile, pszArchiveDir);
     m_pTextOut = pTextOut;
     return nResult;
 }
 
 int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
-                            const char* pszConfigFile)
+                            const char* pszConfigFile, const char* pszArchiveDir)
 {
     m_pTextOut = pTextOut;
     LogSystemReport(m_pTextOut);

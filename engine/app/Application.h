@@ -68,7 +68,8 @@ protected:
     float m_fFPS;
 
 private:
-    int RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile);
+    int RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
+                  const char* pszArchiveDir);
     int ImportConfiguration(const char* pszConfigFile);
     void DestroyMembers();
 

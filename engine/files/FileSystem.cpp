@@ -449,7 +449,7 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
     {
         if (m_pTextOut)
             m_pTextOut->Logf(CTextOutDevice::FORMAT_WARNING, "File not found: \"%s\"\n", pszName);
-        CResource::StaticSetLoadError((nFlags & OPEN_DISK) && Plat_FileExists(pszName)
+        CResource::StaticSetLoadError((nFlags & OPEN_DISK) && Plat_NameExists(pszName)
                                           ? "it exists but cannot be opened for reading"
                                           : "the file was not found");
         return nullptr;
@@ -558,7 +558,7 @@ int CFileSystem::HasFile(const char* pszName, unsigned int nFlags)
 
 int CFileSystem::SetAside(const char* pszName, const char* pszWhat, const char* pszInstead)
 {
-    if (!Plat_FileExists(pszName))
+    if (!Plat_NameExists(pszName))
         return 1;
     const char* pszWhy = CResource::StaticGetLoadError();
     if (*pszWhy == 0)

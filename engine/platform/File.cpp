@@ -353,7 +353,7 @@ void Plat_DiscardFile(PlatformFile* pFile)
     Plat_CloseFile(pFile);
 }
 
-int Plat_FileExists(const char* pszName)
+int Plat_NameExists(const char* pszName)
 {
     std::string sPath;
     return pszName != nullptr && ResolvePath(pszName, 1, &sPath) && PathExists(sPath);

@@ -54,8 +54,9 @@ ENGINE_API void Plat_DiscardFile(PlatformFile* pFile);
 // the result does not fit.
 ENGINE_API int Plat_ResolvePath(const char* pszName, int bMustExist, char* pszOut, size_t nOutSize);
 
-// 1 when the name exists on the disk, as a file, a folder or anything else.
-ENGINE_API int Plat_FileExists(const char* pszName);
+// 1 when the name (its letter case resolved as Plat_OpenFile does) exists
+// on the disk, as a file, a folder or anything else.
+ENGINE_API int Plat_NameExists(const char* pszName);
 // Renames a file that cannot be used to "<name>.bad-<YYYY-MM-DD>" (with "-2",
 // "-3", ... when that exists already), so that nothing writes over it; the
 // new name goes to pszOut. 1 on success.
