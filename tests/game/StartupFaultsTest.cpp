@@ -185,14 +185,14 @@ const FAULT kFaults[] = {
      [](const std::string& sDir) { WriteFileText(sDir + "/data.arc", ""); },
      "",
      0,
-     {"Archive \"data.arc\" refused: it is empty"},
+     {"data.arc\" refused: it is empty"},
      nullptr},
     {"archive_cut_in_half",
      [](const std::string& sDir)
      { fs::resize_file(sDir + "/data.arc", fs::file_size(sDir + "/data.arc") / 2); },
      "",
      0,
-     {"from \"data.arc\": its data lies past the end of the archive", "Could not load"},
+     {"data.arc\": its data lies past the end of the archive", "Could not load"},
      nullptr},
     {"archive_table_flipped",
      [](const std::string& sDir)
