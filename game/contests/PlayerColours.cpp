@@ -1,6 +1,7 @@
 #include "game/contests/PlayerColours.h"
 
 #include "engine/graphics/Bitmap.h"
+#include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Surface.h"
 
@@ -110,4 +111,19 @@ int CPlayerColours::StaticRecolour(CSprite* pSprite, int nPlayer)
     for (unsigned int i = 0; pSprite && i < pSprite->GetSurfaceCount(); ++i)
         nChanged += StaticRecolour(pSprite->GetSurface(i), nPlayer);
     return nChanged;
+}
+
+void CPlayerColours::StaticDrawBadge(CRenderDevice* pDevice, int x, int y, int nPlayer)
+{
+    if (pDevice == nullptr)
+        return;
+    const PLAYERCOLOURS& c = StaticGet(nPlayer);
+    auto rect = [pDevice](int l, int t, int w, int h, uint32_t nRgb)
+    { pDevice->DrawRect(l, t, w, h, pDevice->ColorToBBColor(0xFF000000u | nRgb)); };
+    // Outline, shirt with its stripe, shorts, and the neck cut out of the top.
+    rect(x, y, BADGE_WIDTH, BADGE_HEIGHT, kOutline);
+    rect(x + 2, y + 2, BADGE_WIDTH - 4, 15, c.nShirt);
+    rect(x + 2, y + 8, BADGE_WIDTH - 4, 4, c.nStripe);
+    rect(x + 2, y + 18, BADGE_WIDTH - 4, BADGE_HEIGHT - 20, c.nShorts);
+    rect(x + 9, y, BADGE_WIDTH - 18, 5, kOutline);
 }

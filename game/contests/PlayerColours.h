@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CBitmap;
+class CRenderDevice;
 class CSprite;
 class CSurface;
 
@@ -33,4 +34,8 @@ public:
     static int StaticRecolour(CBitmap* pBitmap, int nPlayer);
     static int StaticRecolour(CSurface* pSurface, int nPlayer);
     static int StaticRecolour(CSprite* pSprite, int nPlayer);
+    // A small singlet in the player's colours with its top left corner at
+    // (x, y), BADGE_WIDTH x BADGE_HEIGHT: beside names in a party's screens.
+    static const int BADGE_WIDTH = 26, BADGE_HEIGHT = 30;
+    static void StaticDrawBadge(CRenderDevice* pDevice, int x, int y, int nPlayer);
 };
