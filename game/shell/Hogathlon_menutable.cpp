@@ -223,7 +223,8 @@ void CHogathlon::DrawResults()
 
 void CHogathlon::DrawStandings()
 {
-    CPlayerColours::StaticDrawBadge(m_pRenderDevice, 60, 100, m_nCurrentPlayer);
+    if (m_nMode == MODE_MULTIPLAYER)
+        CPlayerColours::StaticDrawBadge(m_pRenderDevice, 60, 100, m_nCurrentPlayer);
     char szNumber[64];
     for (int i = 0; i < SPORT_COUNT; ++i)
     {
