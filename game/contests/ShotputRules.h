@@ -118,6 +118,7 @@ public:
     float m_ThrowResult;
     // The score before this try began, which a dizzy fall returns to.
     int m_TryStartScore;
+    float m_BestThrow; // the farthest throw of the tries so far, in metres
 
 private:
     unsigned int TickAtStart(CContestRules& contest);
