@@ -11,6 +11,7 @@
 #include <cstring>
 #include <strings.h>
 #include <thread>
+#include <unistd.h>
 
 // How the back buffer reaches the window. An accelerated renderer draws it
 // as a texture; on a machine without a graphics processor that renderer is
@@ -51,6 +52,18 @@ int IsSoftwareRasteriser(const char* pszRenderer)
     return 0;
 }
 
+// A graphics processor's device node: without one OpenGL can only be a
+// software rasteriser, and asking it would load it (a hundred megabytes and a
+// thread per processor that stay for the whole run).
+int HasGraphicsDevice()
+{
+    const char* apszNodes[] = {"/dev/dri", "/dev/nvidiactl"};
+    for (const char* pszNode : apszNodes)
+        if (access(pszNode, F_OK) == 0)
+            return 1;
+    return 0;
+}
+
 // Asks OpenGL which rasteriser it would use, on a hidden window of its own,
 // so that the game's window never becomes an OpenGL window when it does not
 // use one. Once per process: the answer does not change.
@@ -60,6 +73,11 @@ void ProbeAcceleration()
         return;
     g_bProbed = 1;
     snprintf(g_szProbedRenderer, sizeof(g_szProbedRenderer), "none");
+    if (!HasGraphicsDevice())
+    {
+        snprintf(g_szProbedRenderer, sizeof(g_szProbedRenderer), "not asked, no graphics device");
+        return;
+    }
     SDL_Window* pProbe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (pProbe == nullptr)
         return;
