@@ -56,7 +56,8 @@ struct PLAT_DISPLAY
     SDL_Renderer* pRenderer;
     SDL_Texture* pTexture;
     SDL_Surface* pFrame;
-    int bBlocks; // presenting itself waits for the refresh
+    int bBlocks;     // presenting itself waits for the refresh
+    int bScreenless; // the window system shows nothing (SDL's dummy driver)
     uint64_t nLastPresentNs;
     uint64_t nRefreshNs;
     char szPathName[160]; // for renderinfo

@@ -191,9 +191,11 @@ void NamePath(PLAT_DISPLAY* pDisplay)
     char szProbe[96] = "";
     if (g_bProbed)
         snprintf(szProbe, sizeof(szProbe), "; OpenGL: %s", g_szProbedRenderer);
+    const char* pszWait = pDisplay->bScreenless ? "no screen to wait for"
+                          : pDisplay->bBlocks   ? "waiting in the present"
+                                                : "paced by the display";
     snprintf(pDisplay->szPathName, sizeof(pDisplay->szPathName), "presented through %s, %s%s",
-             pszPath, pDisplay->bBlocks ? "waiting in the present" : "paced by the display",
-             szProbe);
+             pszPath, pszWait, szProbe);
 }
 
 void Letterbox(PLAT_DISPLAY* pDisplay, int nOutW, int nOutH, SDL_Rect* pDest)
@@ -395,7 +397,12 @@ void Plat_CreatePresenter(PLAT_DISPLAY* pDisplay)
         pDisplay->pFrame = WrapBackBuffer(pDisplay);
     }
     pDisplay->pWindow->pDisplay = pDisplay;
-    if (CanPresent(pDisplay))
+    // A driver without a screen (SDL's dummy and offscreen drivers) has no
+    // refresh to wait for: its frames go as fast as they are drawn.
+    const char* pszDriver = SDL_GetCurrentVideoDriver();
+    pDisplay->bScreenless =
+        pszDriver && (strcmp(pszDriver, "dummy") == 0 || strcmp(pszDriver, "offscreen") == 0);
+    if (CanPresent(pDisplay) && !pDisplay->bScreenless)
         MeasureBlocking(pDisplay);
     NamePath(pDisplay);
 }
@@ -433,7 +440,7 @@ uint32_t Plat_Present(PLAT_DISPLAY* pDisplay)
         !CanPresent(pDisplay))
         return PLAT_DISPLAY_OK;
     PresentFrame(pDisplay);
-    if (!pDisplay->bBlocks && Plat_GetPresentPacing())
+    if (!pDisplay->bBlocks && !pDisplay->bScreenless && Plat_GetPresentPacing())
         WaitForRefresh(pDisplay);
     return PLAT_DISPLAY_OK;
 }
