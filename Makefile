@@ -2,7 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run fuzz clean format
+PREFIX ?= /usr/local
+
+.PHONY: all deps configure build test run install package fuzz clean format balance longrun
 
 all: build
 
@@ -18,12 +20,30 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The game runs in its game directory, where the data build packs the
-# archives and where "Trotters.cfg", "Trotters.log" and the highscores live.
+# The game plays the build tree's data (build/game) and keeps the player's
+# files where an installed copy keeps them, in ~/.local/share/trotters.
 run: build
 	@if [ ! -f $(BUILD)/game/data.arc ]; then \
 		echo "The game's data is not built yet ($(BUILD)/game/data.arc is missing)."; exit 1; fi
-	@cd $(BUILD)/game && ../bin/Trotters $(ARGS)
+	@$(BUILD)/bin/Trotters $(ARGS)
+
+# DESTDIR is honoured as well, for staged installs.
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in build/, trotters_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# The bot plays every sport at every tap rate on the built game, on all
+# cores, and writes the balance table and chart into docs/.
+balance: build
+	@$(BUILD)/bin/botplay balance --build $(BUILD) --markdown docs/balance.md \
+		--chart docs/balance.png --csv $(BUILD)/balance.csv
+
+# Two hours of bot play through every mode, with memory and object counts.
+longrun: build
+	@$(BUILD)/bin/botplay longrun --build $(BUILD) --report $(BUILD)/longrun.csv
 
 # Fuzz targets in their own tree, built with clang and the sanitizers.
 fuzz:
@@ -34,16 +54,17 @@ fuzz:
 format:
 	@find engine game tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
-# The game directory holds the player's settings and highscores beside the
-# built data: a clean build must not cost the player those.
-PLAYER_FILES = Trotters.cfg Trotters.hsc Trotters-K.hsc
+# The player's files live in the player's own folder. Old ones that a game of
+# an earlier build left in build/game, not yet moved by a first start, are
+# kept in place: a clean build must not cost the player those.
+OLD_PLAYER_FILES = Trotters.cfg Trotters.hsc Trotters-K.hsc
 
 clean:
 	@keep=$$(mktemp -d) && \
-	for f in $(PLAYER_FILES); do \
+	for f in $(OLD_PLAYER_FILES); do \
 		if [ -f $(BUILD)/game/$$f ]; then cp -p $(BUILD)/game/$$f $$keep/ || exit 1; fi; done && \
 	rm -rf $(BUILD) build-fuzz && \
 	if [ -n "$$(ls -A $$keep)" ]; then \
 		mkdir -p $(BUILD)/game && cp -p $$keep/* $(BUILD)/game/ && \
-		echo "Kept the player's settings and highscores in $(BUILD)/game."; fi; \
+		echo "Kept old player's files in $(BUILD)/game; the next start moves them to the player's folder."; fi; \
 	rm -rf $$keep

@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/command/Config.h"
+#include "engine/core/Class.h"
 #include "engine/core/SystemReport.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/core/Timer.h"
@@ -37,16 +38,20 @@ CApplication::CApplication()
 
 CApplication::~CApplication() {}
 
-int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile)
+int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
+                      const char* pszArchiveDir)
 {
     m_pTextOut = pTextOut;
+    // Two classes of one name would make every look-up by name a guess.
+    if (!CClass::StaticCheckRegistry(m_pTextOut))
+        return 1;
     LogSystemReport(m_pTextOut);
 
     m_pTimer = new CTimer;
     m_pTimer->Init();
 
     m_pFileSys = new CFileSystem;
-    if (!m_pFileSys->Init(pszBaseDir, m_pTextOut))
+    if (!m_pFileSys->Init(pszBaseDir, m_pTextOut, pszArchiveDir))
     {
         // The file system has logged why; there is nothing to run on.
         DestroyMembers();

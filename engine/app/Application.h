@@ -33,7 +33,10 @@ public:
 
     // One run: report, timer, file system, configuration, Init, the loop,
     // Exit, configuration written back. Returns the run's code (0 normally).
-    int Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile);
+    // pszArchiveDir, when given, is where the file system finds its
+    // archives; loose files stay relative to the base directory.
+    int Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
+            const char* pszArchiveDir = nullptr);
 
     virtual int Init() = 0;
     virtual void Exit() = 0;

@@ -6,6 +6,7 @@
 #include "engine/files/Resource.h"
 #include "engine/platform/Directory.h"
 #include "engine/platform/File.h"
+#include "engine/platform/Folders.h"
 
 #include <minizip/unzip.h>
 
@@ -192,7 +193,7 @@ int CompareDescending(const void* a, const void* b)
 
 CFileSystem::CFileSystem()
     : m_pTextOut(nullptr), m_lArchives(1), m_lOpenFiles(1), m_pszBaseDir(nullptr),
-      m_nCryptFinal(DEFAULT_CRYPT_FINAL), m_pCryptPlan(nullptr)
+      m_pszArchiveDir(nullptr), m_nCryptFinal(DEFAULT_CRYPT_FINAL), m_pCryptPlan(nullptr)
 {
     memset(m_szCryptKey, 0, sizeof(m_szCryptKey));
     SetCryptKey(DEFAULT_CRYPT_KEY);
@@ -202,17 +203,30 @@ CFileSystem::~CFileSystem()
 {
     Exit();
     free(m_pszBaseDir);
+    free(m_pszArchiveDir);
     if (m_pCryptPlan)
         m_pCryptPlan->Release();
 }
 
-int CFileSystem::Init(const char* pszBaseDir, CTextOutDevice* pTextOut)
+int CFileSystem::Init(const char* pszBaseDir, CTextOutDevice* pTextOut, const char* pszArchiveDir)
 {
     m_pTextOut = pTextOut;
     Exit();
     free(m_pszBaseDir);
     m_pszBaseDir = nullptr;
+    free(m_pszArchiveDir);
+    m_pszArchiveDir = nullptr;
 
+    // The archive folder is fixed before the base directory is entered, so
+    // that a relative one means what the caller meant.
+    char szArchiveDir[4096];
+    if (pszArchiveDir && !Plat_GetFullPath(pszArchiveDir, szArchiveDir, sizeof(szArchiveDir)))
+    {
+        if (m_pTextOut)
+            m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                             "Failed opening the archive folder: \"%s\"\n", pszArchiveDir);
+        return 0;
+    }
     if (pszBaseDir == nullptr || !Plat_SetCurrentDir(pszBaseDir))
     {
         if (m_pTextOut)
@@ -224,14 +238,35 @@ int CFileSystem::Init(const char* pszBaseDir, CTextOutDevice* pTextOut)
     if (m_pTextOut)
         m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO, "File system base directory: \"%s\"\n",
                          pszBaseDir);
+    if (!pszArchiveDir && !Plat_GetFullPath(".", szArchiveDir, sizeof(szArchiveDir)))
+        szArchiveDir[0] = 0;
+    else if (pszArchiveDir && m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO, "Archive folder: \"%s\"\n", szArchiveDir);
+    m_pszArchiveDir = CopyString(szArchiveDir);
 
-    PlatformDirList* pList = Plat_OpenDirList(".", "*.arc");
+    PlatformDirList* pList = Plat_OpenDirList(pszArchiveDir ? szArchiveDir : ".", "*.arc");
     if (pList == nullptr)
         return 0;
     const char* pszName = nullptr;
     int nResult;
     while ((nResult = Plat_NextDirEntry(pList, &pszName)) == 1)
-        m_aArchiveNames.Add(CopyString(pszName));
+    {
+        if (pszArchiveDir == nullptr)
+        {
+            m_aArchiveNames.Add(CopyString(pszName));
+            continue;
+        }
+        // Every name carries the same folder, so the order below is that of
+        // the bare names.
+        size_t nDir = strlen(szArchiveDir), nName = strlen(pszName);
+        char* pszPath = static_cast<char*>(malloc(nDir + nName + 2));
+        if (pszPath == nullptr)
+            abort();
+        memcpy(pszPath, szArchiveDir, nDir);
+        pszPath[nDir] = '/';
+        memcpy(pszPath + nDir + 1, pszName, nName + 1);
+        m_aArchiveNames.Add(pszPath);
+    }
     Plat_CloseDirList(pList);
     if (nResult < 0)
         return 0;
@@ -669,6 +704,15 @@ int64_t CFileSystem::GetFileSize(FILEHANDLE* pHandle)
 int CFileSystem::IsFileCrypt(FILEHANDLE* pHandle) const
 {
     return pHandle ? pHandle->m_bCrypt : 0;
+}
+
+int CFileSystem::GetArchiveDir(char* pszDest, unsigned int nSize) const
+{
+    if (pszDest == nullptr || m_pszArchiveDir == nullptr || m_pszArchiveDir[0] == 0 ||
+        strlen(m_pszArchiveDir) >= nSize)
+        return 0;
+    memcpy(pszDest, m_pszArchiveDir, strlen(m_pszArchiveDir) + 1);
+    return 1;
 }
 
 int CFileSystem::GetBaseDir(char* pszDest, unsigned int nSize) const

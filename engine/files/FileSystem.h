@@ -57,8 +57,10 @@ public:
     CFileSystem(const CFileSystem&) = delete;
     CFileSystem& operator=(const CFileSystem&) = delete;
 
-    // Enters the base directory and opens the archives found there.
-    int Init(const char* pszBaseDir, CTextOutDevice* pTextOut);
+    // Enters the base directory and opens the archives found there, or in
+    // pszArchiveDir when one is given (a relative one is taken from the
+    // current directory before the base directory is entered).
+    int Init(const char* pszBaseDir, CTextOutDevice* pTextOut, const char* pszArchiveDir = nullptr);
     // Reports and discards open handles, closes the archives.
     void Exit();
 
@@ -78,6 +80,9 @@ public:
     int64_t GetFileSize(FILEHANDLE* pHandle);
     int IsFileCrypt(FILEHANDLE* pHandle) const;
     int GetBaseDir(char* pszDest, unsigned int nSize) const;
+    // The absolute folder of the archives; 0 before Init or when it does not
+    // fit. Without a folder of their own that is the base directory.
+    int GetArchiveDir(char* pszDest, unsigned int nSize) const;
     CTextOutDevice* GetTextOut() const { return m_pTextOut; }
 
     // Block scrambling of the content layer, exposed for tools and tests.
@@ -103,6 +108,7 @@ private:
     CTList<CFarc*> m_lArchives;
     CTList<FILEHANDLE*> m_lOpenFiles;
     char* m_pszBaseDir;
+    char* m_pszArchiveDir; // absolute
     char m_szCryptKey[65];
     signed char m_nCryptFinal;
     CCryptPlan* m_pCryptPlan; // the prepared unscrambling for the current key, shared

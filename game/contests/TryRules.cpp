@@ -1,11 +1,14 @@
 #include "game/contests/TryRules.h"
+#include "game/shell/TextFormat.h"
 
 #include <cstdio>
 
-CTryRules::CTryRules() : m_TryCount(3), m_TriesDone(0) {}
+CTryRules::CTryRules() : m_TryCount(3), m_TriesDone(0), m_BestMetres(0.0f) {}
 
-void CTryRules::EndTry(CContestRules& contest)
+void CTryRules::EndTry(CContestRules& contest, float fMetres)
 {
+    if (fMetres > m_BestMetres)
+        m_BestMetres = fMetres;
     ++m_TriesDone;
     m_TryScores.Add(static_cast<unsigned int>(contest.m_Score));
     contest.m_Level = 0;
@@ -46,34 +49,5 @@ void CTryRules::StaticFormatMetres(float fMetres, char* pszDest, unsigned int nS
 
 void CTryRules::StaticFormatTry(const char* pszFormat, int nTry, char* pszDest, unsigned int nSize)
 {
-    if (nSize == 0)
-        return;
-    unsigned int n = 0;
-    int bNumbered = 0;
-    auto put = [&](const char* psz, unsigned int nLength)
-    {
-        for (unsigned int i = 0; i < nLength && n + 1 < nSize; ++i)
-            pszDest[n++] = psz[i];
-    };
-    for (const char* p = pszFormat ? pszFormat : ""; *p; ++p)
-    {
-        if (p[0] == '%' && p[1] == '%')
-        {
-            put("%", 1);
-            ++p;
-        }
-        else if (p[0] == '%' && p[1] == 'd' && !bNumbered)
-        {
-            char szNumber[16];
-            int nLength = snprintf(szNumber, sizeof(szNumber), "%d", nTry);
-            put(szNumber, static_cast<unsigned int>(nLength));
-            bNumbered = 1;
-            ++p;
-        }
-        else
-        {
-            put(p, 1);
-        }
-    }
-    pszDest[n] = '\0';
+    FormatText(pszDest, nSize, pszFormat, {nTry});
 }

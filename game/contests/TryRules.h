@@ -19,7 +19,8 @@ public:
     // The key that ends a try: its score is kept, the pig returns to the
     // start, and the state becomes CONTEST_FINISHED after the last try, else
     // CONTEST_WAITING.
-    void EndTry(CContestRules& contest);
+    // fMetres is the try's width or distance, 0 for a foul.
+    void EndTry(CContestRules& contest, float fMetres);
     // Every tick once finished: the best try's score, and the end animation
     // that it earns, chosen once.
     void TickTriesFinished(CContestRules& contest);
@@ -28,13 +29,12 @@ public:
     // A width or distance in metres as shown after a try: "%.2f m", never
     // below "0.00 m".
     static void StaticFormatMetres(float fMetres, char* pszDest, unsigned int nSize);
-    // The try's number put into the language's text for it: its first "%d"
-    // becomes the number and "%%" a percent sign. The text comes from a data
-    // file, so it is never handed to printf as a format: any other
-    // conversion is copied as it stands.
+    // The try's number put into the language's text for it (FormatText): its
+    // first "%d" becomes the number.
     static void StaticFormatTry(const char* pszFormat, int nTry, char* pszDest, unsigned int nSize);
 
     int m_TryCount;
     int m_TriesDone;
+    float m_BestMetres; // the best width or distance of the tries so far
     CTArray<unsigned int> m_TryScores;
 };

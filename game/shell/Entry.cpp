@@ -1,21 +1,17 @@
 #include "game/shell/Entry.h"
 
 #include "engine/app/Application.h"
-#include "engine/core/AsciiCase.h"
 #include "engine/core/TextOutDevice.h"
+#include "game/shell/Options.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 int HasKidsOption(int nArgs, const char* const* ppszArgs)
 {
-    int bKids = 0;
-    for (int i = 1; i < nArgs; ++i)
-    {
-        if (ppszArgs[i] && AsciiEqualNoCase(ppszArgs[i], "-kids"))
-            bKids = 1;
-    }
-    return bKids;
+    GAMEOPTIONS options;
+    ParseGameOptions(nArgs, ppszArgs, &options);
+    return options.bKids;
 }
 
 void FormatStartLine(const struct tm& local, char* pszDest, unsigned int nSize)
@@ -25,16 +21,19 @@ void FormatStartLine(const struct tm& local, char* pszDest, unsigned int nSize)
              local.tm_sec);
 }
 
-int RunGame(CApplication* pGame, CTextOutDevice* pLog)
+int RunGame(CApplication* pGame, CTextOutDevice* pLog, const char* pszBaseDir,
+            const char* pszArchiveDir, const char* pszNotes)
 {
     time_t now = time(nullptr);
     struct tm local = *localtime(&now);
     char szLine[96];
     FormatStartLine(local, szLine, sizeof(szLine));
     pLog->Log(szLine);
+    if (pszNotes && *pszNotes)
+        pLog->Log(pszNotes);
 
     srand(static_cast<unsigned int>(now));
-    int nCode = pGame->Run(pLog, ".", "Trotters.cfg");
+    int nCode = pGame->Run(pLog, pszBaseDir, "Trotters.cfg", pszArchiveDir);
     pLog->Logf("**** Trotters terminated with code %d ****\n", nCode);
     return nCode;
 }

@@ -16,8 +16,11 @@ int HasKidsOption(int nArgs, const char* const* ppszArgs);
 // HH:MM:SS] ****\n"; pszDest holds at least 64 bytes.
 void FormatStartLine(const struct tm& local, char* pszDest, unsigned int nSize);
 
-// Writes the start line, seeds the C library's random generator with the
-// time, runs the application on the base directory "." with "Trotters.cfg"
-// and writes the end line with the run's code, which it returns. The end line
-// is written also when the game failed to start.
-int RunGame(CApplication* pGame, CTextOutDevice* pLog);
+// Writes the start line and then pszNotes (what was done to the player's
+// folder before the log existed), seeds the C library's random generator with
+// the time, runs the application on the base directory with "Trotters.cfg"
+// and the archives of pszArchiveDir (of the base directory when null), and
+// writes the end line with the run's code, which it returns. The end line is
+// written also when the game failed to start.
+int RunGame(CApplication* pGame, CTextOutDevice* pLog, const char* pszBaseDir = ".",
+            const char* pszArchiveDir = nullptr, const char* pszNotes = nullptr);

@@ -12,7 +12,6 @@
 #include "engine/ui/Edit.h"
 #include "engine/ui/Language.h"
 #include "game/contests/Contest.h"
-#include "game/shell/GameClassOrder.h"
 #include "game/shell/HighscoreTable.h"
 #include "game/shell/SportTable.h"
 
@@ -54,13 +53,14 @@ CHogathlon::CHogathlon() : CHogathlon(0) {}
 CHogathlon::CHogathlon(int bKids)
     : m_bKids(bKids), m_pLog(nullptr), m_nState(STATE_MENU), m_nMode(MODE_TRAINING), m_nSport(0),
       m_pSportClass(nullptr), m_pContest(nullptr), m_nPlayerCount(0), m_nCurrentPlayer(0),
-      m_nLastRank(-1), m_nPressedItem(-1), m_nHoveredButton(-1), m_nPressedButton(-1),
-      m_fTickerX(400.0f), m_pLanguage(nullptr), m_pFontMsg(nullptr), m_pFontNorm(nullptr),
-      m_pFontScore(nullptr), m_pMainMenu(nullptr), m_pResultsMenu(nullptr), m_pPreLoading(nullptr),
-      m_pNameEdit(nullptr), m_pMusic(nullptr), m_pMusicStream(nullptr), m_pHighscores(nullptr),
-      m_nHelpText01(0), m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0}, m_pLoadBackground(nullptr),
-      m_pLoadingSprite(nullptr), m_pBottle(nullptr), m_pLoadSound(nullptr), m_nLoadChannel(-1),
-      m_nLoadingToggle(1), m_pEndBackground(nullptr), m_fEndDelay(0.0f)
+      m_nLastRank(-1), m_bScoreToEnter(0), m_nPressedItem(-1), m_nHoveredButton(-1),
+      m_nPressedButton(-1), m_fTickerX(400.0f), m_pLanguage(nullptr), m_pFontMsg(nullptr),
+      m_pFontNorm(nullptr), m_pFontScore(nullptr), m_pMainMenu(nullptr), m_pResultsMenu(nullptr),
+      m_pPreLoading(nullptr), m_pNameEdit(nullptr), m_pMusic(nullptr), m_pMusicStream(nullptr),
+      m_pHighscores(nullptr), m_nHelpText01(0), m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0},
+      m_pLoadBackground(nullptr), m_pLoadingSprite(nullptr), m_pBottle(nullptr),
+      m_pLoadSound(nullptr), m_nLoadChannel(-1), m_nLoadingToggle(1), m_pEndBackground(nullptr),
+      m_fEndDelay(0.0f)
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);
@@ -192,6 +192,12 @@ int CHogathlon::Init()
     unsigned int anScores[HIGHSCORE_RANKS];
     HighscoreTable::StaticDefaultScores(m_pConfig, anScores);
     m_pHighscores->SetDefaults(apszNames, anScores);
+    for (int nSport = 0; nSport < SPORT_COUNT; ++nSport)
+    {
+        unsigned int anSport[HIGHSCORE_RANKS];
+        HighscoreTable::StaticDefaultSportScores(m_pConfig, nSport, anScores, anSport);
+        m_pHighscores->SetSportScores(nSport, anSport);
+    }
     m_pHighscores->Load(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
 
     // The pre-loading screen stays up at least the configured time, read anew

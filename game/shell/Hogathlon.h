@@ -80,6 +80,9 @@ public:
     // The next turn after the standings: the next player of the sport, the
     // next sport, or the award after the last.
     void NextTurn();
+    // Enters the score of the run that has just ended into the highscores:
+    // a practice score or a one-player total, once per run.
+    void EnterRunScore();
     // The keyboard focus to the name entry of the mode.
     void FocusNameField();
     // One frame of the pre-loading screen (bContest 0) or of a contest's
@@ -143,6 +146,7 @@ protected:
     const char* PlayerName();
     const char* ResultsCaption();
     const char* ResultsTicker();
+    const char* StandingsTicker();
     // The screens' own texts and fields.
     void DrawHighscores();
     void DrawHelpTexts();
@@ -175,6 +179,11 @@ protected:
     void TickEndScreen();
     int GetVisibleEndButtons() const;
     void OpenLink(const char* pszVariable);
+    // 1 when the link starts with a URL scheme ("https:", "file:").
+    static int StaticHasScheme(const char* pszLink);
+    // The absolute path of a document named relative to the game's folders:
+    // the player's when it is there, else the data folder's.
+    int ResolveDocument(const char* pszName, char* pszDest, unsigned int nSize);
 
     CSprite* LoadSprite(const char* pszName);
     CSurface* LoadSurface(const char* pszName);
@@ -197,6 +206,7 @@ protected:
     int m_nPlayerCount;
     int m_nCurrentPlayer;
     int m_nLastRank;
+    int m_bScoreToEnter; // the run's score has not entered the table yet
     int m_nPressedItem;
     int m_nHoveredButton;
     int m_nPressedButton;

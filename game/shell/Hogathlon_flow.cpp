@@ -37,16 +37,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
             m_pSoundDevice->PlayStream(CSoundDevice::CHANNEL_ANY, m_pMusicStream,
                                        CSoundDevice::PLAY_LOOPING);
         ShowResultsScreen(SCREEN_RESULTS);
-        if (m_nMode == MODE_SINGLEPLAYER)
-            m_nLastRank =
-                m_pHighscores->InsertTotalScore(m_Players[0].GetName(), m_Players[0].m_anScores);
-        else if (m_nMode == MODE_TRAINING)
-            m_nLastRank = m_pHighscores->InsertSportScore(m_Players[0].GetName(), m_nSport,
-                                                          m_Players[0].m_anScores[m_nSport]);
-        // Written now as well as at the end: a game that is killed or loses
-        // its power later must not take the player's new score with it.
-        if (m_nMode != MODE_MULTIPLAYER)
-            m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
+        EnterRunScore();
         break;
     case STATE_PRELIMINARY:
         ShowResultsScreen(SCREEN_STANDINGS);
@@ -102,6 +93,24 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
     m_fTickerX = 400.0f;
 }
 
+void CHogathlon::EnterRunScore()
+{
+    // A run's score enters the table once, however often its results are
+    // shown.
+    if (!m_bScoreToEnter || m_nMode == MODE_MULTIPLAYER)
+        return;
+    m_bScoreToEnter = 0;
+    if (m_nMode == MODE_SINGLEPLAYER)
+        m_nLastRank =
+            m_pHighscores->InsertTotalScore(m_Players[0].GetName(), m_Players[0].m_anScores);
+    else
+        m_nLastRank = m_pHighscores->InsertSportScore(m_Players[0].GetName(), m_nSport,
+                                                      m_Players[0].m_anScores[m_nSport]);
+    // Written now as well as at the end: a game that is killed or loses its
+    // power later must not take the player's new score with it.
+    m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
+}
+
 void CHogathlon::SetSport(int nSport)
 {
     m_nSport = nSport;
@@ -141,6 +150,7 @@ int CHogathlon::StartRun()
     for (Player& player : m_Players)
         player.ClearScores();
     m_nCurrentPlayer = 0;
+    m_bScoreToEnter = 1;
     if (m_nMode != MODE_TRAINING)
         SetSport(0);
     SetState(STATE_CONTEST, m_pSportClass);

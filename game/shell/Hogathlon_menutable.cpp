@@ -6,176 +6,62 @@
 #include "engine/ui/Language.h"
 #include "game/shell/HighscoreTable.h"
 #include "game/shell/Hogathlon.h"
+#include "game/shell/TextFormat.h"
 
 #include <cstdio>
 
 const MenuScreen& CHogathlon::StaticScreen(int nId)
 {
     typedef CHogathlon H;
+    // clang-format off
     static const MenuScreen s_aScreens[] = {
-        // id, background, help band, caption, ticker, extra buttons and their
-        // click, own texts, tick, Escape, Return, up/down, entered by a click
-        {SCREEN_MAIN,
-         BACKGROUND_MAIN,
-         0,
-         {},
-         {"menu_main_scroller", nullptr},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         &H::GoToModes,
-         nullptr,
-         nullptr},
-        {SCREEN_MODE,
-         BACKGROUND_HIGHSCORE,
-         0,
-         {"menu_mode_caption", nullptr},
-         {nullptr, &H::CurrentModeName},
-         &H::m_pModeButton,
-         &H::ChooseMode,
-         nullptr,
-         nullptr,
-         nullptr,
-         &H::GoToNames,
-         nullptr,
-         &H::EnteredFromModes},
-        {SCREEN_NAMES,
-         BACKGROUND_HIGHSCORE,
-         0,
-         {"menu_players_caption", nullptr},
-         {nullptr, &H::CurrentModeName},
-         nullptr,
-         nullptr,
-         &H::DrawNames,
-         &H::TickNames,
-         nullptr,
-         &H::NamesDone,
-         nullptr,
-         &H::EnteredFromNames},
-        {SCREEN_SPORTS,
-         BACKGROUND_SPORTS,
-         0,
-         {"menu_sports_caption", nullptr},
-         {nullptr, &H::CurrentSportName},
-         &H::m_pSportButton,
-         &H::ChooseSport,
-         &H::DrawSportsText,
-         nullptr,
-         nullptr,
-         &H::StartFromMenu,
-         &H::StepSport,
-         nullptr},
-        {SCREEN_HIGHSCORES,
-         BACKGROUND_HIGHSCORE,
-         0,
-         {"menu_highscore_caption", nullptr},
-         {nullptr, &H::FirstSportName},
-         nullptr,
-         nullptr,
-         &H::DrawHighscores,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {SCREEN_HELP_1,
-         BACKGROUND_HELP_1,
-         1,
-         {"menu_help_caption", nullptr},
-         {},
-         nullptr,
-         nullptr,
-         &H::DrawHelpTexts,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {SCREEN_HELP_2,
-         BACKGROUND_HELP_2,
-         1,
-         {"menu_help_caption", nullptr},
-         {},
-         nullptr,
-         nullptr,
-         &H::DrawHelpTexts,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {SCREEN_HELP_3,
-         BACKGROUND_HELP_3,
-         1,
-         {"menu_help_caption", nullptr},
-         {},
-         nullptr,
-         nullptr,
-         &H::DrawHelpTexts,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {SCREEN_EXIT,
-         BACKGROUND_EXIT,
-         0,
-         {},
-         {"menu_exit_caption", nullptr},
-         nullptr,
-         nullptr,
-         &H::DrawExitText,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {SCREEN_RESULTS,
-         BACKGROUND_HIGHSCORE,
-         0,
-         {nullptr, &H::ResultsCaption},
-         {nullptr, &H::ResultsTicker},
-         nullptr,
-         nullptr,
-         &H::DrawResults,
-         nullptr,
-         &H::GoToSports,
-         &H::StartFromMenu,
-         nullptr,
-         nullptr},
-        {SCREEN_STANDINGS,
-         BACKGROUND_HIGHSCORE,
-         0,
-         {nullptr, &H::PlayerName},
-         {"menu_preliminary_scroller", nullptr},
-         nullptr,
-         nullptr,
-         &H::DrawStandings,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {SCREEN_AWARD,
-         BACKGROUND_NONE,
-         0,
-         {"menu_award_caption", nullptr},
-         {},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
+        // id, background, help band, caption, ticker,
+        //     extra buttons, their click, own texts, tick,
+        //     Escape, Return, up/down, entered by a click
+        {SCREEN_MAIN, BACKGROUND_MAIN, 0, {}, {"menu_main_scroller", nullptr},
+            nullptr, nullptr, nullptr, nullptr,
+            nullptr, &H::GoToModes, nullptr, nullptr},
+        {SCREEN_MODE, BACKGROUND_HIGHSCORE, 0, {"menu_mode_caption", nullptr}, {nullptr, &H::CurrentModeName},
+            &H::m_pModeButton, &H::ChooseMode, nullptr, nullptr,
+            nullptr, &H::GoToNames, nullptr, &H::EnteredFromModes},
+        {SCREEN_NAMES, BACKGROUND_HIGHSCORE, 0, {"menu_players_caption", nullptr}, {nullptr, &H::CurrentModeName},
+            nullptr, nullptr, &H::DrawNames, &H::TickNames,
+            nullptr, &H::NamesDone, nullptr, &H::EnteredFromNames},
+        {SCREEN_SPORTS, BACKGROUND_SPORTS, 0, {"menu_sports_caption", nullptr}, {nullptr, &H::CurrentSportName},
+            &H::m_pSportButton, &H::ChooseSport, &H::DrawSportsText, nullptr,
+            nullptr, &H::StartFromMenu, &H::StepSport, nullptr},
+        {SCREEN_HIGHSCORES, BACKGROUND_HIGHSCORE, 0, {"menu_highscore_caption", nullptr}, {nullptr, &H::FirstSportName},
+            nullptr, nullptr, &H::DrawHighscores, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_HELP_1, BACKGROUND_HELP_1, 1, {"menu_help_caption", nullptr}, {},
+            nullptr, nullptr, &H::DrawHelpTexts, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_HELP_2, BACKGROUND_HELP_2, 1, {"menu_help_caption", nullptr}, {},
+            nullptr, nullptr, &H::DrawHelpTexts, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_HELP_3, BACKGROUND_HELP_3, 1, {"menu_help_caption", nullptr}, {},
+            nullptr, nullptr, &H::DrawHelpTexts, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_EXIT, BACKGROUND_EXIT, 0, {}, {"menu_exit_caption", nullptr},
+            nullptr, nullptr, &H::DrawExitText, nullptr,
+            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_RESULTS, BACKGROUND_HIGHSCORE, 0, {nullptr, &H::ResultsCaption}, {nullptr, &H::ResultsTicker},
+            nullptr, nullptr, &H::DrawResults, nullptr,
+            &H::GoToSports, &H::StartFromMenu, nullptr, nullptr},
+        // Escape on the standings and the award goes on as their own
+        // button does: a running game is never left half-way by a key.
+        {SCREEN_STANDINGS, BACKGROUND_HIGHSCORE, 0, {nullptr, &H::PlayerName}, {nullptr, &H::StandingsTicker},
+            nullptr, nullptr, &H::DrawStandings, nullptr,
+            &H::NextTurn, nullptr, nullptr, nullptr},
+        {SCREEN_AWARD, BACKGROUND_NONE, 0, {"menu_award_caption", nullptr}, {},
+            nullptr, nullptr, nullptr, nullptr,
+            &H::LeaveAward, nullptr, nullptr, nullptr},
     };
     // Any other id shows nothing but its items.
-    static const MenuScreen s_unknown = {SCREEN_NONE, BACKGROUND_NONE, 0,       {},      {},
-                                         nullptr,     nullptr,         nullptr, nullptr, nullptr,
-                                         nullptr,     nullptr,         nullptr};
+    static const MenuScreen s_unknown = {SCREEN_NONE, BACKGROUND_NONE, 0, {}, {},
+        nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr};
+    // clang-format on
     for (const MenuScreen& screen : s_aScreens)
     {
         if (screen.nId == nId)
@@ -220,6 +106,15 @@ const char* CHogathlon::PlayerName()
     return GetCurrentPlayerName();
 }
 
+const char* CHogathlon::StandingsTicker()
+{
+    // After the run's last turn there is no next sport to click for.
+    int bLast = m_nSport >= SPORT_COUNT - 1 &&
+                (m_nMode != MODE_MULTIPLAYER || m_nCurrentPlayer >= m_nPlayerCount - 1);
+    return m_pLanguage->FindTextA(bLast ? "menu_preliminary_scroller_last"
+                                        : "menu_preliminary_scroller");
+}
+
 const char* CHogathlon::ResultsCaption()
 {
     return m_nMode == MODE_TRAINING ? SportName(m_nSport) : ModeName(m_nMode);
@@ -234,8 +129,7 @@ const char* CHogathlon::ResultsTicker()
     const char* pszFormat = m_pLanguage->FindTextA("menu_results_scroller_entry");
     if (pszFormat == nullptr)
         return nullptr;
-    // The language file's text is the format; it takes one rank.
-    snprintf(m_szTicker, sizeof(m_szTicker), pszFormat, m_nLastRank);
+    FormatText(m_szTicker, sizeof(m_szTicker), pszFormat, {m_nLastRank});
     return m_szTicker;
 }
 
@@ -246,7 +140,8 @@ void CHogathlon::DrawTable(const HighscoreEntry* pTable)
         DrawText(m_pFontNorm, pTable[i].m_szName, 100, 100 + 30 * i, 700, 600, TEXT_LEFT);
     for (int i = 0; i < HIGHSCORE_RANKS; ++i)
     {
-        snprintf(szNumber, sizeof(szNumber), "%d", static_cast<int>(pTable[i].m_nScore));
+        // Scores are unsigned: a big one must not come out negative.
+        snprintf(szNumber, sizeof(szNumber), "%u", pTable[i].m_nScore);
         DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, TEXT_RIGHT);
     }
 }
@@ -308,12 +203,15 @@ void CHogathlon::DrawResults()
 {
     DrawTable(m_nMode == MODE_TRAINING ? m_pHighscores->GetSportTable(m_nSport)
                                        : m_pHighscores->GetOverallTable());
-    const char* pszFormat = m_pLanguage->FindTextA("menu_results_score");
+    // A practice shows its sport's score, a one-player run its total.
+    int bRun = m_nMode == MODE_SINGLEPLAYER;
+    const char* pszFormat =
+        m_pLanguage->FindTextA(bRun ? "menu_results_total" : "menu_results_score");
     if (pszFormat == nullptr)
         return;
     char szScore[64];
-    snprintf(szScore, sizeof(szScore), pszFormat,
-             static_cast<int>(m_Players[0].m_anScores[m_nSport]));
+    FormatText(szScore, sizeof(szScore), pszFormat,
+               {bRun ? m_Players[0].GetTotal() : m_Players[0].m_anScores[m_nSport]});
     DrawText(m_pFontNorm, szScore, 0, 380, 800, 600, TEXT_CENTRED);
 }
 
@@ -323,8 +221,7 @@ void CHogathlon::DrawStandings()
     for (int i = 0; i < SPORT_COUNT; ++i)
     {
         DrawText(m_pFontNorm, SportName(i), 100, 100 + 30 * i, 700, 600, TEXT_LEFT);
-        snprintf(szNumber, sizeof(szNumber), "%d",
-                 static_cast<int>(m_Players[m_nCurrentPlayer].m_anScores[i]));
+        snprintf(szNumber, sizeof(szNumber), "%u", m_Players[m_nCurrentPlayer].m_anScores[i]);
         DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, TEXT_RIGHT);
     }
 }
@@ -391,6 +288,9 @@ void CHogathlon::GoToNames()
 
 void CHogathlon::GoToSports()
 {
+    // After a run the sports screen is for practice: a click plays the sport
+    // it shows.
+    m_nMode = MODE_TRAINING;
     ShowMainSubMenu(SCREEN_SPORTS);
     SetState(STATE_MENU, nullptr);
 }

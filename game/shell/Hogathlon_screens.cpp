@@ -5,6 +5,8 @@
 #include "engine/app/Desktop.h"
 #include "engine/command/Config.h"
 #include "engine/core/TextOutDevice.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/Folders.h"
 #include "engine/files/Resource.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Sprite.h"
@@ -15,7 +17,9 @@
 #include "engine/ui/Language.h"
 #include "game/shell/Hogathlon.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace
@@ -171,11 +175,49 @@ void CHogathlon::OpenLink(const char* pszVariable)
     const char* pszLink = m_pConfig->GetVarString(pszVariable);
     if (pszLink == nullptr)
         pszLink = "";
+    // A document named without a scheme is a file of the player's folder or,
+    // as shipped, of the data folder; the opener gets its absolute path, which
+    // it can never take for one of its options.
+    char szPath[4096];
+    if (!StaticHasScheme(pszLink) && ResolveDocument(pszLink, szPath, sizeof(szPath)))
+        pszLink = szPath;
     // The desktop's opener gets the link as its one argument; no shell ever
     // reads it.
     if (!CDesktop::StaticOpenLink(pszLink) && m_pLog)
         m_pLog->Logf(CTextOutDevice::FORMAT_WARNING,
                      "Could not start \"xdg-open\" for the link \"%s\".\n", pszLink);
+}
+
+int CHogathlon::StaticHasScheme(const char* pszLink)
+{
+    // RFC 3986: a letter, then letters, digits, "+", "-" or ".", then ":".
+    if (!isalpha(static_cast<unsigned char>(pszLink[0])))
+        return 0;
+    const char* p = pszLink + 1;
+    while (isalnum(static_cast<unsigned char>(*p)) || *p == '+' || *p == '-' || *p == '.')
+        ++p;
+    return *p == ':';
+}
+
+int CHogathlon::ResolveDocument(const char* pszName, char* pszDest, unsigned int nSize)
+{
+    if (pszName[0] == '/' || pszName[0] == 0)
+        return 0;
+    char aszDirs[2][4096];
+    int bBase = m_pFileSys->GetBaseDir(aszDirs[0], sizeof(aszDirs[0])) &&
+                CFolders::StaticGetFullPath(aszDirs[0], aszDirs[0], sizeof(aszDirs[0]));
+    int bData = m_pFileSys->GetArchiveDir(aszDirs[1], sizeof(aszDirs[1]));
+    int nLast = -1;
+    for (int i = bBase ? 0 : 1; i < (bData ? 2 : 1); ++i)
+    {
+        if (snprintf(pszDest, nSize, "%s/%s", aszDirs[i], pszName) >= static_cast<int>(nSize))
+            return 0;
+        if (CFolders::StaticFileExists(pszDest))
+            return 1;
+        nLast = i;
+    }
+    // Nowhere to be found: the opener says so about the shipped place.
+    return nLast >= 0;
 }
 
 void CHogathlon::TickEndScreen()

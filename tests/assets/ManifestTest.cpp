@@ -85,6 +85,7 @@ TEST(GameDirectory, TheArchiveListsEveryName)
     EXPECT_EQ(pclose(pPipe), 0);
     for (int i = 0; i < g_nManifestCount; ++i)
         EXPECT_TRUE(listed.count(g_apszManifest[i])) << g_apszManifest[i];
-    for (const char* pszName : {"Trotters.cfg", "Manual.html", "Licence.txt"})
+    EXPECT_TRUE(listed.count("Trotters.cfg")) << "the default configuration ships in the archive";
+    for (const char* pszName : {"Manual.html", "Licence.txt"})
         EXPECT_TRUE(Exists(std::string(TROTTERS_BINARY_DIR) + "/game/" + pszName)) << pszName;
 }

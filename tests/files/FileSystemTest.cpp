@@ -131,6 +131,51 @@ TEST_F(FileSystemTest, LooseFileShadowsArchiveOnlyWithDiskFlag)
     EXPECT_EQ(m_out.m_aeFormats.back(), CTextOutDevice::FORMAT_WARNING);
 }
 
+// The archives of a read-only data folder, the loose files of the player's
+// base directory: the same search order over two folders, and every write
+// lands in the base directory.
+TEST_F(FileSystemTest, ArchivesInAFolderOfTheirOwn)
+{
+    std::filesystem::create_directories(m_dir / "data");
+    std::filesystem::create_directories(m_dir / "player");
+    for (const char* pszArchive : {"a.arc", "b.arc"})
+    {
+        CArchiveBuilder builder;
+        builder.AddFile("which.txt", -1, pszArchive);
+        builder.AddFile("shadowed.txt", -1, "from archive");
+        WriteBytes(m_dir / "data/" + pszArchive, builder.Build());
+    }
+    WriteText(m_dir / "player/shadowed.txt", "loose");
+    WriteText(m_dir / "player/stray.arc", "an archive of the base directory is not read");
+    std::filesystem::current_path(m_dir.Path());
+    ASSERT_EQ(m_fs.Init((m_dir / "player").c_str(), &m_out, "data"), 1)
+        << "a relative archive folder is taken before the base directory is entered";
+    EXPECT_EQ(m_out.m_asMessages.back(), "Archive folder: \"" + (m_dir / "data") + "\"\n");
+    EXPECT_EQ(ReadThrough("which.txt", 31), "b.arc");
+    EXPECT_EQ(ReadThrough("shadowed.txt", 31), "loose");
+    EXPECT_EQ(ReadThrough("shadowed.txt", 16 | 1), "from archive");
+
+    CFileSystem::FILEHANDLE* pOut = m_fs.OpenFile("written.txt", WRITE, 4 | 1);
+    ASSERT_NE(pOut, nullptr);
+    m_fs.WriteFile(pOut, "x", 1);
+    m_fs.CloseFile(pOut);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "player/written.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "data/written.txt"));
+
+    char szDir[4096];
+    ASSERT_EQ(m_fs.GetArchiveDir(szDir, sizeof(szDir)), 1);
+    EXPECT_EQ(std::string(szDir), m_dir / "data");
+    EXPECT_EQ(m_fs.GetArchiveDir(szDir, 4), 0) << "too small";
+    m_fs.Exit();
+
+    EXPECT_EQ(m_fs.Init((m_dir / "player").c_str(), &m_out, "/nonexistent/data"), 0);
+    EXPECT_EQ(m_out.m_asMessages.back(),
+              "Failed opening the archive folder: \"/nonexistent/data\"\n");
+    ASSERT_EQ(m_fs.Init(m_dir.Path().c_str(), &m_out), 1);
+    ASSERT_EQ(m_fs.GetArchiveDir(szDir, sizeof(szDir)), 1);
+    EXPECT_EQ(std::string(szDir), m_dir.Path()) << "without its own folder: the base directory";
+}
+
 TEST_F(FileSystemTest, ArchivesAreSearchedInDescendingNameOrder)
 {
     for (const char* pszArchive : {"a.arc", "c.arc", "b.arc"})

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 // The real program in a virtual X display, driven by real key and mouse
@@ -18,15 +19,29 @@
 // screen. The screenshots land in the build tree's "screens" folder.
 namespace
 {
+// Every file of a folder with its time of last change.
+std::map<std::string, std::filesystem::file_time_type> Snapshot(const std::string& sDir)
+{
+    std::map<std::string, std::filesystem::file_time_type> files;
+    for (const auto& entry : std::filesystem::directory_iterator(sDir))
+        files[entry.path().filename().string()] = entry.last_write_time();
+    return files;
+}
+
+// The game plays the build tree's data folder and keeps the player's files in
+// a fresh player's folder, which its first start sets up.
 TEST(EndToEndTest, TrainingSprintUnderXvfb)
 {
     gametest::CTempDir dir;
-    if (!gametest::InstallShippedGame(dir.Path()))
+    const std::string sDataDir = TROTTERS_BINARY_DIR "/game";
+    if (!std::filesystem::exists(gametest::kShippedArchive))
         GTEST_SKIP() << "the game's data is not built (" << gametest::kShippedArchive << ")";
+    const auto dataBefore = Snapshot(sDataDir);
 
     std::string sCommand = "sh '" TROTTERS_SOURCE_DIR "/tests/game/play-under-xvfb.sh' '" +
-                           std::string(TROTTERS_BINARY_DIR "/bin/Trotters") + "' '" + dir.Path() +
-                           "' '" TROTTERS_BINARY_DIR "/screens' >'" + (dir / "play.txt") + "' 2>&1";
+                           std::string(TROTTERS_BINARY_DIR "/bin/Trotters") + "' '" + sDataDir +
+                           "' '" + dir.Path() + "' '" TROTTERS_BINARY_DIR "/screens' >'" +
+                           (dir / "play.txt") + "' 2>&1";
     int nStatus = std::system(sCommand.c_str());
     std::ifstream play(dir / "play.txt");
     std::string sPlay((std::istreambuf_iterator<char>(play)), std::istreambuf_iterator<char>());
@@ -35,10 +50,13 @@ TEST(EndToEndTest, TrainingSprintUnderXvfb)
     ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << sPlay;
     EXPECT_EQ(std::string::npos, sPlay.find("did not quit")) << "the end screen quits: " << sPlay;
     EXPECT_NE(std::string::npos, sPlay.find("game exited with 0")) << sPlay;
+    EXPECT_TRUE(dataBefore == Snapshot(sDataDir)) << "the game wrote nothing into its data folder";
 
     std::ifstream in(dir / "Trotters.log");
     std::string sLog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(0u, sLog.find("**** Trotters V1.0 [")) << "the log starts with the start line";
+    EXPECT_NE(std::string::npos, sLog.find("Trotters.cfg\" from the shipped default.\n"))
+        << "the first start made the player's settings: " << sLog;
     const std::string sEnd = "**** Trotters terminated with code 0 ****\n";
     ASSERT_GE(sLog.size(), sEnd.size());
     EXPECT_EQ(sEnd, sLog.substr(sLog.size() - sEnd.size())) << "and ends with the end line";

@@ -16,7 +16,7 @@
 
 using namespace gametest;
 
-IMPLEMENT_CLASS_ORDERED(gametest::CScriptedGame, CHogathlon, CLASS_ORDER_PROGRAM + 200);
+IMPLEMENT_CLASS(gametest::CScriptedGame, CHogathlon);
 
 namespace
 {
@@ -444,7 +444,12 @@ TEST_F(GameFlowTest, LinkButtonOpensTheLinkAsOneArgumentAndQuits)
         if (sArgs.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(std::string(pszLink) + "|", sArgs) << "the link is the opener's one argument";
+    // A document without a scheme goes to the opener as an absolute path.
+    const std::string sExpected = std::string(pszLink) + "|";
+    ASSERT_GT(sArgs.size(), sExpected.size()) << sArgs;
+    EXPECT_EQ('/', sArgs[0]) << sArgs;
+    EXPECT_EQ("/" + sExpected, sArgs.substr(sArgs.size() - sExpected.size() - 1))
+        << "the link is the opener's one argument";
     EXPECT_FALSE(std::filesystem::exists(m_dir / "pwned")) << "no shell read the link";
 }
 } // namespace

@@ -19,6 +19,8 @@
 
 using namespace gametest;
 
+typedef std::vector<CScriptedGame::STEP> STEPS;
+
 // The menu screens pixel for pixel: the game's frame is compared with the
 // same screen drawn here from its description (background, buttons, caption,
 // ticker and texts at their places) with the game's own pictures and fonts.
@@ -150,9 +152,23 @@ TEST_F(GameFlowTest, ModeScreenIsDrawnAsDescribed)
     });
 }
 
-TEST_F(GameFlowTest, TrainingResultsAreDrawnAsDescribed)
+// The practice results of the hurdles as described, with the score line and
+// the ticker given.
+void PracticeResults(CScriptedGame& game, CReference& ref, const char* pszScore,
+                     const char* pszTicker)
 {
-    Play({
+    ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
+    ref.Table(game.GetHighscores()->GetSportTable(SPORT_HURDLE));
+    ref.Text(game.GetFontNorm(), pszScore, 0, 380, 800, 600, 0x42);
+    ref.Caption(game.SportName(SPORT_HURDLE));
+    ref.Ticker(pszTicker);
+    ref.Items({9, 10});
+}
+
+// A practice of the hurdles that scores nScore, up to its results.
+STEPS PracticeHurdles(int nScore)
+{
+    return {
         Wait(3),
         Do(
             [](CScriptedGame& game)
@@ -162,26 +178,131 @@ TEST_F(GameFlowTest, TrainingResultsAreDrawnAsDescribed)
                 game.StartRun();
             }),
         Wait(5),
-        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 4321; }),
+        Do([=](CScriptedGame& game) { game.GetContest()->m_Score = nScore; }),
         Key(kKeyEscape),
         Until([](CScriptedGame& game) { return game.GetState() == CHogathlon::STATE_RESULTS; }),
         Wait(3),
+    };
+}
+
+TEST_F(GameFlowTest, TrainingResultsAreDrawnAsDescribed)
+{
+    STEPS aSteps = PracticeHurdles(4321);
+    aSteps.push_back(
         SameAs("the practice results",
                [](CScriptedGame& game, CReference& ref)
                {
-                   ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
-                   ref.Table(game.GetHighscores()->GetSportTable(SPORT_HURDLE));
-                   char szScore[64];
-                   snprintf(szScore, sizeof(szScore), "Your score: %d points", 4321);
-                   ref.Text(game.GetFontNorm(), szScore, 0, 380, 800, 600, 0x42);
-                   ref.Caption(game.SportName(SPORT_HURDLE));
                    int nRank = game.GetLastRank();
                    std::string sRank = "Great! You are number " + std::to_string(nRank) + "!";
-                   ref.Ticker(nRank == -1  ? ref.Lang("menu_results_scroller_no_entry")
-                              : nRank == 1 ? ref.Lang("menu_results_scroller_first")
-                                           : sRank.c_str());
+                   PracticeResults(game, ref, "Your score: 4321 points",
+                                   nRank == -1  ? ref.Lang("menu_results_scroller_no_entry")
+                                   : nRank == 1 ? ref.Lang("menu_results_scroller_first")
+                                                : sRank.c_str());
+               }));
+    Play(aSteps);
+}
+
+TEST_F(GameFlowTest, ConversionsInAnEditedLanguageFileAreDrawnAsTheyStand)
+{
+    // Texts edited by hand: printf would read names that are not there and
+    // write through "%n". They go over the loaded texts, which are longer.
+    auto edit = [](CScriptedGame& game, const char* pszKey, const char* pszText)
+    {
+        char* pszOld = const_cast<char*>(game.GetLanguage()->FindTextA(pszKey));
+        ASSERT_NE(nullptr, pszOld) << pszKey;
+        ASSERT_LE(strlen(pszText), strlen(pszOld)) << pszKey;
+        strcpy(pszOld, pszText);
+    };
+    STEPS aSteps = {Do(
+        [=](CScriptedGame& game)
+        {
+            edit(game, "menu_results_score", "%s%s%n points %d %d");
+            edit(game, "menu_results_scroller_entry", "%s number %d%n%%");
+            game.GetHighscores()->InsertSportScore("Top", SPORT_HURDLE, 4000000000u);
+        })};
+    for (const CScriptedGame::STEP& step : PracticeHurdles(3000000))
+        aSteps.push_back(step);
+    aSteps.push_back(SameAs("the edited texts",
+                            [](CScriptedGame& game, CReference& ref)
+                            {
+                                ASSERT_EQ(2, game.GetLastRank());
+                                PracticeResults(game, ref, "%s%s%n points 3000000 %d",
+                                                "%s number 2%n%");
+                            }));
+    Play(aSteps);
+}
+} // namespace
+
+namespace
+{
+// The standings of player 0 as described, with the ticker given.
+void Standings(CScriptedGame& game, CReference& ref, const char* pszTicker)
+{
+    ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
+    for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
+    {
+        ref.Text(game.GetFontNorm(), game.SportName(i), 100, 100 + 30 * i, 700, 600, 0x49);
+        ref.Text(game.GetFontNorm(), std::to_string(game.GetPlayer(0).m_anScores[i]).c_str(), 100,
+                 100 + 30 * i, 700, 600, 0x44);
+    }
+    ref.Caption(game.GetPlayer(0).GetName());
+    ref.Ticker(pszTicker);
+    ref.Items({11, 12});
+}
+
+STEPS ScoreAndLeave(int nScore)
+{
+    return {
+        Until([](CScriptedGame& game) { return game.GetState() == CHogathlon::STATE_CONTEST; }),
+        Wait(5),
+        Do([=](CScriptedGame& game) { game.GetContest()->m_Score = nScore; }),
+        Key(kKeyEscape),
+        Until([](CScriptedGame& game) { return game.GetState() == CHogathlon::STATE_PRELIMINARY; }),
+        Wait(3),
+    };
+}
+
+TEST_F(GameFlowTest, OnePlayerRunShowsItsTotalAndNoNextSportAtTheEnd)
+{
+    STEPS aStart = {
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                game.SetMode(CHogathlon::MODE_SINGLEPLAYER);
+                game.GetNameEdit()->SetWindowTextA("Pinky");
+                game.StartRun();
+            }),
+    };
+    STEPS aFirst = {
+        SameAs("the standings after the first sport", [](CScriptedGame& game, CReference& ref)
+               { Standings(game, ref, ref.Lang("menu_preliminary_scroller")); }),
+        Do([](CScriptedGame& game) { game.SetTurn(1, 0, SPORT_JAVELIN); }),
+        Key(kKeyEscape), // on to the hammer
+    };
+    STEPS aLast = {
+        SameAs("the standings after the last sport", [](CScriptedGame& game, CReference& ref)
+               { Standings(game, ref, "All seven sports done! Click Next!"); }),
+        Key(kKeyEscape), // to the award
+        Wait(2),
+        Key(kKeyEscape), // to the results
+        Wait(3),
+        SameAs("the one-player results",
+               [](CScriptedGame& game, CReference& ref)
+               {
+                   ASSERT_EQ(1, game.GetLastRank());
+                   ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
+                   ref.Table(game.GetHighscores()->GetOverallTable());
+                   ref.Text(game.GetFontNorm(), "Your total: 5500000 points", 0, 380, 800, 600,
+                            0x42);
+                   ref.Caption(game.ModeName(CHogathlon::MODE_SINGLEPLAYER));
+                   ref.Ticker(ref.Lang("menu_results_scroller_first"));
                    ref.Items({9, 10});
                }),
-    });
+    };
+    STEPS aSteps = aStart;
+    for (const STEPS& a : {ScoreAndLeave(500000), aFirst, ScoreAndLeave(5000000), aLast})
+        aSteps.insert(aSteps.end(), a.begin(), a.end());
+    Play(aSteps);
 }
 } // namespace

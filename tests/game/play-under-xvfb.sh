@@ -4,13 +4,15 @@
 # results, back to the main screen, the exit question, the end screen, quit.
 # A screenshot of each screen goes to the output folder.
 #
-# usage: play-under-xvfb.sh TROTTERS GAMEDIR OUTDIR
-# Exit code 77 when Xvfb cannot be started (the caller skips), 0 when the
-# script ran to its end (the caller checks what the game left behind).
+# usage: play-under-xvfb.sh TROTTERS DATADIR USERDIR OUTDIR
+# The game reads its data from DATADIR and keeps the player's files in
+# USERDIR. Exit code 77 when Xvfb cannot be started (the caller skips), 0 when
+# the script ran to its end (the caller checks what the game left behind).
 set -u
 TROTTERS=$1
-GAMEDIR=$2
-OUT=$3
+DATADIR=$2
+USERDIR=$3
+OUT=$4
 mkdir -p "$OUT"
 
 for tool in Xvfb xdotool import; do
@@ -51,10 +53,11 @@ until xdotool getdisplaygeometry >/dev/null 2>&1; do
     sleep 0.1
 done
 
-cd "$GAMEDIR"
 # A real window on the virtual display, whatever video driver the caller
-# chose for itself; no sound card is needed.
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$TROTTERS" &
+# chose for itself; no sound card is needed. The game is started from another
+# folder: where it reads and writes depends on its options only.
+cd /
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$TROTTERS" --data-dir "$DATADIR" --user-dir "$USERDIR" &
 GAME=$!
 WID=$(timeout 15 xdotool search --sync --onlyvisible --pid $GAME 2>/dev/null | head -1)
 if [ -z "$WID" ]; then

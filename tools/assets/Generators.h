@@ -15,6 +15,8 @@ int GenerateRunAnimations(CWriter& writer);
 int GenerateSceneAnimations(CWriter& writer);
 int GenerateScreens(CWriter& writer);
 int GenerateDisplay(CWriter& writer);
+// The desktop's icons of the game, outside the archive.
+int GenerateIcons(CWriter& writer);
 
 // PNG sheets of every sprite and mock-ups of the screens.
 int WritePreview(const std::string& strDir);

@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     bOk &= GenerateScreens(writer);
     bOk &= GenerateDisplay(writer);
     bOk &= GenerateSounds(writer);
+    bOk &= GenerateIcons(writer);
     bOk &= CheckManifest(writer);
     if (!strPreview.empty())
         bOk &= WritePreview(strPreview);
