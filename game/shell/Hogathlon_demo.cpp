@@ -10,6 +10,7 @@
 // same press does not also act on the menu.
 
 #include "engine/command/Config.h"
+#include "engine/core/TextOutDevice.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/input/InputDeviceScript.h"
 #include "engine/sound/SoundDevice.h"
@@ -77,6 +78,9 @@ void CHogathlon::StartDemo()
     m_nMode = MODE_TRAINING;
     m_nCurrentPlayer = 0;
     SetSport(rand() % SPORTS);
+    if (m_pLog)
+        m_pLog->Logf(CTextOutDevice::FORMAT_INFO, "Demo of \"%s\".\n",
+                     m_pSportClass ? m_pSportClass->GetName() : "");
     SetState(STATE_CONTEST, m_pSportClass);
     // A sport that could not start is back on the menu.
     if (m_nState != STATE_CONTEST)
@@ -86,7 +90,11 @@ void CHogathlon::StartDemo()
 int CHogathlon::TickDemo()
 {
     if (m_pDemoDevice->HasWatchedInput())
+    {
         m_bDemoOver = 1;
+        if (m_pLog)
+            m_pLog->Logf(CTextOutDevice::FORMAT_INFO, "Demo ended by the player.\n");
+    }
     if (!m_bDemoOver)
         return 0;
     EndDemo();
