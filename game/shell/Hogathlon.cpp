@@ -67,6 +67,7 @@ CHogathlon::CHogathlon(int bKids)
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);
+    m_nAwardStart = 0;
     m_szTicker[0] = '\0';
     for (CSprite*& pBackground : m_apBackground)
         pBackground = nullptr;

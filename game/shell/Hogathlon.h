@@ -20,6 +20,7 @@
 #include "engine/core/Rect.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Menu.h"
+#include "game/shell/Ceremony.h"
 #include "game/shell/MenuScreen.h"
 #include "game/shell/Player.h"
 
@@ -121,6 +122,16 @@ public:
     CMenu* GetResultsMenu() const { return m_pResultsMenu; }
     CEdit* GetNameEdit() const { return m_pNameEdit; }
     CEdit* GetPlayerEdit(int i) const { return m_pPlayerEdit[i]; }
+    // The ceremony's pictures while a results screen is up, and the seconds
+    // since the award screen was entered (which move them).
+    const CCeremony& GetCeremony() const { return m_Ceremony; }
+    float AwardSeconds() const;
+    // The medal a sport's score earns by its rating (2 gold, 1 silver, 0
+    // bronze), -1 for no score.
+    int MedalOf(int nSport, unsigned int nScore) const;
+    // The party's players by total, best first (equal totals in the order of
+    // the names); their count.
+    int RankPlayers(int* anOrder) const;
 
 protected:
     // The menu screens: generic drawing and input over the screen table.
@@ -167,6 +178,9 @@ protected:
     void TickHighscores();
     void DrawAward();
     void DrawRanking();
+    // The ceremony's pictures for the results screen about to show: the
+    // medals on every one, the podium and the fanfare on the award.
+    void EnterCeremony(int nState);
     void MoveNameFocus(int nDelta);
     static int StaticInRect(const RECT& rc, POINT pt);
     void EnteredFromModes(int nItem);
@@ -222,6 +236,8 @@ protected:
     CClass* m_pSportClass;
     CContest* m_pContest;
     Player m_Players[PLAYERS_MAX];
+    CCeremony m_Ceremony;
+    int64_t m_nAwardStart;
     int m_nPlayerCount;
     int m_nCurrentPlayer;
     int m_nLastRank;

@@ -37,6 +37,7 @@ void CHogathlon::SetState(int nState, CClass* pContestClass)
         CDesktop::StaticShowCursor(1);
     }
 
+    EnterCeremony(nState);
     switch (nState)
     {
     case STATE_RESULTS:

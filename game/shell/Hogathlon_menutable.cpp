@@ -292,8 +292,11 @@ void CHogathlon::DrawStandings()
     for (int i = 0; i < SPORT_COUNT; ++i)
     {
         DrawText(m_pFontNorm, SportName(i), 100, 100 + 30 * i, 700, 600, TEXT_LEFT);
-        snprintf(szNumber, sizeof(szNumber), "%u", m_Players[m_nCurrentPlayer].m_anScores[i]);
+        unsigned int nScore = m_Players[m_nCurrentPlayer].m_anScores[i];
+        snprintf(szNumber, sizeof(szNumber), "%u", nScore);
         DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, TEXT_RIGHT);
+        // The medal the score earns, beside it.
+        m_Ceremony.DrawMedal(m_pRenderDevice, 708, 100 + 30 * i - 4, MedalOf(i, nScore));
     }
 }
 
@@ -301,38 +304,35 @@ void CHogathlon::DrawAward()
 {
     if (m_nMode == MODE_MULTIPLAYER)
     {
+        m_Ceremony.DrawPodium(m_pRenderDevice, AwardSeconds());
         DrawRanking();
         return;
     }
+    // The champion on the podium with the trophy, the total above.
+    m_Ceremony.DrawChampion(m_pRenderDevice, AwardSeconds());
     const char* pszFormat = m_pLanguage->FindTextA("menu_results_total");
     char szTotal[64];
     FormatText(szTotal, sizeof(szTotal), pszFormat, {m_Players[0].GetTotal()});
-    DrawText(m_pFontNorm, szTotal, 0, 380, 800, 600, TEXT_CENTRED);
+    DrawText(m_pFontNorm, szTotal, 0, 100, 800, 600, TEXT_CENTRED);
 }
 
 void CHogathlon::DrawRanking()
 {
-    // Every player of the party by total, best first; equal totals keep the
-    // order of the names.
+    // Every player of the party by total, best first, in two columns above
+    // the podium, each with their colours.
     int anOrder[PLAYERS_MAX];
-    int nCount = m_nPlayerCount < PLAYERS_MAX ? m_nPlayerCount : PLAYERS_MAX;
-    for (int i = 0; i < nCount; ++i)
-    {
-        int j = i;
-        for (; j > 0 && m_Players[anOrder[j - 1]].GetTotal() < m_Players[i].GetTotal(); --j)
-            anOrder[j] = anOrder[j - 1];
-        anOrder[j] = i;
-    }
+    int nCount = RankPlayers(anOrder);
     char szText[64];
     for (int i = 0; i < nCount; ++i)
     {
         const Player& player = m_Players[anOrder[i]];
-        int y = 100 + 30 * i;
+        int x = i < 4 ? 60 : 420, y = 100 + 30 * (i % 4);
+        CPlayerColours::StaticDrawBadge(m_pRenderDevice, x, y - 4, anOrder[i]);
         snprintf(szText, sizeof(szText), "%d.", i + 1);
-        DrawText(m_pFontNorm, szText, 100, y, 700, 600, TEXT_LEFT);
-        DrawText(m_pFontNorm, player.GetName(), 150, y, 700, 600, TEXT_LEFT);
+        DrawText(m_pFontNorm, szText, x + 34, y, x + 320, 600, TEXT_LEFT);
+        DrawText(m_pFontNorm, player.GetName(), x + 66, y, x + 320, 600, TEXT_LEFT);
         snprintf(szText, sizeof(szText), "%u", player.GetTotal());
-        DrawText(m_pFontNorm, szText, 100, y, 700, 600, TEXT_RIGHT);
+        DrawText(m_pFontNorm, szText, x + 34, y, x + 320, 600, TEXT_RIGHT);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/Surface.h"
 #include "engine/ui/Language.h"
 #include "game/contests/Contest.h"
+#include "game/contests/PlayerColours.h"
 #include "game/shell/HighscoreTable.h"
 #include "game/shell/SportTable.h"
 #include "tests/game/GameFlow.h"
@@ -244,8 +245,11 @@ void Standings(CScriptedGame& game, CReference& ref, const char* pszTicker)
     for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
     {
         ref.Text(game.GetFontNorm(), game.SportName(i), 100, 100 + 30 * i, 700, 600, 0x49);
-        ref.Text(game.GetFontNorm(), std::to_string(game.GetPlayer(0).m_anScores[i]).c_str(), 100,
-                 100 + 30 * i, 700, 600, 0x44);
+        unsigned int nScore = game.GetPlayer(0).m_anScores[i];
+        ref.Text(game.GetFontNorm(), std::to_string(nScore).c_str(), 100, 100 + 30 * i, 700, 600,
+                 0x44);
+        game.GetCeremony().DrawMedal(game.GetRenderDevice(), 708, 100 + 30 * i - 4,
+                                     game.MedalOf(i, nScore));
     }
     ref.Caption(game.GetPlayer(0).GetName());
     ref.Ticker(pszTicker);
@@ -403,15 +407,26 @@ TEST_F(GameFlowTest, APartyEndsWithTheRankingOfAllPlayers)
                [](CScriptedGame& game, CReference& ref)
                {
                    ASSERT_EQ(CHogathlon::STATE_AWARD, game.GetState());
+                   EXPECT_TRUE(game.GetCeremony().IsComplete())
+                       << "the podium, its pigs, the fanfare";
                    CFont* pFont = game.GetFontNorm();
                    ref.Begin(nullptr);
+                   // The podium with the first three (the ceremony's own
+                   // drawing), then every player's place, colours, name and
+                   // total in two columns above it.
+                   game.GetCeremony().DrawPodium(game.GetRenderDevice(), game.AwardSeconds());
                    const char* const apszRows[3][3] = {
                        {"1.", "Bob", "300"}, {"2.", "Cy", "200"}, {"3.", "Ann", "100"}};
                    for (int i = 0; i < 3; ++i)
                    {
-                       ref.Text(pFont, apszRows[i][0], 100, 100 + 30 * i, 700, 600, 0x49);
-                       ref.Text(pFont, apszRows[i][1], 150, 100 + 30 * i, 700, 600, 0x49);
-                       ref.Text(pFont, apszRows[i][2], 100, 100 + 30 * i, 700, 600, 0x44);
+                       int y = 100 + 30 * i, nPlayer = 0;
+                       while (nPlayer < game.GetPlayerCount() - 1 &&
+                              strcmp(game.GetPlayer(nPlayer).GetName(), apszRows[i][1]) != 0)
+                           ++nPlayer;
+                       CPlayerColours::StaticDrawBadge(game.GetRenderDevice(), 60, y - 4, nPlayer);
+                       ref.Text(pFont, apszRows[i][0], 94, y, 380, 600, 0x49);
+                       ref.Text(pFont, apszRows[i][1], 126, y, 380, 600, 0x49);
+                       ref.Text(pFont, apszRows[i][2], 94, y, 380, 600, 0x44);
                    }
                    ref.Caption(ref.Lang("menu_award_caption"));
                    ref.Items({14});

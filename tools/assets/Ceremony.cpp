@@ -202,15 +202,17 @@ int WriteConfetti(CWriter& w)
     return WriteSprite(w, std::move(pSheet));
 }
 
-// Gold, silver and bronze, 40 x 52, drawn where the game places them.
+// Gold, silver and bronze, 24 x 30 (a row of text high), drawn where the
+// game places them.
 int WriteMedals(CWriter& w)
 {
     auto pSheet = std::make_unique<CSpriteSheet>(kUI + "Medals.spr", 1);
     for (int m = 0; m < 3; ++m)
     {
-        pSheet->AddWhole(0, 0, 40, 52,
+        pSheet->AddWhole(0, 0, 24, 30,
                          [m](cairo_t* cr)
                          {
+                             cairo_scale(cr, 0.6, 30.0 / 52);
                              static const int kRibbons[3] = {0x1E88E5, 0xE53935, 0x43A047};
                              cairo_move_to(cr, 8, 2);
                              cairo_line_to(cr, 18, 24);
