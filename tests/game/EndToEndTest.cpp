@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // The real program in a virtual X display, driven by real key and mouse
 // events (tests/game/play-under-xvfb.sh): from the main screen through a
@@ -26,6 +31,86 @@ std::map<std::string, std::filesystem::file_time_type> Snapshot(const std::strin
     for (const auto& entry : std::filesystem::directory_iterator(sDir))
         files[entry.path().filename().string()] = entry.last_write_time();
     return files;
+}
+
+// The adjacent string literals from s[i] on, joined and unescaped; empty when
+// s[i] starts no literal.
+std::string LiteralAt(const std::string& s, size_t i)
+{
+    std::string sText;
+    for (;;)
+    {
+        while (i < s.size() && isspace(static_cast<unsigned char>(s[i])))
+            ++i;
+        if (i >= s.size() || s[i] != '"')
+            return sText;
+        for (++i; i < s.size() && s[i] != '"'; ++i)
+        {
+            if (s[i] == '\\' && i + 1 < s.size())
+                sText += s[++i] == 'n' ? '\n' : s[i];
+            else
+                sText += s[i];
+        }
+        ++i;
+    }
+}
+
+// The texts that the engine's and the game's sources log with FORMAT_WARNING
+// or FORMAT_ERROR: the literal that follows the format, one entry per call.
+std::vector<std::string> WarningTexts()
+{
+    std::vector<std::string> asTexts;
+    for (const char* pszTree : {TROTTERS_SOURCE_DIR "/engine", TROTTERS_SOURCE_DIR "/game"})
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(pszTree))
+        {
+            if (entry.path().extension() != ".cpp")
+                continue;
+            std::ifstream in(entry.path());
+            std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            static const std::regex mark("FORMAT_(WARNING|ERROR)\\s*,");
+            for (std::sregex_iterator it(s.begin(), s.end(), mark), end; it != end; ++it)
+            {
+                std::string sText =
+                    LiteralAt(s, static_cast<size_t>(it->position(0) + it->length(0)));
+                if (!sText.empty())
+                    asTexts.push_back(sText);
+            }
+        }
+    }
+    return asTexts;
+}
+
+// Each line of those texts as a pattern that matches the start of a log
+// line, every printf conversion standing for any text. Lines with too little
+// of their own text to tell them apart are left out.
+std::vector<std::regex> WarningPatterns()
+{
+    static const std::regex conversion("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|z)?[a-zA-Z]");
+    static const std::regex special("[\\\\^$.|?*+()\\[\\]{}]");
+    std::vector<std::regex> aPatterns;
+    for (const std::string& sText : WarningTexts())
+    {
+        std::istringstream lines(sText);
+        std::string sLine;
+        while (std::getline(lines, sLine))
+        {
+            std::string sPlain = std::regex_replace(sLine, conversion, "");
+            if (sPlain.size() < 8)
+                continue;
+            std::string sPattern;
+            std::smatch m;
+            std::string sRest = sLine;
+            while (std::regex_search(sRest, m, conversion))
+            {
+                sPattern += std::regex_replace(m.prefix().str(), special, "\\$&") + ".*";
+                sRest = m.suffix().str();
+            }
+            sPattern += std::regex_replace(sRest, special, "\\$&");
+            aPatterns.emplace_back("^" + sPattern);
+        }
+    }
+    return aPatterns;
 }
 
 // The game plays the build tree's data folder and keeps the player's files in
@@ -60,6 +145,24 @@ TEST(EndToEndTest, TrainingSprintUnderXvfb)
     const std::string sEnd = "**** Trotters terminated with code 0 ****\n";
     ASSERT_GE(sLog.size(), sEnd.size());
     EXPECT_EQ(sEnd, sLog.substr(sLog.size() - sEnd.size())) << "and ends with the end line";
+    const std::vector<std::regex> aWarnings = WarningPatterns();
+    auto IsWarning = [&](const std::string& sLine)
+    {
+        for (const std::regex& warning : aWarnings)
+        {
+            if (std::regex_search(sLine, warning))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(IsWarning("File not found: \"Data/none.tga\"")) << "the check knows a warning";
+    ASSERT_TRUE(IsWarning("Could not initialize sound device.")) << "and an error";
+    // A first start has no highscores yet, and the file system says so.
+    const std::string sFirstStart = "File not found: \"Trotters.hsc\"";
+    std::istringstream logLines(sLog);
+    for (std::string sLine; std::getline(logLines, sLine);)
+        EXPECT_FALSE(sLine != sFirstStart && IsWarning(sLine))
+            << "a warning or an error in the log: " << sLine;
 
     gametest::CKeepWorkingDir cwd;
     CFileSystem fs;
