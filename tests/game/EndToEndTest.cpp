@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,49 +67,79 @@ std::vector<std::string> WarningTexts()
                 continue;
             std::ifstream in(entry.path());
             std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            static const std::regex mark("FORMAT_(WARNING|ERROR)\\s*,");
-            for (std::sregex_iterator it(s.begin(), s.end(), mark), end; it != end; ++it)
+            for (const char* pszMark : {"FORMAT_WARNING", "FORMAT_ERROR"})
             {
-                std::string sText =
-                    LiteralAt(s, static_cast<size_t>(it->position(0) + it->length(0)));
-                if (!sText.empty())
-                    asTexts.push_back(sText);
+                for (size_t n = s.find(pszMark); n != std::string::npos; n = s.find(pszMark, n + 1))
+                {
+                    size_t i = n + strlen(pszMark);
+                    while (i < s.size() && isspace(static_cast<unsigned char>(s[i])))
+                        ++i;
+                    std::string sText = i < s.size() && s[i] == ',' ? LiteralAt(s, i + 1) : "";
+                    if (!sText.empty())
+                        asTexts.push_back(sText);
+                }
             }
         }
     }
     return asTexts;
 }
 
-// Each line of those texts as a pattern that matches the start of a log
-// line, every printf conversion standing for any text. Lines with too little
-// of their own text to tell them apart are left out.
-std::vector<std::regex> WarningPatterns()
+// One line of a warning text as the literal pieces between its printf
+// conversions ("%%" is a literal "%").
+typedef std::vector<std::string> PIECES;
+PIECES PiecesOf(const std::string& sLine)
 {
-    static const std::regex conversion("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|z)?[a-zA-Z]");
-    static const std::regex special("[\\\\^$.|?*+()\\[\\]{}]");
-    std::vector<std::regex> aPatterns;
+    PIECES asPieces(1);
+    for (size_t i = 0; i < sLine.size(); ++i)
+    {
+        if (sLine[i] != '%' || i + 1 >= sLine.size() || sLine[i + 1] == '%')
+        {
+            asPieces.back() += sLine[i];
+            i += sLine[i] == '%' ? 1 : 0;
+            continue;
+        }
+        for (++i; i < sLine.size() && strchr("-+ #0123456789.*hlz", sLine[i]); ++i)
+            ;
+        asPieces.emplace_back();
+    }
+    return asPieces;
+}
+
+// A log line is that text when it starts with the first piece and holds the
+// others in order after it.
+bool IsLineOf(const PIECES& asPieces, const std::string& sLine)
+{
+    if (sLine.compare(0, asPieces[0].size(), asPieces[0]) != 0)
+        return false;
+    size_t nAt = asPieces[0].size();
+    for (size_t i = 1; i < asPieces.size(); ++i)
+    {
+        nAt = sLine.find(asPieces[i], nAt);
+        if (nAt == std::string::npos)
+            return false;
+        nAt += asPieces[i].size();
+    }
+    return true;
+}
+
+// Every line of those texts with enough text of its own to be told apart.
+std::vector<PIECES> WarningLines()
+{
+    std::vector<PIECES> aLines;
     for (const std::string& sText : WarningTexts())
     {
         std::istringstream lines(sText);
-        std::string sLine;
-        while (std::getline(lines, sLine))
+        for (std::string sLine; std::getline(lines, sLine);)
         {
-            std::string sPlain = std::regex_replace(sLine, conversion, "");
-            if (sPlain.size() < 8)
-                continue;
-            std::string sPattern;
-            std::smatch m;
-            std::string sRest = sLine;
-            while (std::regex_search(sRest, m, conversion))
-            {
-                sPattern += std::regex_replace(m.prefix().str(), special, "\\$&") + ".*";
-                sRest = m.suffix().str();
-            }
-            sPattern += std::regex_replace(sRest, special, "\\$&");
-            aPatterns.emplace_back("^" + sPattern);
+            PIECES asPieces = PiecesOf(sLine);
+            size_t nOwn = 0;
+            for (const std::string& sPiece : asPieces)
+                nOwn += sPiece.size();
+            if (nOwn >= 8)
+                aLines.push_back(asPieces);
         }
     }
-    return aPatterns;
+    return aLines;
 }
 
 // The game plays the build tree's data folder and keeps the player's files in
@@ -145,12 +174,12 @@ TEST(EndToEndTest, TrainingSprintUnderXvfb)
     const std::string sEnd = "**** Trotters terminated with code 0 ****\n";
     ASSERT_GE(sLog.size(), sEnd.size());
     EXPECT_EQ(sEnd, sLog.substr(sLog.size() - sEnd.size())) << "and ends with the end line";
-    const std::vector<std::regex> aWarnings = WarningPatterns();
+    const std::vector<PIECES> aWarnings = WarningLines();
     auto IsWarning = [&](const std::string& sLine)
     {
-        for (const std::regex& warning : aWarnings)
+        for (const PIECES& warning : aWarnings)
         {
-            if (std::regex_search(sLine, warning))
+            if (IsLineOf(warning, sLine))
                 return true;
         }
         return false;
