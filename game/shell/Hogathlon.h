@@ -146,6 +146,7 @@ protected:
     const char* PlayerName();
     const char* ResultsCaption();
     const char* ResultsTicker();
+    const char* StandingsTicker();
     // The screens' own texts and fields.
     void DrawHighscores();
     void DrawHelpTexts();
@@ -185,6 +186,7 @@ protected:
     int ResolveDocument(const char* pszName, char* pszDest, unsigned int nSize);
 
     CSprite* LoadSprite(const char* pszName);
+    int CheckMenus();
     CSurface* LoadSurface(const char* pszName);
     CEdit* CreateNameField(int nTop);
     void DrawSpriteFrames(CSprite* pSprite, unsigned int nFlags);
