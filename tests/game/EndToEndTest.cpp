@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -186,12 +187,19 @@ TEST(EndToEndTest, TrainingSprintUnderXvfb)
     };
     ASSERT_TRUE(IsWarning("File not found: \"Data/none.tga\"")) << "the check knows a warning";
     ASSERT_TRUE(IsWarning("Could not initialize sound device.")) << "and an error";
-    // A first start has no highscores yet, and the file system says so.
-    const std::string sFirstStart = "File not found: \"Trotters.hsc\"";
+    // The two warnings this run is bound to give: a first start has no
+    // highscores yet, and the test plays on SDL's dummy audio driver.
+    const std::string asExpected[] = {
+        "File not found: \"Trotters.hsc\"",
+        "Sound output:           none, playing silently (SDL's dummy audio driver)"};
     std::istringstream logLines(sLog);
     for (std::string sLine; std::getline(logLines, sLine);)
-        EXPECT_FALSE(sLine != sFirstStart && IsWarning(sLine))
+    {
+        bool bExpected =
+            std::find(std::begin(asExpected), std::end(asExpected), sLine) != std::end(asExpected);
+        EXPECT_FALSE(!bExpected && IsWarning(sLine))
             << "a warning or an error in the log: " << sLine;
+    }
 
     gametest::CKeepWorkingDir cwd;
     CFileSystem fs;
