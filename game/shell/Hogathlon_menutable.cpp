@@ -218,9 +218,13 @@ void CHogathlon::DrawNames()
     for (int k = 0; k < PLAYERS_MAX; ++k)
     {
         m_pPlayerEdit[k]->OnDraw(m_pRenderDevice);
-        // Each player's colours beside their name, as their pig will wear them.
-        CPlayerColours::StaticDrawBadge(m_pRenderDevice, 250 - CPlayerColours::BADGE_WIDTH - 8,
-                                        170 + 40 * k, k);
+        // Each player's colours at the end of their name field, as their
+        // pig will wear them.
+        RECT rc;
+        m_pPlayerEdit[k]->GetWindowRect(rc);
+        CPlayerColours::StaticDrawBadge(
+            m_pRenderDevice, rc.right - CPlayerColours::BADGE_WIDTH - 2,
+            rc.top + (rc.bottom - rc.top - CPlayerColours::BADGE_HEIGHT) / 2, k);
     }
 }
 
