@@ -57,6 +57,13 @@ CCeremony::~CCeremony()
     Unload();
 }
 
+int CCeremony::LoadMedals(CFileSystem* pFileSys, CRenderDevice* pDevice)
+{
+    Unload();
+    m_pMedals = LoadSprite(pFileSys, pDevice, "Data/Surfaces/UI/Medals.spr", 0);
+    return m_pMedals != nullptr;
+}
+
 int CCeremony::Load(CFileSystem* pFileSys, CRenderDevice* pDevice, CSoundDevice* pSound,
                     const int* anPlayers)
 {

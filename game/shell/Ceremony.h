@@ -27,6 +27,9 @@ public:
     // 1 when every file loaded.
     int Load(CFileSystem* pFileSys, CRenderDevice* pDevice, CSoundDevice* pSound,
              const int* anPlayers);
+    // Only the medals, for the screens between the sports: the rest is big
+    // and waits for the award.
+    int LoadMedals(CFileSystem* pFileSys, CRenderDevice* pDevice);
     void Unload();
     // 1 while every picture and the fanfare of the last Load are held.
     int IsComplete() const { return m_bComplete; }

@@ -16,9 +16,14 @@ void CHogathlon::EnterCeremony(int nState)
         m_Ceremony.Unload();
         return;
     }
+    if (nState != STATE_AWARD)
+    {
+        m_Ceremony.LoadMedals(GetFileSys(), m_pRenderDevice);
+        return;
+    }
     // A party's first three stand on the podium in their own colours.
     int anPlaces[3] = {-1, -1, -1};
-    if (nState == STATE_AWARD && m_nMode == MODE_MULTIPLAYER)
+    if (m_nMode == MODE_MULTIPLAYER)
     {
         int anOrder[PLAYERS_MAX];
         int nCount = RankPlayers(anOrder);
@@ -26,11 +31,8 @@ void CHogathlon::EnterCeremony(int nState)
             anPlaces[i] = anOrder[i];
     }
     m_Ceremony.Load(GetFileSys(), m_pRenderDevice, m_pSoundDevice, anPlaces);
-    if (nState == STATE_AWARD)
-    {
-        m_nAwardStart = GetTimer()->GetTime();
-        m_Ceremony.PlayFanfare(m_pSoundDevice);
-    }
+    m_nAwardStart = GetTimer()->GetTime();
+    m_Ceremony.PlayFanfare(m_pSoundDevice);
 }
 
 float CHogathlon::AwardSeconds() const
