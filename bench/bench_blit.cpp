@@ -360,7 +360,7 @@ void BM_ContestFramePresented(benchmark::State& state)
 }
 } // namespace
 
-IMPLEMENT_CLASS_ORDERED(CBenchSurface, CSurface, CLASS_ORDER_PROGRAM);
+IMPLEMENT_CLASS(CBenchSurface, CSurface);
 
 BENCHMARK(BM_KeyedFastCopy)->Apply(ShapeArgs);
 BENCHMARK(BM_SdlKeyedRleBlit)->Apply(ShapeArgs);

@@ -225,7 +225,7 @@ void BM_ResourceLookup(benchmark::State& state)
 }
 } // namespace
 
-IMPLEMENT_CLASS_ORDERED(CBenchResource, CResource, CLASS_ORDER_PROGRAM);
+IMPLEMENT_CLASS(CBenchResource, CResource);
 
 BENCHMARK(BM_ArchiveEntryRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMicrosecond);

@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -50,7 +50,7 @@ struct WORLD
 };
 } // namespace
 
-IMPLEMENT_CLASS_ORDERED(CFuzzSurface, CSurface, CLASS_ORDER_PROGRAM);
+IMPLEMENT_CLASS(CFuzzSurface, CSurface);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/command/Config.h"
+#include "engine/core/Class.h"
 #include "engine/core/SystemReport.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/core/Timer.h"
@@ -41,6 +42,9 @@ int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const ch
                       const char* pszArchiveDir)
 {
     m_pTextOut = pTextOut;
+    // Two classes of one name would make every look-up by name a guess.
+    if (!CClass::StaticCheckRegistry(m_pTextOut))
+        return 1;
     LogSystemReport(m_pTextOut);
 
     m_pTimer = new CTimer;

@@ -7,6 +7,7 @@
 #include "engine/platform/Window.h"
 #include "engine/sound/SoundDevice.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,6 +44,15 @@ void SetIcon(PLAT_WINDOW* pWindow)
         }
     }
     Plat_SetWindowIcon(pWindow, aPixels, n, n);
+}
+
+template <class DEVICE> void DestroyDevice(DEVICE*& pDevice)
+{
+    if (pDevice == nullptr)
+        return;
+    pDevice->Exit();
+    delete pDevice;
+    pDevice = nullptr;
 }
 } // namespace
 
@@ -94,9 +104,57 @@ int CGame::Init()
     return 1;
 }
 
-int CGame::InitRenderDevice()
+CObject* CGame::ConstructDevice(const char* pszVariable, const char* pszKind, CClass* pBase)
 {
     CTextOutDevice* pOut = GetTextOut();
+    const char* pszName = m_pConfig ? m_pConfig->GetVarString(pszVariable) : nullptr;
+    if (pszName == nullptr)
+    {
+        if (pOut)
+            pOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                       "%c%s device not specified (declare variable \"%s\").\n",
+                       toupper(static_cast<unsigned char>(pszKind[0])), pszKind + 1, pszVariable);
+        return nullptr;
+    }
+    if (pOut)
+        pOut->Logf(CTextOutDevice::FORMAT_INFO, "Creating %s device \"%s\"...\n", pszKind, pszName);
+    CClass* pClass = CClass::StaticFindClass(pszName);
+    if (pClass == nullptr || !pClass->IsA(pBase))
+    {
+        if (pOut)
+            pOut->Logf(CTextOutDevice::FORMAT_ERROR, "Could not find valid %s device class.\n",
+                       pszKind);
+        return nullptr;
+    }
+    CObject* pDevice = CObject::StaticConstructObject(pClass);
+    if (pDevice == nullptr && pOut)
+        pOut->Logf(CTextOutDevice::FORMAT_ERROR, "Could not construct %s device object.\n",
+                   pszKind);
+    return pDevice;
+}
+
+// The previous device goes first; a device whose Init fails stays in its
+// field, for Exit to release.
+template <class DEVICE, class INIT>
+int CGame::MakeDevice(DEVICE*& pDevice, const char* pszVariable, const char* pszKind, INIT fnInit)
+{
+    DestroyDevice(pDevice);
+    pDevice = static_cast<DEVICE*>(ConstructDevice(pszVariable, pszKind, DEVICE::StaticGetClass()));
+    if (pDevice == nullptr)
+        return 0;
+    if (!fnInit(pDevice))
+    {
+        if (GetTextOut())
+            GetTextOut()->Logf(CTextOutDevice::FORMAT_ERROR, "Could not initialize %s device.\n",
+                               pszKind);
+        return 0;
+    }
+    return 1;
+}
+
+int CGame::InitRenderDevice()
+{
+    // A restart keeps the lights: what each slot held and whether it was on.
     struct SAVEDLIGHT
     {
         int bUsed;
@@ -104,60 +162,31 @@ int CGame::InitRenderDevice()
         CRenderDevice::LIGHT light;
     };
     CTArray<SAVEDLIGHT> aLights;
-    if (m_pRenderDevice)
+    for (int i = 0; m_pRenderDevice && i < m_pRenderDevice->GetLightCount(); ++i)
     {
-        int nLights = m_pRenderDevice->GetLightCount();
-        for (int i = 0; i < nLights; ++i)
+        SAVEDLIGHT saved;
+        memset(&saved, 0, sizeof(saved));
+        saved.bUsed = m_pRenderDevice->IsLightUsed(i);
+        if (saved.bUsed)
         {
-            SAVEDLIGHT saved;
-            memset(&saved, 0, sizeof(saved));
-            saved.bUsed = m_pRenderDevice->IsLightUsed(i);
-            if (saved.bUsed)
-            {
-                m_pRenderDevice->GetLight(i, &saved.light);
-                saved.bEnabled = m_pRenderDevice->GetLightEnable(i);
-            }
-            aLights.Add(saved);
+            m_pRenderDevice->GetLight(i, &saved.light);
+            saved.bEnabled = m_pRenderDevice->GetLightEnable(i);
         }
-        m_pRenderDevice->Exit();
-        delete m_pRenderDevice;
-        m_pRenderDevice = nullptr;
+        aLights.Add(saved);
     }
 
-    const char* pszName = m_pConfig ? m_pConfig->GetVarString("g_RenderDevice") : nullptr;
-    if (pszName == nullptr)
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR,
-                      "Render device not specified (declare variable \"g_RenderDevice\").\n");
-        return 0;
-    }
-    if (pOut)
-        pOut->Logf(CTextOutDevice::FORMAT_INFO, "Creating render device \"%s\"...\n", pszName);
-    CClass* pClass = CClass::StaticFindClass(pszName);
-    if (pClass == nullptr || !pClass->IsA(CRenderDevice::StaticGetClass()))
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR, "Could not find valid render device class.\n");
-        return 0;
-    }
-    m_pRenderDevice = static_cast<CRenderDevice*>(CObject::StaticConstructObject(pClass));
-    if (m_pRenderDevice == nullptr)
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR, "Could not construct render device object.\n");
-        return 0;
-    }
     // The device gets the log, so that a failing step says which and why.
-    if (!m_pRenderDevice->Init(m_hWnd, static_cast<unsigned int>(GetVarInt("r_Width")),
-                               static_cast<unsigned int>(GetVarInt("r_Height")),
-                               static_cast<unsigned int>(GetVarInt("r_BitDepth")),
-                               GetVarInt("r_FullScreen"), GetVarInt("r_3D"), pOut))
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR, "Could not initialize render device.\n");
+    CTextOutDevice* pOut = GetTextOut();
+    if (!MakeDevice(m_pRenderDevice, "g_RenderDevice", "render",
+                    [&](CRenderDevice* pDevice)
+                    {
+                        return pDevice->Init(m_hWnd,
+                                             static_cast<unsigned int>(GetVarInt("r_Width")),
+                                             static_cast<unsigned int>(GetVarInt("r_Height")),
+                                             static_cast<unsigned int>(GetVarInt("r_BitDepth")),
+                                             GetVarInt("r_FullScreen"), GetVarInt("r_3D"), pOut);
+                    }))
         return 0;
-    }
     for (int i = 0; i < aLights.GetCount(); ++i)
     {
         if (!aLights[i].bUsed)
@@ -170,110 +199,27 @@ int CGame::InitRenderDevice()
 
 int CGame::InitInputDevice()
 {
-    CTextOutDevice* pOut = GetTextOut();
-    if (m_pInputDevice)
-    {
-        m_pInputDevice->Exit();
-        delete m_pInputDevice;
-        m_pInputDevice = nullptr;
-    }
-    const char* pszName = m_pConfig ? m_pConfig->GetVarString("g_InputDevice") : nullptr;
-    if (pszName == nullptr)
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR,
-                      "Input device not specified (declare variable \"g_InputDevice\").\n");
-        return 0;
-    }
-    if (pOut)
-        pOut->Logf(CTextOutDevice::FORMAT_INFO, "Creating input device \"%s\"...\n", pszName);
-    CClass* pClass = CClass::StaticFindClass(pszName);
-    if (pClass == nullptr || !pClass->IsA(CInputDevice::StaticGetClass()))
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR, "Could not find valid input device class.\n");
-        return 0;
-    }
-    m_pInputDevice = static_cast<CInputDevice*>(CObject::StaticConstructObject(pClass));
-    if (m_pInputDevice == nullptr)
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR, "Could not construct input device object.\n");
-        return 0;
-    }
-    if (!m_pInputDevice->Init(m_hWnd))
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR, "Could not initialize input device.\n");
-        return 0;
-    }
-    return 1;
+    return MakeDevice(m_pInputDevice, "g_InputDevice", "input",
+                      [&](CInputDevice* pDevice) { return pDevice->Init(m_hWnd); });
 }
 
 int CGame::InitSoundDevice()
 {
-    CTextOutDevice* pOut = GetTextOut();
-    if (m_pSoundDevice)
-    {
-        m_pSoundDevice->Exit();
-        delete m_pSoundDevice;
-        m_pSoundDevice = nullptr;
-    }
-    const char* pszName = m_pConfig ? m_pConfig->GetVarString("g_SoundDevice") : nullptr;
-    if (pszName == nullptr)
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR,
-                      "Sound device not specified (declare variable \"g_SoundDevice\").\n");
-        return 0;
-    }
-    if (pOut)
-        pOut->Logf(CTextOutDevice::FORMAT_INFO, "Creating sound device \"%s\"...\n", pszName);
-    CClass* pClass = CClass::StaticFindClass(pszName);
-    if (pClass == nullptr || !pClass->IsA(CSoundDevice::StaticGetClass()))
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR, "Could not find valid sound device class.\n");
-        return 0;
-    }
-    m_pSoundDevice = static_cast<CSoundDevice*>(CObject::StaticConstructObject(pClass));
-    if (m_pSoundDevice == nullptr)
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR, "Could not construct sound device object.\n");
-        return 0;
-    }
     int nChannels = GetVarInt("s_Channels");
-    if (!m_pSoundDevice->Init(m_hWnd, kSampleRate,
-                              nChannels ? static_cast<unsigned int>(nChannels) : kDefaultChannels))
-    {
-        if (pOut)
-            pOut->Log(CTextOutDevice::FORMAT_ERROR, "Could not initialize sound device.\n");
-        return 0;
-    }
-    return 1;
+    return MakeDevice(m_pSoundDevice, "g_SoundDevice", "sound",
+                      [&](CSoundDevice* pDevice)
+                      {
+                          return pDevice->Init(m_hWnd, kSampleRate,
+                                               nChannels ? static_cast<unsigned int>(nChannels)
+                                                         : kDefaultChannels);
+                      });
 }
 
 void CGame::Exit()
 {
-    if (m_pSoundDevice)
-    {
-        m_pSoundDevice->Exit();
-        delete m_pSoundDevice;
-        m_pSoundDevice = nullptr;
-    }
-    if (m_pRenderDevice)
-    {
-        m_pRenderDevice->Exit();
-        delete m_pRenderDevice;
-        m_pRenderDevice = nullptr;
-    }
-    if (m_pInputDevice)
-    {
-        m_pInputDevice->Exit();
-        delete m_pInputDevice;
-        m_pInputDevice = nullptr;
-    }
+    DestroyDevice(m_pSoundDevice);
+    DestroyDevice(m_pRenderDevice);
+    DestroyDevice(m_pInputDevice);
     if (m_hWnd)
     {
         Plat_DestroyWindow(m_hWnd);

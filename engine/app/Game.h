@@ -79,6 +79,14 @@ private:
                                      intptr_t lParam);
     // Reads a configuration variable as the C library's text-to-int does.
     int GetVarInt(const char* pszName) const;
+    // The class named by the variable, checked against pBase and constructed;
+    // each failing step is logged with the kind of device ("render", "input",
+    // "sound"). Null on failure.
+    CObject* ConstructDevice(const char* pszVariable, const char* pszKind, CClass* pBase);
+    // The one way a device is made: the old one released, the new one
+    // constructed (ConstructDevice) and started with fnInit(device).
+    template <class DEVICE, class INIT>
+    int MakeDevice(DEVICE*& pDevice, const char* pszVariable, const char* pszKind, INIT fnInit);
 
     float m_fUnticked;
 };

@@ -7,19 +7,30 @@
 #include <cstdlib>
 #include <new>
 
-// The table and its free list exist before the first descriptor registers.
-CTArray<CObject*> CObject::ms_apObjects __attribute__((init_priority(CLASS_ORDER_TABLE))) (8, 8);
-CTList<int> CObject::ms_lnObjIndices __attribute__((init_priority(CLASS_ORDER_TABLE))) (8);
+IMPLEMENT_CLASS(CObject, CObject);
 
-IMPLEMENT_CLASS_ORDERED(CObject, CObject, CLASS_ORDER_CObject);
+CTArray<CObject*>& CObject::StaticObjects()
+{
+    static CTArray<CObject*>* s_pObjects = new CTArray<CObject*>(8, 8);
+    return *s_pObjects;
+}
+
+CTList<int>& CObject::StaticFreeIndices()
+{
+    static CTList<int>* s_plIndices = new CTList<int>(8);
+    return *s_plIndices;
+}
+
+CObject::CObject() {}
 
 CObject::~CObject()
 {
     // A descriptor destroyed after the table (at unload) has nothing to clear.
-    if (m_nIndex >= 0 && m_nIndex < ms_apObjects.GetCount() && ms_apObjects[m_nIndex] == this)
+    CTArray<CObject*>& apObjects = StaticObjects();
+    if (m_nIndex >= 0 && m_nIndex < apObjects.GetCount() && apObjects[m_nIndex] == this)
     {
-        ms_apObjects[m_nIndex] = nullptr;
-        ms_lnObjIndices.AddTail(m_nIndex);
+        apObjects[m_nIndex] = nullptr;
+        StaticFreeIndices().AddTail(m_nIndex);
     }
 }
 
@@ -78,6 +89,7 @@ REGISTRY_RAW_MEMORY CObject* CObject::StaticAllocObject(CClass* pClass, size_t n
     size_t nSize = static_cast<size_t>(pClass->GetObjectSize());
     if (nRequested > nSize)
         nSize = nRequested;
+    StaticRegisterClasses();
     CObject* pObject = static_cast<CObject*>(malloc(nSize));
     if (pObject == nullptr)
         abort();
@@ -96,29 +108,34 @@ CObject* CObject::StaticConstructObject(CClass* pClass)
 
 CObject* CObject::StaticGetObject(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= ms_apObjects.GetCount())
+    StaticRegisterClasses();
+    CTArray<CObject*>& apObjects = StaticObjects();
+    if (nIndex < 0 || nIndex >= apObjects.GetCount())
         return nullptr;
-    return ms_apObjects[nIndex];
+    return apObjects[nIndex];
 }
 
 int CObject::StaticGetObjectCount()
 {
-    return ms_apObjects.GetCount();
+    StaticRegisterClasses();
+    return StaticObjects().GetCount();
 }
 
 REGISTRY_RAW_MEMORY void CObject::AddToObjectArray(CObject* pObject)
 {
-    if (ms_lnObjIndices.GetCount() > 0)
+    CTList<int>& lnFree = StaticFreeIndices();
+    CTArray<CObject*>& apObjects = StaticObjects();
+    if (lnFree.GetCount() > 0)
     {
-        CTList<int>::Iterator itHead = ms_lnObjIndices.Begin();
+        CTList<int>::Iterator itHead = lnFree.Begin();
         int nIndex = *itHead;
-        ms_lnObjIndices.Remove(itHead);
-        ms_apObjects[nIndex] = pObject;
+        lnFree.Remove(itHead);
+        apObjects[nIndex] = pObject;
         pObject->m_nIndex = nIndex;
     }
     else
     {
-        pObject->m_nIndex = ms_apObjects.Add(pObject);
+        pObject->m_nIndex = apObjects.Add(pObject);
     }
     pObject->m_nRefCount = 1;
 }
@@ -130,9 +147,9 @@ void CObject::StaticDumpObjects(CTextOutDevice* pOut)
     pOut->Log("Index Address    Class                  \n");
     pOut->Log("----- ---------- -----------------------\n");
     int nFound = 0;
-    for (int i = 0; i < ms_apObjects.GetCount(); ++i)
+    for (int i = 0; i < StaticGetObjectCount(); ++i)
     {
-        CObject* pObject = ms_apObjects[i];
+        CObject* pObject = StaticGetObject(i);
         if (pObject == nullptr)
             continue;
         // The C library's %p already writes its own "0x"; the column has one.

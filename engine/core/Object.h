@@ -9,6 +9,13 @@
 // The three fields below are set by the allocator, never by a constructor: a
 // CObject must be created through its class's operator new or
 // StaticConstructObject, never on the stack, as a member or in an array.
+//
+// NOTE: the constructor is out of line on purpose. A compiler may treat an
+// object's storage as undefined when its constructor begins (GCC's lifetime
+// dead-store elimination) and so forget the allocator's fields; behind a call
+// into the engine it has to assume that the call wrote them. Only the engine
+// itself, where the allocator and constructors meet, is built with
+// -fno-lifetime-dse; programs and libraries using it need no such flag.
 
 #include "engine/Export.h"
 #include "engine/core/TArray.h"
@@ -22,14 +29,20 @@ class CTextOutDevice;
 class ENGINE_API CObject
 {
 public:
-    CObject() {}
+    CObject();
     virtual ~CObject();
     virtual void AddRef();
     // Destroys the object when the count was 1 before the call.
     virtual void Release();
 
     CClass* GetClass() const { return m_pClass; }
-    int GetIndex() const { return m_nIndex; }
+    // A class descriptor gets its index once the registry is first used.
+    int GetIndex() const
+    {
+        if (m_nIndex < 0)
+            StaticRegisterClasses();
+        return m_nIndex;
+    }
     int GetRefCount() const { return static_cast<int>(m_nRefCount); }
     // 1 when the object's class is exactly pClass.
     int IsInstanceOf(const CClass* pClass) const;
@@ -64,9 +77,13 @@ protected:
 
 private:
     static void AddToObjectArray(CObject* pObject);
-
-    static CTArray<CObject*> ms_apObjects;
-    static CTList<int> ms_lnObjIndices;
+    // Enters the class descriptors constructed since the last call (CClass).
+    static void StaticRegisterClasses();
+    // The object table and its free list, made on first use and kept for the
+    // whole process, so that no order of static construction or destruction
+    // can meet them missing.
+    static CTArray<CObject*>& StaticObjects();
+    static CTList<int>& StaticFreeIndices();
 
     friend class CClass;
 };

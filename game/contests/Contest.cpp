@@ -11,7 +11,6 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Language.h"
-#include "game/shell/GameClassOrder.h"
 #include "game/shell/Hogathlon.h"
 
 #include <cstdio>

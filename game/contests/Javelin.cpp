@@ -2,7 +2,6 @@
 
 #include "engine/command/Config.h"
 #include "engine/graphics/Sprite.h"
-#include "game/shell/GameClassOrder.h"
 #include "game/shell/Hogathlon.h"
 
 IMPLEMENT_CLASS(CJavelin, CRunContest);

@@ -1,7 +1,6 @@
 #include "game/contests/LongJump.h"
 
 #include "engine/command/Config.h"
-#include "game/shell/GameClassOrder.h"
 #include "game/shell/Hogathlon.h"
 
 IMPLEMENT_CLASS(CLongJump, CRunContest);

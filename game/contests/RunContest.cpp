@@ -1,7 +1,6 @@
 #include "game/contests/RunContest.h"
 
 #include "engine/graphics/Sprite.h"
-#include "game/shell/GameClassOrder.h"
 #include "game/shell/Hogathlon.h"
 
 #include <cstdio>

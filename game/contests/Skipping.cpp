@@ -3,7 +3,6 @@
 #include "engine/command/Config.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/sound/SoundDevice.h"
-#include "game/shell/GameClassOrder.h"
 #include "game/shell/Hogathlon.h"
 
 IMPLEMENT_CLASS(CSkipping, CContest);

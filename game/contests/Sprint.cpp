@@ -1,6 +1,5 @@
 #include "game/contests/Sprint.h"
 
-#include "game/shell/GameClassOrder.h"
 #include "game/shell/Hogathlon.h"
 
 IMPLEMENT_CLASS(CSprint, CRunContest);

@@ -12,7 +12,6 @@
 #include "engine/ui/Edit.h"
 #include "engine/ui/Language.h"
 #include "game/contests/Contest.h"
-#include "game/shell/GameClassOrder.h"
 #include "game/shell/HighscoreTable.h"
 #include "game/shell/SportTable.h"
 

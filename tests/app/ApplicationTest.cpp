@@ -96,7 +96,7 @@ protected:
 };
 } // namespace
 
-IMPLEMENT_CLASS_ORDERED(CScriptedApp, CApplication, CLASS_ORDER_PROGRAM);
+IMPLEMENT_CLASS(CScriptedApp, CApplication);
 
 TEST_F(ApplicationRun, CommandChainEndToEnd)
 {

@@ -167,9 +167,9 @@ CInputDevice::Event Key(int nType, int nCode, int nRepeat)
 }
 } // namespace
 
-IMPLEMENT_CLASS_ORDERED(CFakeInputDevice, CInputDevice, CLASS_ORDER_PROGRAM);
-IMPLEMENT_CLASS_ORDERED(CFakeSoundDevice, CSoundDevice, CLASS_ORDER_PROGRAM + 1);
-IMPLEMENT_CLASS_ORDERED(CTestGame, CGame, CLASS_ORDER_PROGRAM + 2);
+IMPLEMENT_CLASS(CFakeInputDevice, CInputDevice);
+IMPLEMENT_CLASS(CFakeSoundDevice, CSoundDevice);
+IMPLEMENT_CLASS(CTestGame, CGame);
 
 TEST(GameTicks, FixedTicksInsideVariableFrames)
 {

@@ -1,11 +1,14 @@
 #include "engine/core/Object.h"
+#include "engine/app/Application.h"
 #include "engine/core/Class.h"
 #include "engine/core/StringHash.h"
 #include "engine/core/TextOutDevice.h"
+#include "engine/graphics/Sprite.h"
 #include "tests/support/TextOutCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,28 @@ class CTestDerivedThing : public CTestThing
 };
 } // namespace
 
-IMPLEMENT_CLASS_ORDERED(CTestThing, CObject, CLASS_ORDER_PROGRAM);
-IMPLEMENT_CLASS_ORDERED(CTestDerivedThing, CTestThing, CLASS_ORDER_PROGRAM + 1);
+IMPLEMENT_CLASS(CTestThing, CObject);
+IMPLEMENT_CLASS(CTestDerivedThing, CTestThing);
+
+namespace
+{
+// An application that only counts its starts.
+class CApplicationOfTwins : public CApplication
+{
+    DECLARE_CLASS(CApplicationOfTwins)
+public:
+    int Init() override { return ++m_nInits, 0; }
+    void Exit() override {}
+    void FrameFunc(const Frame&) override {}
+    int m_nInits = 0;
+};
+
+// A second descriptor under the name of an engine class.
+CClass s_Impostor("CSprite", static_cast<int>(sizeof(CTestThing)), CObject::StaticGetClass(),
+                  &CObject::StaticConstructor);
+} // namespace
+
+IMPLEMENT_CLASS(CApplicationOfTwins, CApplication);
 
 namespace
 {
@@ -113,15 +136,50 @@ TEST(ObjectRegistry, ClassRelations)
     EXPECT_EQ(CClass::StaticFindClass("CClass"), CClass::StaticGetClass());
 }
 
-TEST(ObjectRegistry, EngineClassesComeFirstInTheirFixedOrder)
+TEST(ObjectRegistry, EachModuleEntersItsClassesByNameTheEngineFirst)
 {
-    // The core registers CClass before CObject; later subsystems slot in around them.
-    EXPECT_LT(CClass::StaticGetClass()->GetIndex(), CObject::StaticGetClass()->GetIndex());
-    EXPECT_LT(CObject::StaticGetClass()->GetIndex(), CTestThing::StaticGetClass()->GetIndex());
-    EXPECT_LT(CTestThing::StaticGetClass()->GetIndex(),
-              CTestDerivedThing::StaticGetClass()->GetIndex());
+    std::vector<std::string> asNames;
+    for (int i = 0; i < CObject::StaticGetObjectCount(); ++i)
+    {
+        CObject* p = CObject::StaticGetObject(i);
+        if (p && p->IsInstanceOf(CClass::StaticGetClass()))
+            asNames.push_back(static_cast<CClass*>(p)->GetName());
+    }
+    auto itProgram = std::find(asNames.begin(), asNames.end(), "CApplicationOfTwins");
+    ASSERT_NE(itProgram, asNames.end());
+    ASSERT_NE(itProgram, asNames.begin());
+    EXPECT_EQ("CAnimation", asNames.front());
+    EXPECT_EQ("CWnd", *(itProgram - 1)) << "the engine's classes end the engine's run";
+    EXPECT_TRUE(std::is_sorted(asNames.begin(), itProgram));
+    EXPECT_TRUE(std::is_sorted(itProgram, asNames.end()));
 }
 
+// A name the engine already has, taken again by this program: the registry
+// keeps the engine's class and refuses the second, and a run does not start.
+TEST(ObjectRegistry, ADuplicateNameIsRefusedAndFailsTheStart)
+{
+    EXPECT_EQ(CClass::StaticFindClass("CSprite"), CSprite::StaticGetClass());
+    EXPECT_LT(s_Impostor.GetIndex(), 0) << "the second CSprite has no slot";
+
+    CTextOutCapture out;
+    EXPECT_EQ(CClass::StaticCheckRegistry(&out), 0);
+    ASSERT_EQ(out.m_asMessages.size(), 1u) << out.Joined();
+    const std::string& sLine = out.m_asMessages[0];
+    EXPECT_EQ(out.m_aeFormats[0], CTextOutDevice::FORMAT_ERROR);
+    EXPECT_EQ(sLine.rfind("Class \"CSprite\" is registered twice: by \"", 0), 0u) << sLine;
+    size_t nFirst = sLine.find("libengine.so");
+    size_t nSecond = sLine.find("test_core\" (base CObject, ");
+    EXPECT_NE(nFirst, std::string::npos) << sLine;
+    EXPECT_NE(nSecond, std::string::npos) << sLine;
+    EXPECT_LT(sLine.find("(base CResource, "), nSecond) << "the engine's class is named first";
+
+    CApplicationOfTwins* pApp = new CApplicationOfTwins;
+    CTextOutCapture log;
+    EXPECT_EQ(pApp->Run(&log, ".", "none.cfg"), 1);
+    EXPECT_EQ(pApp->m_nInits, 0) << "nothing starts";
+    EXPECT_EQ(log.Joined(), out.Joined()) << "the clash is all the run has to say";
+    pApp->Release();
+}
 TEST(ObjectRegistry, ObjectListSkipsFreedSlots)
 {
     CObject* a = new CTestThing;

@@ -90,10 +90,10 @@ protected:
 };
 } // namespace
 
-IMPLEMENT_CLASS_ORDERED(CTestText, CResource, CLASS_ORDER_PROGRAM + 10);
-IMPLEMENT_CLASS_ORDERED(CTestOther, CTestText, CLASS_ORDER_PROGRAM + 11);
-IMPLEMENT_ABSTRACT_CLASS_ORDERED(CFilesTestAbstract, CResource, CLASS_ORDER_PROGRAM + 12);
-IMPLEMENT_CLASS_ORDERED(CTestPlainObject, CObject, CLASS_ORDER_PROGRAM + 13);
+IMPLEMENT_CLASS(CTestText, CResource);
+IMPLEMENT_CLASS(CTestOther, CTestText);
+IMPLEMENT_ABSTRACT_CLASS(CFilesTestAbstract, CResource);
+IMPLEMENT_CLASS(CTestPlainObject, CObject);
 
 TEST_F(ResourceTest, SameFileIsSharedUntilTheLastRelease)
 {

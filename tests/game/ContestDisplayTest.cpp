@@ -42,7 +42,7 @@ public:
         CRenderDeviceDX6::DrawSurface(x, y, pSurface, nFlags, pSource);
     }
 };
-IMPLEMENT_CLASS_ORDERED(CRecordingRenderDevice, CRenderDeviceDX6, CLASS_ORDER_PROGRAM + 210);
+IMPLEMENT_CLASS(CRecordingRenderDevice, CRenderDeviceDX6);
 
 // Where the first glyph of the character went, drawn with the font: the
 // leftmost such draw at or below nMinY; x -1 when none.

@@ -75,7 +75,7 @@ public:
     static int ms_bInitResult;
 };
 int CEntryApp::ms_bInitResult = 1;
-IMPLEMENT_CLASS_ORDERED(CEntryApp, CApplication, CLASS_ORDER_PROGRAM + 100);
+IMPLEMENT_CLASS(CEntryApp, CApplication);
 
 std::string FirstLine(const std::string& s)
 {

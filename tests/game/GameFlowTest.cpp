@@ -16,7 +16,7 @@
 
 using namespace gametest;
 
-IMPLEMENT_CLASS_ORDERED(gametest::CScriptedGame, CHogathlon, CLASS_ORDER_PROGRAM + 200);
+IMPLEMENT_CLASS(gametest::CScriptedGame, CHogathlon);
 
 namespace
 {

@@ -58,7 +58,7 @@ public:
     }
     int m_nDepth = 0;
 };
-IMPLEMENT_CLASS_ORDERED(CRecordingSoundDevice, CSoundDeviceDX6, CLASS_ORDER_PROGRAM + 220);
+IMPLEMENT_CLASS(CRecordingSoundDevice, CSoundDeviceDX6);
 
 class GameSoundTest : public GameFlowTest
 {

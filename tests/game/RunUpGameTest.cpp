@@ -115,7 +115,7 @@ public:
     int m_nEndFrames = 0;
     unsigned int m_nEndScore = 0;
 };
-IMPLEMENT_CLASS_ORDERED(CRunUpGame, CHogathlon, CLASS_ORDER_PROGRAM + 201);
+IMPLEMENT_CLASS(CRunUpGame, CHogathlon);
 
 class RunUpGameTest : public ::testing::Test
 {

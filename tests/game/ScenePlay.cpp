@@ -1,6 +1,5 @@
 #include "tests/game/ScenePlay.h"
 
-#include "engine/core/ClassOrder.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
 #include "engine/platform/InputDevices.h"
@@ -17,7 +16,7 @@
 
 namespace gametest
 {
-IMPLEMENT_CLASS_ORDERED(CScenePlayGame, CHogathlon, CLASS_ORDER_PROGRAM + 210);
+IMPLEMENT_CLASS(CScenePlayGame, CHogathlon);
 
 namespace
 {

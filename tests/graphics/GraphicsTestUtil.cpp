@@ -1,6 +1,6 @@
 #include "tests/graphics/GraphicsTestUtil.h"
 
-IMPLEMENT_CLASS_ORDERED(CTestSurface, CSurface, CLASS_ORDER_PROGRAM);
+IMPLEMENT_CLASS(CTestSurface, CSurface);
 
 CSurface* MakeSurface(const char* pszName, const CBitmap& bitmap)
 {

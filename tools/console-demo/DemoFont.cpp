@@ -91,7 +91,7 @@ public:
 };
 } // namespace
 
-IMPLEMENT_CLASS_ORDERED(CDemoFontSurface, CSurface, CLASS_ORDER_PROGRAM);
+IMPLEMENT_CLASS(CDemoFontSurface, CSurface);
 
 CFont* CreateDemoFont(CFileSystem* pFileSys, CRenderDevice* pDevice, int nScale)
 {

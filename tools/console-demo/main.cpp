@@ -230,7 +230,7 @@ private:
     const char* m_pszScreenshot;
 };
 
-IMPLEMENT_CLASS_ORDERED(CConsoleDemo, CApplication, CLASS_ORDER_PROGRAM + 1);
+IMPLEMENT_CLASS(CConsoleDemo, CApplication);
 
 int main(int argc, char** argv)
 {
