@@ -2,6 +2,7 @@
 
 #include "engine/command/Config.h"
 #include "engine/files/FileSystem.h"
+#include "game/shell/SportTable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -106,6 +107,30 @@ void HighscoreTable::StaticDefaultScores(CConfig* pConfig, unsigned int anScores
         snprintf(szName, sizeof(szName), "g_Highscore%02d", k + 1);
         anScores[k] = static_cast<unsigned int>(static_cast<int>(pConfig->GetVarFloat(szName)));
     }
+}
+
+void HighscoreTable::StaticDefaultSportScores(CConfig* pConfig, int nSport,
+                                              const unsigned int anShared[HIGHSCORE_RANKS],
+                                              unsigned int anScores[HIGHSCORE_RANKS])
+{
+    const char* pszPrefix = SportTuningPrefix(nSport);
+    for (int k = 0; k < HIGHSCORE_RANKS; ++k)
+    {
+        char szName[32];
+        snprintf(szName, sizeof(szName), "g_%s_Highscore%02d", pszPrefix ? pszPrefix : "", k + 1);
+        anScores[k] =
+            pszPrefix && pConfig->GetVarString(szName)
+                ? static_cast<unsigned int>(static_cast<int>(pConfig->GetVarFloat(szName)))
+                : anShared[k];
+    }
+}
+
+void HighscoreTable::SetSportScores(int nSport, const unsigned int anScores[HIGHSCORE_RANKS])
+{
+    if (nSport < 0 || nSport >= SPORT_COUNT)
+        return;
+    for (int k = 0; k < HIGHSCORE_RANKS; ++k)
+        m_aSports[nSport][k].m_nScore = anScores[k];
 }
 
 const char* HighscoreTable::StaticFileName(int bKids)

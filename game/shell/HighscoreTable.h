@@ -43,6 +43,17 @@ public:
     static void StaticDefaultNameKey(int bKids, int nRank, char* pszDest, unsigned int nSize);
     // The default scores from "g_Highscore01" .. "g_Highscore07".
     static void StaticDefaultScores(CConfig* pConfig, unsigned int anScores[HIGHSCORE_RANKS]);
+    // A sport's own default scores, from the variables of its tuning prefix
+    // ("g_SP_Highscore01" ...): each sport scores on a scale of its own, so
+    // one row for all would be out of reach in one sport and beaten by any
+    // try in another. A variable that is not set takes the shared one of
+    // anShared.
+    static void StaticDefaultSportScores(CConfig* pConfig, int nSport,
+                                         const unsigned int anShared[HIGHSCORE_RANKS],
+                                         unsigned int anScores[HIGHSCORE_RANKS]);
+    // The scores of one sport's table; its names stay. A sport outside the
+    // table changes nothing.
+    void SetSportScores(int nSport, const unsigned int anScores[HIGHSCORE_RANKS]);
     // "Trotters.hsc", or "Trotters-K.hsc" in kids mode.
     static const char* StaticFileName(int bKids);
 

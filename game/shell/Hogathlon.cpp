@@ -192,6 +192,12 @@ int CHogathlon::Init()
     unsigned int anScores[HIGHSCORE_RANKS];
     HighscoreTable::StaticDefaultScores(m_pConfig, anScores);
     m_pHighscores->SetDefaults(apszNames, anScores);
+    for (int nSport = 0; nSport < SPORT_COUNT; ++nSport)
+    {
+        unsigned int anSport[HIGHSCORE_RANKS];
+        HighscoreTable::StaticDefaultSportScores(m_pConfig, nSport, anScores, anSport);
+        m_pHighscores->SetSportScores(nSport, anSport);
+    }
     m_pHighscores->Load(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));
 
     // The pre-loading screen stays up at least the configured time, read anew

@@ -10,13 +10,14 @@ struct Sport
 {
     const char* pszClass;
     const char* pszNameKey;
+    const char* pszPrefix;
 };
 
 const Sport kSports[SPORT_INDEX_COUNT] = {
-    {"CSkipping", "menu_sports_rope"},  {"CWeightlifting", "menu_sports_weight"},
-    {"CSprint", "menu_sports_sprint"},  {"CHurdleRace", "menu_sports_hurdle"},
-    {"CLongJump", "menu_sports_jump"},  {"CJavelin", "menu_sports_javelin"},
-    {"CShotput", "menu_sports_hammer"},
+    {"CSkipping", "menu_sports_rope", "RS"},  {"CWeightlifting", "menu_sports_weight", "WL"},
+    {"CSprint", "menu_sports_sprint", "SP"},  {"CHurdleRace", "menu_sports_hurdle", "HR"},
+    {"CLongJump", "menu_sports_jump", "JU"},  {"CJavelin", "menu_sports_javelin", "JA"},
+    {"CShotput", "menu_sports_hammer", "HA"},
 };
 
 const char* const kModeKeys[3] = {
@@ -34,6 +35,11 @@ const char* SportClassName(int nSport)
 const char* SportNameKey(int nSport)
 {
     return nSport >= 0 && nSport < SPORT_INDEX_COUNT ? kSports[nSport].pszNameKey : nullptr;
+}
+
+const char* SportTuningPrefix(int nSport)
+{
+    return nSport >= 0 && nSport < SPORT_INDEX_COUNT ? kSports[nSport].pszPrefix : nullptr;
 }
 
 const char* ModeNameKey(int nMode)

@@ -25,6 +25,9 @@ enum SPORT_INDEX
 const char* SportClassName(int nSport);
 // The language key of a sport's display name; null outside 0 to 6.
 const char* SportNameKey(int nSport);
+// The two letters that name a sport's tuning variables (g_SP_...); null
+// outside 0 to 6.
+const char* SportTuningPrefix(int nSport);
 // The language key of a mode's display name; null outside 0 to 2.
 const char* ModeNameKey(int nMode);
 // 0 to 6, or -1 for a class that plays no sport (or none at all).

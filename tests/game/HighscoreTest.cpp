@@ -1,6 +1,7 @@
 #include "engine/command/Config.h"
 #include "engine/files/FileSystem.h"
 #include "game/shell/HighscoreTable.h"
+#include "game/shell/SportTable.h"
 #include "tests/game/GameTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,29 @@ TEST_F(HighscoreTest, DefaultsFillEveryTable)
     EXPECT_EQ(5000u, anScores[0]) << "truncated to an integer";
     EXPECT_EQ(0u, anScores[1]) << "an unset variable reads as 0";
     EXPECT_EQ(12u, anScores[6]);
+
+    // A sport's own row, each missing entry from the shared one.
+    config.SetVarString("g_SP_Highscore01", "9100", 0);
+    config.SetVarString("g_SP_Highscore07", "0", 0);
+    unsigned int anSprint[HIGHSCORE_RANKS];
+    HighscoreTable::StaticDefaultSportScores(&config, SPORT_SPRINT, anScores, anSprint);
+    EXPECT_EQ(9100u, anSprint[0]);
+    EXPECT_EQ(0u, anSprint[1]) << "unset: the shared entry";
+    EXPECT_EQ(0u, anSprint[6]) << "set to 0";
+    unsigned int anRope[HIGHSCORE_RANKS];
+    HighscoreTable::StaticDefaultSportScores(&config, SPORT_ROPE, anScores, anRope);
+    EXPECT_EQ(5000u, anRope[0]) << "another sport keeps the shared row";
+    EXPECT_EQ(12u, anRope[6]);
+
+    HighscoreTable table;
+    const char* const apszNames[HIGHSCORE_RANKS] = {"A", "B", "C", "D", "E", "F", "G"};
+    table.SetDefaults(apszNames, anScores);
+    table.SetSportScores(SPORT_SPRINT, anSprint);
+    table.SetSportScores(SPORT_COUNT, anRope);
+    EXPECT_EQ(9100u, table.GetSportTable(SPORT_SPRINT)[0].m_nScore);
+    EXPECT_STREQ("A", table.GetSportTable(SPORT_SPRINT)[0].m_szName) << "the names stay";
+    EXPECT_EQ(5000u, table.GetSportTable(SPORT_HURDLE)[0].m_nScore);
+    EXPECT_EQ(5000u, table.GetOverallTable()[0].m_nScore);
 }
 
 struct InsertCase

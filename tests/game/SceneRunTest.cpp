@@ -105,3 +105,41 @@ TEST(SceneRunTest, KidsSinglePlayerRunEndsOnTheAward)
     EXPECT_EQ("Kid", play.m_sBestName);
 }
 } // namespace
+
+namespace
+{
+// A training sprint tapped at eight a second through the countdown and a few
+// seconds of running, then left standing: the pig is disqualified with
+// nothing scored, and a key after the exit delay leads to the results.
+TEST(SceneRunTest, ASprintLeftStandingAfterTheCountdownEndsOnTheResults)
+{
+    CScenePlay play;
+    if (!play.Prepare())
+        GTEST_SKIP() << "the game's data is not built";
+    int nFrame = 0, nOutAt = -1, nPeakScore = 0;
+    int nFrames = play.Play(SPORT_SPRINT,
+                            [&](CScenePlayGame&, CContest& contest) -> int
+                            {
+                                ++nFrame;
+                                nPeakScore =
+                                    contest.m_Score > nPeakScore ? contest.m_Score : nPeakScore;
+                                if (contest.m_State == CONTEST_DISQUALIFIED && nOutAt < 0)
+                                    nOutAt = nFrame;
+                                // 3 s of countdown and 3 s of running; later, keys
+                                // only once the pig is out and the delay has passed.
+                                if (nFrame < 300 && nFrame % 6 == 0)
+                                    CScenePlay::Press(CScenePlay::KEY_SPACE);
+                                if (nOutAt > 0 && nFrame == nOutAt + 100)
+                                    CScenePlay::Press(CScenePlay::KEY_SPACE);
+                                return nFrame < 3000;
+                            });
+    ASSERT_GT(nFrames, 0) << play.m_sLog;
+    ASSERT_GT(nOutAt, 0) << "the standing pig is disqualified";
+    EXPECT_GT(nPeakScore, 0) << "after scoring while it ran";
+    ASSERT_EQ(1u, play.m_aPlayed.size());
+    EXPECT_EQ(CONTEST_DISQUALIFIED, play.m_aPlayed[0].nState);
+    EXPECT_EQ(0, play.m_aPlayed[0].nScore) << "a disqualified pig keeps nothing";
+    EXPECT_EQ(CHogathlon::STATE_RESULTS, play.m_nEndState) << "the key leads to the results";
+    EXPECT_LT(nFrames, nOutAt + 110) << "at once";
+}
+} // namespace

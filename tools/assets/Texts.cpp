@@ -1,7 +1,7 @@
 // The hand-written texts: the language table and the two menu scripts are read
 // from the source tree, converted to Windows-1252 and CR LF, and written into
-// the data tree; the two documents that the end screen opens go beside the
-// game's configuration.
+// the data tree, and so are the two tuning files; the two documents that the
+// end screen opens go beside the game's configuration.
 #include "Generators.h"
 #include "Writer.h"
 
@@ -81,6 +81,8 @@ int GenerateTexts(CWriter& writer, const std::string& strSourceDir)
     bOk &= CopyText(writer, strSourceDir + "/scripts/main.mnu", "Data/Scripts/main.mnu", true);
     bOk &=
         CopyText(writer, strSourceDir + "/scripts/results.mnu", "Data/Scripts/results.mnu", true);
+    bOk &= CopyText(writer, strSourceDir + "/customize.cfg", "data/customize.cfg", true);
+    bOk &= CopyText(writer, strSourceDir + "/customize-K.cfg", "data/customize-K.cfg", true);
     bOk &= CopyText(writer, strSourceDir + "/docs/Manual.html", "Manual.html", false);
     std::string strLicence, strFont;
     bOk &= ReadFile(strSourceDir + "/docs/Licence.txt", &strLicence);
