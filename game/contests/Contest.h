@@ -44,6 +44,10 @@ public:
     virtual void OnTick(int64_t nDt);
     // The head-up display, over whatever the event drew.
     virtual void OnDraw(const CApplication::Frame& frame);
+    // What the display shows once the event is over: the event's own result
+    // into pszValue, and the language key of its label. By default the race
+    // clock to the hundredth.
+    virtual const char* FormatResult(char* pszValue, unsigned int nSize);
 
     // The rating text of a score, from the language table: a random one of
     // its class.

@@ -61,6 +61,12 @@ void CContest::DrawMessage(const char* pszText, float fY, unsigned int nFlags)
              800, 600, nFlags, nullptr);
 }
 
+const char* CContest::FormatResult(char* pszValue, unsigned int nSize)
+{
+    HudFormatFinishTime(m_RaceTime, pszValue, nSize);
+    return "game_time";
+}
+
 void CContest::OnDraw(const CApplication::Frame& frame)
 {
     CRenderDevice* pDevice = m_pGame->GetRenderDevice();
@@ -144,8 +150,8 @@ void CContest::OnDraw(const CApplication::Frame& frame)
     CLanguage* pLanguage = m_pGame->GetLanguage();
     if (m_State == CONTEST_FINISHED)
     {
-        DrawMessage(pLanguage->FindTextA("game_time"), m_TextY[TEXT_FINISHED], kFlagsCentreTop);
-        HudFormatFinishTime(m_RaceTime, szText, sizeof(szText));
+        const char* pszLabel = FormatResult(szText, sizeof(szText));
+        DrawMessage(pLanguage->FindTextA(pszLabel), m_TextY[TEXT_FINISHED], kFlagsCentreTop);
         DrawMessage(szText, m_TextY[TEXT_TIME], kFlagsCentre);
         if (m_pRatingText == nullptr)
             m_pRatingText = GetRatingText(static_cast<unsigned int>(m_Score));

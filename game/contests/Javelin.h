@@ -20,6 +20,7 @@ public:
     int Init(CHogathlon* pGame) override;
     void Exit() override;
     void OnDraw(const CApplication::Frame& frame) override;
+    const char* FormatResult(char* pszValue, unsigned int nSize) override;
     void OnCmdAction(const Tokenizer& tok, CTextOutDevice* pOut) override;
 
 protected:

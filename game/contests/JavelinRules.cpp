@@ -142,7 +142,7 @@ unsigned int CJavelinRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& co
         contest.m_bActive = 0;
         if (bKeyPressed)
         {
-            EndTry(contest);
+            EndTry(contest, m_ThrowResult);
             m_bJavelinLanded = 0;
             m_JavelinAnimPos = 0.0f;
         }

@@ -25,3 +25,9 @@ void CJavelin::OnDraw(const CApplication::Frame& frame)
     DrawTryMessage(m_TriesDone, m_State == JAVELIN_TRY_OVER, m_ThrowResult);
     CContest::OnDraw(frame);
 }
+
+const char* CJavelin::FormatResult(char* pszValue, unsigned int nSize)
+{
+    StaticFormatMetres(m_BestMetres, pszValue, nSize);
+    return "game_result_distance";
+}

@@ -13,3 +13,9 @@ void CLongJump::OnDraw(const CApplication::Frame& frame)
     DrawTryMessage(m_TriesDone, m_State == LONGJUMP_TRY_OVER, m_JumpResult);
     CContest::OnDraw(frame);
 }
+
+const char* CLongJump::FormatResult(char* pszValue, unsigned int nSize)
+{
+    StaticFormatMetres(m_BestMetres, pszValue, nSize);
+    return "game_result_width";
+}

@@ -20,6 +20,7 @@ public:
     void Exit() override;
     void OnTick(int64_t nDt) override;
     void OnDraw(const CApplication::Frame& frame) override;
+    const char* FormatResult(char* pszValue, unsigned int nSize) override;
     void OnCmdAction(const Tokenizer& tok, CTextOutDevice* pOut) override;
 
 protected:

@@ -37,7 +37,7 @@ CShotputRules::CShotputRules()
       m_FlightTime(0), m_TriesDone(0), m_Idle0BlinkPsb(0.0f), m_Idle1Psb(0.0f),
       m_Idle1BlinkPsb(0.0f), m_HitCycleFrame(0.0f), m_FlyingTimeFac(0.0f), m_Trys(0), m_SpinTime(0),
       m_MaxSpinTime(HAMMER_DEFAULT_SPIN_TIME), m_WidthFac(HAMMER_DEFAULT_WIDTH_FAC),
-      m_MetreBonus(HAMMER_DEFAULT_METRE_BONUS), m_ThrowResult(0.0f)
+      m_MetreBonus(HAMMER_DEFAULT_METRE_BONUS), m_ThrowResult(0.0f), m_BestThrow(0.0f)
 {
 }
 
@@ -325,6 +325,8 @@ void CShotputRules::TickTryOver(int bKeyPressed, CContestRules& contest)
     if (!bKeyPressed)
         return;
     ++m_TriesDone;
+    if (m_ThrowResult > m_BestThrow)
+        m_BestThrow = m_ThrowResult;
     m_SpinTime = 0;
     m_ThrowResult = 0.0f;
     if (m_Trys <= m_TriesDone)
@@ -336,6 +338,9 @@ void CShotputRules::TickTryOver(int bKeyPressed, CContestRules& contest)
     contest.m_State = CONTEST_WAITING;
     contest.m_bActive = 0;
     contest.m_Level = 0;
+    // Each try counts its own taps: with the last try's taps and rate the
+    // level would climb, and the pig spin, before the first tap.
+    contest.m_Taps = 0;
     m_bSpinStarted = 0;
     m_bThrowRequested = 0;
     m_nHammerAnim = HAMMER_NONE;

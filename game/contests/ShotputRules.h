@@ -116,6 +116,7 @@ public:
     float m_MetreBonus;
     // The last try's distance in metres; 0 after a fall.
     float m_ThrowResult;
+    float m_BestThrow; // the farthest throw of the tries so far, in metres
 
 private:
     unsigned int TickAtStart(CContestRules& contest);

@@ -36,3 +36,9 @@ void CShotput::OnDraw(const CApplication::Frame& frame)
 
     CContest::OnDraw(frame);
 }
+
+const char* CShotput::FormatResult(char* pszValue, unsigned int nSize)
+{
+    CTryRules::StaticFormatMetres(m_BestThrow, pszValue, nSize);
+    return "game_result_hammer";
+}

@@ -43,7 +43,7 @@ const char* const kSoundFiles[] = {
 CSkipping::CSkipping()
     : m_pBackground(nullptr), m_pSndStep(nullptr), m_pSndRope(nullptr), m_pSndRopeFast(nullptr),
       m_pSndFallSlip(nullptr), m_pSndFallImpact(nullptr), m_pSndIdle1(nullptr),
-      m_pSndIdle2(nullptr), m_pSndBreath(nullptr)
+      m_pSndIdle2(nullptr), m_pSndBreath(nullptr), m_nSkips(0)
 {
     for (CSprite*& pAnim : m_apAnims)
         pAnim = nullptr;
@@ -105,7 +105,10 @@ void CSkipping::OnTick(int64_t nDt)
 {
     unsigned int nCues = CSkippingRules::Tick(nDt, HasKeyPress(), *this);
     if (nCues & CUE_ROPE_STEP)
+    {
+        ++m_nSkips;
         PlayOnce(m_pSndStep);
+    }
     if (nCues & CUE_ROPE_NORMAL)
         PlayOnce(m_pSndRope);
     if (nCues & CUE_ROPE_FAST)

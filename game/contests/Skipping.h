@@ -19,6 +19,7 @@ public:
     void Exit() override;
     void OnTick(int64_t nDt) override;
     void OnDraw(const CApplication::Frame& frame) override;
+    const char* FormatResult(char* pszValue, unsigned int nSize) override;
 
 protected:
     CSurface* m_pBackground;
@@ -32,4 +33,5 @@ protected:
     CSound* m_pSndIdle1;
     CSound* m_pSndIdle2;
     CSound* m_pSndBreath;
+    int m_nSkips; // the times the feet landed over the rope
 };

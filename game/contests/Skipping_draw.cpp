@@ -5,6 +5,8 @@
 #include "game/contests/Skipping.h"
 #include "game/shell/Hogathlon.h"
 
+#include <cstdio>
+
 void CSkipping::OnDraw(const CApplication::Frame& frame)
 {
     m_pGame->GetRenderDevice()->DrawSurface(0, 65, m_pBackground, 0, nullptr);
@@ -13,4 +15,10 @@ void CSkipping::OnDraw(const CApplication::Frame& frame)
     if (m_nBlinkAnim != ROPE_NONE)
         DrawFrame(m_apAnims[m_nBlinkAnim], static_cast<unsigned int>(m_BlinkAnimPos), 0, 0, 1);
     CContest::OnDraw(frame);
+}
+
+const char* CSkipping::FormatResult(char* pszValue, unsigned int nSize)
+{
+    snprintf(pszValue, nSize, "%d", m_nSkips);
+    return "game_result_skips";
 }

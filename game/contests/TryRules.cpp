@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
-CTryRules::CTryRules() : m_TryCount(3), m_TriesDone(0) {}
+CTryRules::CTryRules() : m_TryCount(3), m_TriesDone(0), m_BestMetres(0.0f) {}
 
-void CTryRules::EndTry(CContestRules& contest)
+void CTryRules::EndTry(CContestRules& contest, float fMetres)
 {
+    if (fMetres > m_BestMetres)
+        m_BestMetres = fMetres;
     ++m_TriesDone;
     m_TryScores.Add(static_cast<unsigned int>(contest.m_Score));
     contest.m_Level = 0;

@@ -19,7 +19,8 @@ public:
     // The key that ends a try: its score is kept, the pig returns to the
     // start, and the state becomes CONTEST_FINISHED after the last try, else
     // CONTEST_WAITING.
-    void EndTry(CContestRules& contest);
+    // fMetres is the try's width or distance, 0 for a foul.
+    void EndTry(CContestRules& contest, float fMetres);
     // Every tick once finished: the best try's score, and the end animation
     // that it earns, chosen once.
     void TickTriesFinished(CContestRules& contest);
@@ -34,5 +35,6 @@ public:
 
     int m_TryCount;
     int m_TriesDone;
+    float m_BestMetres; // the best width or distance of the tries so far
     CTArray<unsigned int> m_TryScores;
 };

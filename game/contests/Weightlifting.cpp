@@ -26,7 +26,8 @@ const char* const kSoundFiles[] = {
 
 CWeightlifting::CWeightlifting()
     : m_pBackground(nullptr), m_pSndRed(nullptr), m_pSndGreen(nullptr), m_pSndYellow(nullptr),
-      m_pSndTrans1(nullptr), m_pSndTrans2(nullptr), m_pSndDrop(nullptr), m_pSndDumbbell(nullptr)
+      m_pSndTrans1(nullptr), m_pSndTrans2(nullptr), m_pSndDrop(nullptr), m_pSndDumbbell(nullptr),
+      m_HeldTime(0)
 {
     for (CSprite*& pAnim : m_apAnims)
         pAnim = nullptr;
@@ -86,6 +87,8 @@ void CWeightlifting::SwitchLoop(CSound* pSound)
 void CWeightlifting::OnTick(int64_t nDt)
 {
     unsigned int nCues = CWeightliftingRules::Tick(nDt, HasKeyPress(), *this);
+    if (m_State == WEIGHT_GREEN_STATE)
+        m_HeldTime += nDt;
     if (nCues & CUE_WEIGHT_LOOP)
         SwitchLoop(m_nLoopPhase == WEIGHT_RED      ? m_pSndRed
                    : m_nLoopPhase == WEIGHT_YELLOW ? m_pSndYellow

@@ -20,6 +20,7 @@ public:
     void Exit() override;
     void OnTick(int64_t nDt) override;
     void OnDraw(const CApplication::Frame& frame) override;
+    const char* FormatResult(char* pszValue, unsigned int nSize) override;
 
     // The channel of the current phase's looping sound; -1 before the lift.
     int GetLoopChannel() const { return m_LoopChannel; }
@@ -39,4 +40,5 @@ protected:
     CSound* m_pSndTrans2;
     CSound* m_pSndDrop;
     CSound* m_pSndDumbbell;
+    int64_t m_HeldTime; // how long the weight has been held up, microseconds
 };

@@ -146,6 +146,7 @@ protected:
     const char* PlayerName();
     const char* ResultsCaption();
     const char* ResultsTicker();
+    const char* StandingsTicker();
     // The screens' own texts and fields.
     void DrawHighscores();
     void DrawHelpTexts();

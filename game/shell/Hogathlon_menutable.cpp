@@ -50,7 +50,7 @@ const MenuScreen& CHogathlon::StaticScreen(int nId)
             &H::GoToSports, &H::StartFromMenu, nullptr, nullptr},
         // Escape on the standings and the award goes on as their own
         // button does: a running game is never left half-way by a key.
-        {SCREEN_STANDINGS, BACKGROUND_HIGHSCORE, 0, {nullptr, &H::PlayerName}, {"menu_preliminary_scroller", nullptr},
+        {SCREEN_STANDINGS, BACKGROUND_HIGHSCORE, 0, {nullptr, &H::PlayerName}, {nullptr, &H::StandingsTicker},
             nullptr, nullptr, &H::DrawStandings, nullptr,
             &H::NextTurn, nullptr, nullptr, nullptr},
         {SCREEN_AWARD, BACKGROUND_NONE, 0, {"menu_award_caption", nullptr}, {},
@@ -104,6 +104,15 @@ const char* CHogathlon::FirstSportName()
 const char* CHogathlon::PlayerName()
 {
     return GetCurrentPlayerName();
+}
+
+const char* CHogathlon::StandingsTicker()
+{
+    // After the run's last turn there is no next sport to click for.
+    int bLast = m_nSport >= SPORT_COUNT - 1 &&
+                (m_nMode != MODE_MULTIPLAYER || m_nCurrentPlayer >= m_nPlayerCount - 1);
+    return m_pLanguage->FindTextA(bLast ? "menu_preliminary_scroller_last"
+                                        : "menu_preliminary_scroller");
 }
 
 const char* CHogathlon::ResultsCaption()
@@ -194,11 +203,15 @@ void CHogathlon::DrawResults()
 {
     DrawTable(m_nMode == MODE_TRAINING ? m_pHighscores->GetSportTable(m_nSport)
                                        : m_pHighscores->GetOverallTable());
-    const char* pszFormat = m_pLanguage->FindTextA("menu_results_score");
+    // A practice shows its sport's score, a one-player run its total.
+    int bRun = m_nMode == MODE_SINGLEPLAYER;
+    const char* pszFormat =
+        m_pLanguage->FindTextA(bRun ? "menu_results_total" : "menu_results_score");
     if (pszFormat == nullptr)
         return;
     char szScore[64];
-    FormatText(szScore, sizeof(szScore), pszFormat, {m_Players[0].m_anScores[m_nSport]});
+    FormatText(szScore, sizeof(szScore), pszFormat,
+               {bRun ? m_Players[0].GetTotal() : m_Players[0].m_anScores[m_nSport]});
     DrawText(m_pFontNorm, szScore, 0, 380, 800, 600, TEXT_CENTRED);
 }
 

@@ -25,3 +25,11 @@ void Player::ClearScores()
     for (unsigned int& nScore : m_anScores)
         nScore = 0;
 }
+
+unsigned int Player::GetTotal() const
+{
+    unsigned int nTotal = 0;
+    for (unsigned int nScore : m_anScores)
+        nTotal += nScore;
+    return nTotal;
+}

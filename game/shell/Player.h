@@ -17,6 +17,8 @@ struct Player
     void SetName(const char* pszName);
     const char* GetName() const { return m_pszName ? m_pszName : ""; }
     void ClearScores();
+    // The sum of the seven scores, wrapping as the highscore total does.
+    unsigned int GetTotal() const;
 
     char* m_pszName;
     unsigned int m_anScores[SPORT_COUNT];

@@ -125,6 +125,19 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "menu_results_scroller_first",
                                      "menu_results_scroller_entry",
                                      "menu_results_score",
+                                     "menu_results_total",
+                                     "menu_preliminary_scroller_last",
+                                     "game_result_width",
+                                     "game_result_distance",
+                                     "game_result_hammer",
+                                     "game_result_lift",
+                                     "game_result_skips",
+                                     "game_prompt_start",
+                                     "game_prompt_start_kids",
+                                     "game_prompt_next",
+                                     "game_prompt_next_kids",
+                                     "game_prompt_try",
+                                     "game_prompt_try_kids",
                                      "menu_preliminary_scroller",
                                      "menu_award_caption",
                                      "game_ready",
@@ -179,8 +192,10 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
 // text has no format at all, since some are drawn through a format.
 TEST(Language, FormatTextsTakeTheirArguments)
 {
-    std::map<std::string, std::string> formats = {
-        {"menu_results_scroller_entry", "d"}, {"menu_results_score", "d"}, {"game_try", "d"}};
+    std::map<std::string, std::string> formats = {{"menu_results_scroller_entry", "d"},
+                                                  {"menu_results_score", "d"},
+                                                  {"menu_results_total", "d"},
+                                                  {"game_try", "d"}};
     for (const auto& entry : ReadLanguage())
     {
         std::string strKinds;

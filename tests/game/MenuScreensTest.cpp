@@ -232,3 +232,77 @@ TEST_F(GameFlowTest, ConversionsInAnEditedLanguageFileAreDrawnAsTheyStand)
     Play(aSteps);
 }
 } // namespace
+
+namespace
+{
+// The standings of player 0 as described, with the ticker given.
+void Standings(CScriptedGame& game, CReference& ref, const char* pszTicker)
+{
+    ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
+    for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
+    {
+        ref.Text(game.GetFontNorm(), game.SportName(i), 100, 100 + 30 * i, 700, 600, 0x49);
+        ref.Text(game.GetFontNorm(), std::to_string(game.GetPlayer(0).m_anScores[i]).c_str(), 100,
+                 100 + 30 * i, 700, 600, 0x44);
+    }
+    ref.Caption(game.GetPlayer(0).GetName());
+    ref.Ticker(pszTicker);
+    ref.Items({11, 12});
+}
+
+STEPS ScoreAndLeave(int nScore)
+{
+    return {
+        Until([](CScriptedGame& game) { return game.GetState() == CHogathlon::STATE_CONTEST; }),
+        Wait(5),
+        Do([=](CScriptedGame& game) { game.GetContest()->m_Score = nScore; }),
+        Key(kKeyEscape),
+        Until([](CScriptedGame& game) { return game.GetState() == CHogathlon::STATE_PRELIMINARY; }),
+        Wait(3),
+    };
+}
+
+TEST_F(GameFlowTest, OnePlayerRunShowsItsTotalAndNoNextSportAtTheEnd)
+{
+    STEPS aStart = {
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                game.SetMode(CHogathlon::MODE_SINGLEPLAYER);
+                game.GetNameEdit()->SetWindowTextA("Pinky");
+                game.StartRun();
+            }),
+    };
+    STEPS aFirst = {
+        SameAs("the standings after the first sport", [](CScriptedGame& game, CReference& ref)
+               { Standings(game, ref, ref.Lang("menu_preliminary_scroller")); }),
+        Do([](CScriptedGame& game) { game.SetTurn(1, 0, SPORT_JAVELIN); }),
+        Key(kKeyEscape), // on to the hammer
+    };
+    STEPS aLast = {
+        SameAs("the standings after the last sport", [](CScriptedGame& game, CReference& ref)
+               { Standings(game, ref, "All seven sports done! Click Next!"); }),
+        Key(kKeyEscape), // to the award
+        Wait(2),
+        Key(kKeyEscape), // to the results
+        Wait(3),
+        SameAs("the one-player results",
+               [](CScriptedGame& game, CReference& ref)
+               {
+                   ASSERT_EQ(1, game.GetLastRank());
+                   ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
+                   ref.Table(game.GetHighscores()->GetOverallTable());
+                   ref.Text(game.GetFontNorm(), "Your total: 5500000 points", 0, 380, 800, 600,
+                            0x42);
+                   ref.Caption(game.ModeName(CHogathlon::MODE_SINGLEPLAYER));
+                   ref.Ticker(ref.Lang("menu_results_scroller_first"));
+                   ref.Items({9, 10});
+               }),
+    };
+    STEPS aSteps = aStart;
+    for (const STEPS& a : {ScoreAndLeave(500000), aFirst, ScoreAndLeave(5000000), aLast})
+        aSteps.insert(aSteps.end(), a.begin(), a.end());
+    Play(aSteps);
+}
+} // namespace

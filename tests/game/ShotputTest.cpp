@@ -219,6 +219,25 @@ TEST(ShotputTest, TriesAddUpTheirScores)
     EXPECT_EQ(anScores[2], d.m_c.m_Score);
 }
 
+TEST(ShotputTest, EveryTryStartsOnItsOwnFirstTap)
+{
+    CHammerDriver d;
+    for (int nTry = 0; nTry < 2; ++nTry)
+    {
+        ASSERT_EQ(CONTEST_WAITING, d.m_c.m_State) << "try " << nTry;
+        d.Tick(0, 0, 1); // a key that is no tap
+        d.TickFor(50, 0);
+        EXPECT_EQ(HAMMER_AT_START, d.m_c.m_State) << "no spin without a tap, try " << nTry;
+        d.Tick(1);
+        d.Tick(0);
+        EXPECT_EQ(HAMMER_SPIN_START, d.m_c.m_State) << "the try's first tap spins, try " << nTry;
+        ASSERT_NE(-1, d.TickUntil(HAMMER_SPINNING, 200, 10));
+        d.ReleaseAt(12.0f, 10);
+        ASSERT_NE(-1, d.TickUntil(HAMMER_TRY_OVER, 2000, 0)) << "try " << nTry;
+        d.Tick(0, 0, 1);
+    }
+}
+
 TEST(ShotputTest, StandingAtTheStartWarnsThenDisqualifies)
 {
     CHammerDriver d;
