@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build test run install package fuzz clean format
+.PHONY: all deps configure build test run install package fuzz clean format balance longrun
 
 all: build
 
@@ -34,6 +34,16 @@ install: build
 # A Debian package in build/, trotters_<version>_<arch>.deb.
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The bot plays every sport at every tap rate on the built game, on all
+# cores, and writes the balance table and chart into docs/.
+balance: build
+	@$(BUILD)/bin/botplay balance --build $(BUILD) --markdown docs/balance.md \
+		--chart docs/balance.png --csv $(BUILD)/balance.csv
+
+# Two hours of bot play through every mode, with memory and object counts.
+longrun: build
+	@$(BUILD)/bin/botplay longrun --build $(BUILD) --report $(BUILD)/longrun.csv
 
 # Fuzz targets in their own tree, built with clang and the sanitizers.
 fuzz:

@@ -206,12 +206,19 @@ int WriteHead(CWriter& w)
         w, "Data/Surfaces/UI/Head.tga", 96, 82,
         [](cairo_t* cr)
         {
+            // A round badge inside the picture (and so inside the window),
+            // the head in it from the ears to the collar of the shirt.
+            PathEllipse(cr, 48, 44, 38, 37);
+            FillStroke(cr, Rgb(0xFFE9A8), Pal::Outline, 3);
+            cairo_save(cr);
+            PathEllipse(cr, 48, 44, 36.5, 35.5);
+            cairo_clip(cr);
             SPigPose p;
             p.eView = EView::Front;
             p.fSmile = 1.0;
             p.fMouthOpen = 0.3;
-            // Only the head: the body stays below the picture's edge.
-            DrawPig(cr, p, 48, 46 + 90 * 1.7, 1.7);
+            DrawPig(cr, p, 48, 54 + 90 * 1.15, 1.15);
+            cairo_restore(cr);
         },
         EKey::Green);
 }

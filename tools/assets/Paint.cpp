@@ -1,5 +1,6 @@
 #include "Paint.h"
 
+#include <algorithm>
 #include <cmath>
 
 SColor Mix(SColor a, SColor b, double t)
@@ -60,6 +61,15 @@ void PathRoundRect(cairo_t* cr, double x, double y, double w, double h, double r
     cairo_close_path(cr);
 }
 
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1, SColor c, double w)
+{
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    SetColor(cr, c);
+    cairo_set_line_width(cr, w);
+    cairo_stroke(cr);
+}
+
 void Limb(cairo_t* cr, double ax, double ay, double bx, double by, double fWidth, SColor fill,
           SColor line, double fLine)
 {
@@ -76,19 +86,65 @@ void Limb(cairo_t* cr, double ax, double ay, double bx, double by, double fWidth
     cairo_stroke(cr);
 }
 
-void Limb2(cairo_t* cr, double ax, double ay, double bx, double by, double cx, double cy,
-           double fWidth, SColor fill, SColor line, double fLine)
+void LimbBent(cairo_t* cr, double ax, double ay, double bx, double by, double cx, double cy,
+              double fRoot, double fJoint, double fEnd, SColor fill, SColor line, double fLine)
 {
+    // The centre line: straight to near the joint, round it on a curve, then
+    // straight on; the width swells a little along the upper part (thigh,
+    // upper arm) and narrows to the end.
+    const int n = 18;
+    double px[n + 1], py[n + 1], w[n + 1];
+    double l1 = hypot(bx - ax, by - ay), l2 = hypot(cx - bx, cy - by);
+    double r = 0.35 * std::min(l1, l2);
+    double ux1 = l1 > 0 ? (bx - ax) / l1 : 0, uy1 = l1 > 0 ? (by - ay) / l1 : 0;
+    double ux2 = l2 > 0 ? (cx - bx) / l2 : 0, uy2 = l2 > 0 ? (cy - by) / l2 : 0;
+    double p1x = bx - ux1 * r, p1y = by - uy1 * r, p2x = bx + ux2 * r, p2y = by + uy2 * r;
+    double fLen = l1 + l2;
+    for (int i = 0; i <= n; ++i)
+    {
+        double d = fLen * i / n;
+        double x, y;
+        if (d <= l1 - r)
+        {
+            x = ax + ux1 * d;
+            y = ay + uy1 * d;
+        }
+        else if (d >= l1 + r)
+        {
+            x = bx + ux2 * (d - l1);
+            y = by + uy2 * (d - l1);
+        }
+        else
+        {
+            double t = (d - (l1 - r)) / (2 * r);
+            x = (1 - t) * (1 - t) * p1x + 2 * t * (1 - t) * bx + t * t * p2x;
+            y = (1 - t) * (1 - t) * p1y + 2 * t * (1 - t) * by + t * t * p2y;
+        }
+        px[i] = x;
+        py[i] = y;
+        if (d < l1)
+        {
+            double t = l1 > 0 ? d / l1 : 1;
+            w[i] = fRoot + (fJoint - fRoot) * t + 0.12 * fRoot * sin(M_PI * t);
+        }
+        else
+        {
+            double t = l2 > 0 ? (d - l1) / l2 : 1;
+            w[i] = fJoint + (fEnd - fJoint) * t + 0.08 * fJoint * sin(M_PI * t);
+        }
+    }
+    // Short round-capped pieces of the changing width, outline first.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int nPass = 0; nPass < 2; ++nPass)
     {
-        cairo_move_to(cr, ax, ay);
-        cairo_line_to(cr, bx, by);
-        cairo_line_to(cr, cx, cy);
         SetColor(cr, nPass == 0 ? line : fill);
-        cairo_set_line_width(cr, nPass == 0 ? fWidth + 2 * fLine : fWidth);
-        cairo_stroke(cr);
+        for (int i = 0; i < n; ++i)
+        {
+            cairo_move_to(cr, px[i], py[i]);
+            cairo_line_to(cr, px[i + 1], py[i + 1]);
+            cairo_set_line_width(cr, (w[i] + w[i + 1]) / 2 + (nPass == 0 ? 2 * fLine : 0));
+            cairo_stroke(cr);
+        }
     }
 }
 

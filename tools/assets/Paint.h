@@ -25,12 +25,16 @@ void FillGradient(cairo_t* cr, double y0, SColor top, double y1, SColor bottom);
 
 void PathEllipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void PathRoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A straight line of one colour.
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1, SColor c, double w);
 // A limb: a thick round-capped line from a to b, outlined.
 void Limb(cairo_t* cr, double ax, double ay, double bx, double by, double fWidth, SColor fill,
           SColor line, double fLine);
-// A limb through a middle joint (thigh and shin, upper arm and forearm).
-void Limb2(cairo_t* cr, double ax, double ay, double bx, double by, double cx, double cy,
-           double fWidth, SColor fill, SColor line, double fLine);
+// A limb that bends: from the root a through the joint b (knee, elbow) to
+// the end c, rounded at the joint, its width going from fRoot through fJoint
+// to fEnd with a little swell along each part, outlined all round.
+void LimbBent(cairo_t* cr, double ax, double ay, double bx, double by, double cx, double cy,
+              double fRoot, double fJoint, double fEnd, SColor fill, SColor line, double fLine);
 // A five-pointed star.
 void PathStar(cairo_t* cr, double cx, double cy, double r, double fRot);
 

@@ -250,12 +250,12 @@ void DrawSide(cairo_t* cr, const SPigPose& pose)
     P shF = Add(s.shoulder, P{4, -1});
     P shN = Add(s.shoulder, P{-1, 0});
 
-    Limb2(cr, shF.x, shF.y, s.elbowF.x, s.elbowF.y, s.handF.x, s.handF.y, 8, skinFar, Pal::Outline,
-          kLine);
+    LimbBent(cr, shF.x, shF.y, s.elbowF.x, s.elbowF.y, s.handF.x, s.handF.y, 9.5, 7.5, 6.5, skinFar,
+             Pal::Outline, kLine);
     PathEllipse(cr, s.handF.x, s.handF.y, 4.2, 4.2);
     FillStroke(cr, Shade(Pal::Hoof, 1.1), Pal::Outline, 1.5);
-    Limb2(cr, s.hip.x + 3, s.hip.y, s.kneeF.x, s.kneeF.y, s.footF.x, s.footF.y, 12, skinFar,
-          Pal::Outline, kLine);
+    LimbBent(cr, s.hip.x + 3, s.hip.y, s.kneeF.x, s.kneeF.y, s.footF.x, s.footF.y, 14, 10.5, 9,
+             skinFar, Pal::Outline, kLine);
     DrawHoof(cr, s.footF, pose.fThighFar - pose.fKneeFar);
 
     P tail = Add(s.hip, Rot(P{21, -14}, pose.fLean));
@@ -264,11 +264,11 @@ void DrawSide(cairo_t* cr, const SPigPose& pose)
     cairo_save(cr);
     cairo_translate(cr, s.hip.x, s.hip.y);
     cairo_rotate(cr, -pose.fLean);
-    DrawTorso(cr, 0, -17 * pose.fSquash, 22, 25 * pose.fSquash, skin);
+    DrawTorso(cr, 0, -17 * pose.fSquash, 22 / sqrt(pose.fSquash), 25 * pose.fSquash, skin);
     cairo_restore(cr);
 
-    Limb2(cr, s.hip.x - 2, s.hip.y, s.kneeN.x, s.kneeN.y, s.footN.x, s.footN.y, 12.5, skin,
-          Pal::Outline, kLine);
+    LimbBent(cr, s.hip.x - 2, s.hip.y, s.kneeN.x, s.kneeN.y, s.footN.x, s.footN.y, 14.5, 11, 9.5,
+             skin, Pal::Outline, kLine);
     DrawHoof(cr, s.footN, pose.fThighNear - pose.fKneeNear);
 
     // Head.
@@ -322,8 +322,8 @@ void DrawSide(cairo_t* cr, const SPigPose& pose)
     cairo_restore(cr);
     DrawExtras(cr, s.head, 18, pose);
 
-    Limb2(cr, shN.x, shN.y, s.elbowN.x, s.elbowN.y, s.handN.x, s.handN.y, 8.5, skin, Pal::Outline,
-          kLine);
+    LimbBent(cr, shN.x, shN.y, s.elbowN.x, s.elbowN.y, s.handN.x, s.handN.y, 10, 8, 7, skin,
+             Pal::Outline, kLine);
     PathEllipse(cr, s.handN.x, s.handN.y, 4.5, 4.5);
     FillStroke(cr, Pal::Hoof, Pal::Outline, 1.5);
 
@@ -398,7 +398,7 @@ SFrontPoints FrontRig(const SPigPose& pose)
 
 void DrawFrontArm(cairo_t* cr, P sh, P elbow, P hand, SColor skin)
 {
-    Limb2(cr, sh.x, sh.y, elbow.x, elbow.y, hand.x, hand.y, 8.5, skin, Pal::Outline, kLine);
+    LimbBent(cr, sh.x, sh.y, elbow.x, elbow.y, hand.x, hand.y, 10, 8, 7, skin, Pal::Outline, kLine);
     PathEllipse(cr, hand.x, hand.y, 4.6, 4.6);
     FillStroke(cr, Pal::Hoof, Pal::Outline, 1.5);
 }
@@ -496,10 +496,10 @@ void DrawFront(cairo_t* cr, const SPigPose& pose)
         DrawFrontArm(cr, f.shL, f.elbowL, f.handL, Shade(skin, 0.86));
     if (bBehindR)
         DrawFrontArm(cr, f.shR, f.elbowR, f.handR, Shade(skin, 0.86));
-    Limb2(cr, f.hipL.x, f.hipL.y, f.kneeL.x, f.kneeL.y, f.footL.x, f.footL.y, 12.5, skin,
-          Pal::Outline, kLine);
-    Limb2(cr, f.hipR.x, f.hipR.y, f.kneeR.x, f.kneeR.y, f.footR.x, f.footR.y, 12.5, skin,
-          Pal::Outline, kLine);
+    LimbBent(cr, f.hipL.x, f.hipL.y, f.kneeL.x, f.kneeL.y, f.footL.x, f.footL.y, 14.5, 11, 9.5,
+             skin, Pal::Outline, kLine);
+    LimbBent(cr, f.hipR.x, f.hipR.y, f.kneeR.x, f.kneeR.y, f.footR.x, f.footR.y, 14.5, 11, 9.5,
+             skin, Pal::Outline, kLine);
     DrawHoof(cr, Add(f.footL, P{-1, 0}), 0);
     DrawHoof(cr, Add(f.footR, P{2, 0}), 0);
 
@@ -508,7 +508,8 @@ void DrawFront(cairo_t* cr, const SPigPose& pose)
     cairo_save(cr);
     cairo_translate(cr, f.hip.x, f.hip.y);
     cairo_rotate(cr, -pose.fLean);
-    DrawTorso(cr, 0, -18 * pose.fSquash, 24 * (0.8 + 0.2 * fabs(c)), 26 * pose.fSquash, skin);
+    DrawTorso(cr, 0, -18 * pose.fSquash, 24 * (0.8 + 0.2 * fabs(c)) / sqrt(pose.fSquash),
+              26 * pose.fSquash, skin);
     cairo_restore(cr);
     if (fBack > 0.2)
         DrawTail(cr, Add(f.hip, P{fTailX * 20 - 4, -6}), fTailX < -0.3 ? -1 : 1, pose.fTail);

@@ -61,6 +61,9 @@ SPigPose RunPose(double fPhase, double fStride)
     p.fSmile = 0.4;
     p.fEarFlap = 0.3 * s * sin(2 * fPhase);
     p.fTail = fPhase * 2;
+    // Squashed a little as a foot takes the weight, stretched in between.
+    p.fSquash =
+        1 - 0.05 * s * std::max(0.0, -cos(2 * fPhase)) + 0.04 * s * std::max(0.0, cos(2 * fPhase));
     p = Grounded(p);
     p.fBodyY -= 3.0 * s * std::max(0.0, -cos(2 * fPhase));
     return p;
@@ -319,6 +322,7 @@ FFigure HurdleJump()
         air.fSmile = 0.6;
         SPigPose p = LerpPose(run, air, Ease(fArc * 1.4));
         p.fBodyY = 0;
+        p.fSquash = 1 + 0.07 * fArc; // stretched over the hurdle
         SFigureFrame f = Frame(Grounded(p), ECarry::None);
         f.fLift = 34 * fArc;
         f.pose.fTail = i;
@@ -368,6 +372,8 @@ FFigure LongJump()
             p.fBodyY = 24 * u;
             p.fMouthOpen = 0.4 * (1 - u);
             p.fSmile = 0.9;
+            // The landing squashes the body into the sand and it springs back.
+            p.fSquash = 1 - 0.2 * sin(M_PI * std::min(1.0, u * 1.6));
         }
         SFigureFrame f = Frame(t < 0.15 ? Grounded(p) : p, ECarry::None);
         if (t >= 0.75)
@@ -542,6 +548,9 @@ FFigure ThrowS()
         p.fElbowNear = 0.4;
         p.fMouthOpen = 0.6;
         p.fSmile = 0.5;
+        // Stretched into the throw, squashed as the body follows through.
+        p.fSquash =
+            t < 0.6 ? 1 + 0.09 * sin(M_PI * t / 0.6) : 1 - 0.07 * sin(M_PI * (t - 0.6) / 0.4);
         p = Grounded(p);
         SFigureFrame f;
         f.pose = p;

@@ -335,18 +335,36 @@ void HelpPicture(cairo_t* cr, int nPage)
         // The enter key makes the pig jump.
         DrawSpaceKey(cr, 90, 260, 130, false, "ENTER", 0x8FD3FF);
         DrawLettering(cr, "jump!", 155, 232, 30, 0xFF5FA0, 0x3A1A22, 2);
-        DrawHurdle(cr, 560, 330, 2.0, 0);
+        // The jump's path over the hurdle, dashed.
+        cairo_move_to(cr, 330, 350);
+        cairo_curve_to(cr, 430, 160, 650, 160, 740, 350);
+        double aDash[] = {10, 9};
+        cairo_set_dash(cr, aDash, 2, 0);
+        SetColor(cr, Rgb(0xE0B070));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        DrawHurdle(cr, 545, 345, 1.8, 0);
+        // Hurdling: the lead leg reaching over, the trail leg tucked, one arm
+        // forward, stretched out in the air.
         SPigPose p;
-        p.fLean = 0.55;
-        p.fThighNear = 1.55;
-        p.fKneeNear = 0.05;
-        p.fThighFar = -0.9;
-        p.fKneeFar = 1.9;
-        p.fArmNear = 1.2;
-        p.fArmFar = -1.0;
+        p.fLean = 0.32;
+        p.fThighNear = 1.45;
+        p.fKneeNear = 0.15;
+        p.fThighFar = -0.35;
+        p.fKneeFar = 2.0;
+        p.fArmNear = 1.4;
+        p.fElbowNear = 0.35;
+        p.fArmFar = -0.8;
         p.fElbowFar = 0.9;
-        p.fMouthOpen = 0.5;
-        DrawPig(cr, p, 520, 250, 1.8);
+        p.fMouthOpen = 0.6;
+        p.fSmile = 1;
+        p.fSquash = 1.06;
+        p.fEarFlap = -0.4;
+        DrawPig(cr, p, 545, 238, 1.55);
+        for (int i = 0; i < 3; ++i)
+            Limb(cr, 612 + i * 10, 190 + i * 24, 672 + i * 10, 190 + i * 24, 3, Pal::White,
+                 Pal::Outline, 1.5);
         DrawJavelin(cr, 330, 150, 3.14159 + 0.35, 120);
         DrawHammerBall(cr, 710, 120, 16);
     }
@@ -541,7 +559,7 @@ void SportIcon(cairo_t* cr, int nSport)
 {
     SPigPose p;
     p.fSmile = 0.9;
-    double s = (nSport == 1 || nSport == 4) ? 0.72 : 0.85, x = 85, y = 114;
+    double s = (nSport == 1 || nSport == 4) ? 0.72 : 0.8, x = 85, y = 112;
     switch (nSport)
     {
     case 0: // rope
@@ -576,11 +594,11 @@ void SportIcon(cairo_t* cr, int nSport)
         p.fArmFar = 0.9;
         p.fElbowFar = 1.4;
         if (nSport == 3)
-            DrawHurdle(cr, x + 10, y, 1.0, 0);
+            DrawHurdle(cr, x + 4, y, 0.85, 0);
         DrawPig(cr, p, x, y - (nSport == 3 ? 12 : 0), s);
         break;
     case 4: // long jump
-        PathEllipse(cr, x - 10, y - 2, 60, 10);
+        PathEllipse(cr, x - 6, y - 6, 52, 8);
         FillStroke(cr, Pal::Sand, Rgb(0x9A6A3A), 2);
         p.fThighNear = 1.4;
         p.fThighFar = 1.3;
@@ -618,9 +636,24 @@ void SportButton(cairo_t* cr, int nSport, EState e)
     static const char* kNames[] = {"Rope",      "Weights", "Sprint", "Hurdles",
                                    "Long Jump", "Javelin", "Hammer"};
     Card(cr, 170, 150, e, kColors[nSport]);
+    double d = e == Pressed ? 4 : 0;
+    // The picture stays on the card, above the name's band.
     cairo_save(cr);
-    cairo_translate(cr, 0, e == Pressed ? 4 : 0);
+    PathRoundRect(cr, 7, 7 + d, 156, 112, 15);
+    cairo_clip(cr);
+    cairo_translate(cr, 0, d);
     SportIcon(cr, nSport);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0, d);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 7, 118);
+    cairo_line_to(cr, 163, 118);
+    cairo_arc(cr, 163 - 15, 137 - 15, 15, 0, M_PI / 2);
+    cairo_arc(cr, 7 + 15, 137 - 15, 15, M_PI / 2, M_PI);
+    cairo_close_path(cr);
+    SetColor(cr, Shade(Rgb(kColors[nSport]), 0.8));
+    cairo_fill(cr);
     DrawLettering(cr, kNames[nSport], 85, 134, 18, 0xFFFFFF, 0x3A1A22, 2.5);
     cairo_restore(cr);
 }
@@ -653,6 +686,101 @@ int WriteButtonTriples(CWriter& w)
 
 // ---- Loading and end screens -------------------------------------------
 
+// The warm-up room behind the loading bottle, with the pig at its jumping
+// jacks: frame 0 up and out, frame 1 down and in.
+void WarmUpScene(cairo_t* cr, int nFrame)
+{
+    cairo_rectangle(cr, 0, 0, 800, 65);
+    SetColor(cr, Pal::Red);
+    cairo_fill(cr);
+    DrawLettering(cr, "Warming up!", 400, 48, 34, 0xFFD23F, 0x3A1A22, 3);
+    // Wall and floor.
+    cairo_rectangle(cr, 0, 65, 800, 330);
+    FillGradient(cr, 65, Rgb(0xBFE6FF), 395, Rgb(0x8FCBEF));
+    cairo_rectangle(cr, 0, 380, 800, 97);
+    FillGradient(cr, 380, Rgb(0xE8B27A), 477, Rgb(0xC98A52));
+    for (int k = 0; k < 5; ++k)
+        Line(cr, 0, 396 + k * 18 + k * k, 800, 396 + k * 18 + k * k, Rgb(0xB07540), 2);
+    Line(cr, 0, 380, 800, 380, Pal::Outline, 3);
+    // Bunting along the top of the wall.
+    static const int kFlags[] = {0xE53935, 0xFDD835, 0x1E88E5, 0x43A047, 0xFF5FA0};
+    cairo_move_to(cr, 0, 78);
+    cairo_curve_to(cr, 260, 100, 540, 100, 800, 78);
+    SetColor(cr, Pal::Outline);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (int k = 0; k < 16; ++k)
+    {
+        double x = 20 + k * 50, y = 82 + 14 * sin(M_PI * x / 800);
+        cairo_move_to(cr, x - 12, y);
+        cairo_line_to(cr, x + 12, y);
+        cairo_line_to(cr, x, y + 22);
+        cairo_close_path(cr);
+        FillStroke(cr, Rgb(kFlags[k % 5]), Pal::Outline, 1.5);
+    }
+    // A clock on the wall, a poster, a bench with a towel, cones.
+    PathEllipse(cr, 420, 170, 34, 34);
+    FillStroke(cr, Pal::White, Pal::Outline, 4);
+    Line(cr, 420, 170, 420, 148, Pal::Outline, 4);
+    Line(cr, 420, 170, 437 - 8 * nFrame, 180 + 6 * nFrame, Rgb(0xE53935), 3);
+    PathRoundRect(cr, 50, 130, 120, 150, 8);
+    FillStroke(cr, Pal::Cream, Pal::Outline, 3);
+    DrawLettering(cr, "GO", 110, 200, 40, 0xFF5FA0, 0x3A1A22, 2);
+    DrawLettering(cr, "PIGS!", 110, 250, 30, 0x1E88E5, 0x3A1A22, 2);
+    PathRoundRect(cr, 20, 330, 190, 18, 5);
+    FillStroke(cr, Rgb(0xA8703F), Pal::Outline, 3);
+    Line(cr, 40, 348, 40, 392, Pal::Outline, 6);
+    Line(cr, 190, 348, 190, 392, Pal::Outline, 6);
+    PathRoundRect(cr, 120, 318, 60, 16, 6);
+    FillStroke(cr, Rgb(0x4FC3F7), Pal::Outline, 2.5);
+    for (int k = 0; k < 2; ++k)
+    {
+        double x = 365 + k * 80, y = 430;
+        cairo_move_to(cr, x - 16, y);
+        cairo_line_to(cr, x - 5, y - 40);
+        cairo_line_to(cr, x + 5, y - 40);
+        cairo_line_to(cr, x + 16, y);
+        cairo_close_path(cr);
+        FillStroke(cr, Rgb(0xFB8C00), Pal::Outline, 2.5);
+        cairo_rectangle(cr, x - 10, y - 24, 20, 7);
+        SetColor(cr, Pal::White);
+        cairo_fill(cr);
+    }
+    // The pig, front on: a jumping jack.
+    SPigPose p;
+    p.eView = EView::Front;
+    p.fSmile = 1;
+    p.fMouthOpen = nFrame == 0 ? 0.5 : 0.2;
+    if (nFrame == 0)
+    {
+        p.fSpread = 16;
+        ReachFront(&p, false, -20, -118);
+        ReachFront(&p, true, 20, -118);
+        p.fSquash = 1.05;
+        p.bSweat = true;
+        p.fEarFlap = 0.4;
+    }
+    else
+    {
+        p.fSpread = 0;
+        p.fArmRaiseL = p.fArmRaiseR = 0.35;
+        p.fSquash = 0.94;
+        p.fEarFlap = -0.3;
+    }
+    double fHop = nFrame == 0 ? 14 : 0;
+    DrawShadow(cr, 240, 440, 1.9, fHop);
+    DrawPig(cr, p, 240, 440 - fHop, 1.9);
+    if (nFrame == 0)
+    {
+        // Swish marks beside the raised hands.
+        for (int k = 0; k < 3; ++k)
+        {
+            Line(cr, 170 - 6 * k, 200 + 16 * k, 150 - 6 * k, 196 + 16 * k, Pal::Outline, 3);
+            Line(cr, 310 + 6 * k, 200 + 16 * k, 330 + 6 * k, 196 + 16 * k, Pal::Outline, 3);
+        }
+    }
+}
+
 int WriteLoading(CWriter& w)
 {
     int bOk = 1;
@@ -683,30 +811,12 @@ int WriteLoading(CWriter& w)
         },
         EKey::None);
 
-    // Two running poses that alternate with every loading step.
+    // The warm-up room: the pig does jumping jacks while the bottle fills.
+    // The two frames alternate with every loading step; each is the whole
+    // screen above the track strip, so the game's grey box never shows.
     auto pRun = std::make_unique<CSpriteSheet>("Data/Surfaces/Loading/Loading.spr", 1);
     for (int i = 0; i < 2; ++i)
-    {
-        pRun->AddScreen(100, 150, 300, 300,
-                        [i](cairo_t* cr)
-                        {
-                            SPigPose p;
-                            double s = i ? 1 : -1;
-                            p.fLean = 0.3;
-                            p.fThighNear = 0.8 * s;
-                            p.fKneeNear = 0.2 + (i ? 0 : 1.2);
-                            p.fThighFar = -0.8 * s;
-                            p.fKneeFar = 0.2 + (i ? 1.2 : 0);
-                            p.fArmNear = -0.9 * s;
-                            p.fElbowNear = 1.4;
-                            p.fArmFar = 0.9 * s;
-                            p.fElbowFar = 1.4;
-                            p.fMouthOpen = 0.3;
-                            p.fBodyY = -PigFootDrop(p);
-                            DrawShadow(cr, 150, 262, 2.0, 0);
-                            DrawPig(cr, p, 150, 260, 2.0);
-                        });
-    }
+        pRun->AddScreen(0, 0, 800, 477, [i](cairo_t* cr) { WarmUpScene(cr, i); });
     bOk &= WriteSprite(w, std::move(pRun));
 
     // A bottle of pink lemonade that fills up with the loading.

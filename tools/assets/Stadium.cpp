@@ -33,15 +33,6 @@ void PathBand(cairo_t* cr, double u0, double u1, double fOffY, double fWidth)
     cairo_close_path(cr);
 }
 
-void Line(cairo_t* cr, double x0, double y0, double x1, double y1, SColor c, double w)
-{
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    SetColor(cr, c);
-    cairo_set_line_width(cr, w);
-    cairo_stroke(cr);
-}
-
 // A spectator: a little pig head in the crowd, cheering.
 void Fan(cairo_t* cr, double x, double y, CRandom& rnd)
 {
@@ -625,16 +616,60 @@ int WriteHammerScene(CWriter& w)
 
 void Tree(cairo_t* cr, double x, double y, double s)
 {
-    Limb(cr, x, y, x, y - 60 * s, 14 * s, Rgb(0x8D5A34), Pal::Outline, 2);
-    for (int i = 0; i < 5; ++i)
+    // A trunk that forks into the crown.
+    cairo_move_to(cr, x - 8 * s, y);
+    cairo_curve_to(cr, x - 5 * s, y - 30 * s, x - 6 * s, y - 50 * s, x - 16 * s, y - 70 * s);
+    cairo_line_to(cr, x - 6 * s, y - 74 * s);
+    cairo_curve_to(cr, x, y - 62 * s, x, y - 62 * s, x + 8 * s, y - 76 * s);
+    cairo_line_to(cr, x + 16 * s, y - 70 * s);
+    cairo_curve_to(cr, x + 7 * s, y - 50 * s, x + 6 * s, y - 30 * s, x + 9 * s, y);
+    cairo_close_path(cr);
+    FillStroke(cr, Rgb(0x8D5A34), Pal::Outline, 2);
+    // The crown as one leafy shape: the outline is drawn round all the
+    // clumps first, then the clumps are filled over it, so only the outer
+    // edge keeps its line.
+    static const double kClumps[][3] = {{0, -112, 26},  {-26, -98, 24}, {26, -98, 24},
+                                        {-34, -76, 20}, {34, -76, 20},  {-14, -72, 22},
+                                        {14, -72, 22},  {0, -90, 28}};
+    for (int nPass = 0; nPass < 2; ++nPass)
     {
-        double a = i * 2 * M_PI / 5;
-        PathEllipse(cr, x + cos(a) * 26 * s, y - 85 * s + sin(a) * 18 * s, 28 * s, 24 * s);
+        for (const auto& c : kClumps)
+            PathEllipse(cr, x + c[0] * s, y + c[1] * s, c[2] * s, c[2] * s * 0.9);
+        if (nPass == 0)
+        {
+            SetColor(cr, Pal::Outline);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+        }
+        else
+        {
+            SetColor(cr, Rgb(0x4CAF50));
+            cairo_fill(cr);
+        }
     }
-    FillStroke(cr, Rgb(0x4CAF50), Pal::Outline, 2.5);
-    PathEllipse(cr, x - 10 * s, y - 95 * s, 18 * s, 12 * s);
+    // Shade under the crown and light on top, a few leaves drawn in.
+    for (const auto& c : kClumps)
+    {
+        if (c[1] > -80)
+        {
+            PathEllipse(cr, x + c[0] * s, y + (c[1] + 6) * s, c[2] * s * 0.8, c[2] * s * 0.55);
+            SetColor(cr, Rgb(0x3B8E40));
+            cairo_fill(cr);
+        }
+    }
+    PathEllipse(cr, x - 10 * s, y - 112 * s, 14 * s, 9 * s);
+    PathEllipse(cr, x + 18 * s, y - 102 * s, 9 * s, 6 * s);
     SetColor(cr, Rgb(0x7CD67F));
     cairo_fill(cr);
+    for (int i = 0; i < 7; ++i)
+    {
+        double lx = x + (-26 + 9 * i) * s, ly = y - (88 + 10 * ((i * 5) % 3)) * s;
+        cairo_arc(cr, lx, ly, 4 * s, 0.2, M_PI - 0.2);
+        cairo_new_sub_path(cr);
+    }
+    SetColor(cr, Rgb(0x2F7A34));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
 }
 
 int WriteRopeScene(CWriter& w)
