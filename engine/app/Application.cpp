@@ -4,8 +4,10 @@
 #include "engine/core/Class.h"
 #include "engine/core/SystemReport.h"
 #include "engine/core/TextOutDevice.h"
+#include "engine/core/TextOutDeviceEcho.h"
 #include "engine/core/Timer.h"
 #include "engine/files/FileSystem.h"
+#include "engine/files/Resource.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/WindowMessages.h"
 
@@ -28,6 +30,13 @@ const CCommandExec::COMMAND kCommands[CMD_COUNT] = {
     {"objectlist", 1, "USAGE: objectlist\n"}, {"quit", 1, "USAGE: quit\n"},
     {"sysinfo", 1, "USAGE: sysinfo\n"},
 };
+
+// The defaults that ship inside the game's archives, and the player's own
+// file on the disk.
+const unsigned int kShippedConfigFlags = CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT |
+                                         CFileSystem::OPEN_ARCHIVES | CFileSystem::OPEN_ZIP;
+const unsigned int kPlayerConfigFlags =
+    CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT | CFileSystem::OPEN_DISK;
 } // namespace
 
 CApplication::CApplication()
@@ -40,6 +49,17 @@ CApplication::~CApplication() {}
 
 int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
                       const char* pszArchiveDir)
+{
+    // Every subsystem logs through the echo, so that errors reach standard
+    // error too.
+    CTextOutDeviceEcho echo(pTextOut);
+    int nResult = RunEchoed(pTextOut ? &echo : nullptr, pszBaseDir, pszConfigFile, pszArchiveDir);
+    m_pTextOut = pTextOut;
+    return nResult;
+}
+
+int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
+                            const char* pszConfigFile, const char* pszArchiveDir)
 {
     m_pTextOut = pTextOut;
     // Two classes of one name would make every look-up by name a guess.
@@ -59,10 +79,7 @@ int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const ch
     }
 
     m_pConfig = new CConfig;
-    if (m_pTextOut)
-        m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO, "Reading configuration from \"%s\"...\n",
-                         pszConfigFile);
-    m_pConfig->Import(m_pFileSys, pszConfigFile, m_pTextOut);
+    int bWriteConfig = ImportConfiguration(pszConfigFile);
 
     if (!Init())
     {
@@ -107,12 +124,30 @@ int CApplication::Run(CTextOutDevice* pTextOut, const char* pszBaseDir, const ch
 
     Exit();
 
-    if (!m_pConfig->Export(m_pFileSys, pszConfigFile) && m_pTextOut)
+    if (bWriteConfig && !m_pConfig->Export(m_pFileSys, pszConfigFile) && m_pTextOut)
         m_pTextOut->Logf(CTextOutDevice::FORMAT_DEFAULT, "Could not write configuration \"%s\".\n",
                          pszConfigFile);
 
     DestroyMembers();
     return 0;
+}
+
+// The defaults shipped in the game's archives first, then the player's own
+// file on top: a missing, empty or damaged player's file still leaves every
+// setting the game needs. A player's file that exists but cannot be read is
+// set aside; returns 0 when it could not be, and must not be written over.
+int CApplication::ImportConfiguration(const char* pszConfigFile)
+{
+    if (m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO, "Reading configuration from \"%s\"...\n",
+                         pszConfigFile);
+    m_pFileSys->RemoveStaleTemporaries(pszConfigFile);
+    if (m_pFileSys->HasFile(pszConfigFile, kShippedConfigFlags))
+        m_pConfig->Import(m_pFileSys, pszConfigFile, m_pTextOut, kShippedConfigFlags);
+    CResource::StaticClearLoadError();
+    if (m_pConfig->Import(m_pFileSys, pszConfigFile, m_pTextOut, kPlayerConfigFlags))
+        return 1;
+    return m_pFileSys->SetAside(pszConfigFile, "Configuration", "the game's default settings");
 }
 
 void CApplication::DestroyMembers()

@@ -68,6 +68,9 @@ protected:
     float m_fFPS;
 
 private:
+    int RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
+                  const char* pszArchiveDir);
+    int ImportConfiguration(const char* pszConfigFile);
     void DestroyMembers();
 
     // The frame-rate measurement belongs to the application object, like the

@@ -39,11 +39,12 @@ const CCommandExec::COMMAND kCommands[CMD_COUNT] = {
     {"varlist", 1, "USAGE: varlist\n"},
 };
 
-// Import reads with any source and either content; Export writes to the
-// places a configuration can come from, in the content it was read in.
-const unsigned int kImportFlags = CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT |
-                                  CFileSystem::OPEN_DISK | CFileSystem::OPEN_ZIP |
-                                  CFileSystem::OPEN_ARCHIVES;
+// Export writes to the places a configuration can come from, in the content
+// it was read in.
+static_assert(CConfig::IMPORT_ANYWHERE ==
+                  (CFileSystem::OPEN_PLAIN | CFileSystem::OPEN_CRYPT | CFileSystem::OPEN_DISK |
+                   CFileSystem::OPEN_ZIP | CFileSystem::OPEN_ARCHIVES),
+              "Import looks everywhere");
 const unsigned int kExportSources =
     CFileSystem::OPEN_DISK | CFileSystem::OPEN_ZIP | CFileSystem::OPEN_ARCHIVES;
 
@@ -202,11 +203,11 @@ const char* CConfig::GetBinding(unsigned char nKey, int nSelector) const
     return nSelector == 0 ? pBinding->pszDown : pBinding->pszUp;
 }
 
-int CConfig::Import(CFileSystem* pFileSys, const char* pszFileName, CTextOutDevice* pOut)
+int CConfig::Import(CFileSystem* pFileSys, const char* pszFileName, CTextOutDevice* pOut,
+                    unsigned int nFlags)
 {
     CFileSystem::FILEHANDLE* pFile =
-        pFileSys ? pFileSys->OpenFile(pszFileName, CFileSystem::ACCESS_READ, kImportFlags)
-                 : nullptr;
+        pFileSys ? pFileSys->OpenFile(pszFileName, CFileSystem::ACCESS_READ, nFlags) : nullptr;
     if (pFile == nullptr)
     {
         Reply(pOut, Format("File \"%s\" not found.\n", pszFileName ? pszFileName : ""));

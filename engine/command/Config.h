@@ -35,7 +35,11 @@ public:
     const char* GetBinding(unsigned char nKey, int nSelector) const;
 
     // Runs every line of the file through this handler only.
-    int Import(CFileSystem* pFileSys, const char* pszFileName, CTextOutDevice* pOut);
+    // Where Import looks unless told (CFileSystem::OpenFile flags): on the
+    // disk, in zip and own archives, plain or encrypted.
+    static const unsigned int IMPORT_ANYWHERE = 31;
+    int Import(CFileSystem* pFileSys, const char* pszFileName, CTextOutDevice* pOut,
+               unsigned int nFlags = IMPORT_ANYWHERE);
     // Writes the bindings and the persistent variables back, encrypted when
     // the imported file was.
     int Export(CFileSystem* pFileSys, const char* pszFileName);

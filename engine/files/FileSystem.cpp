@@ -339,7 +339,13 @@ void CFileSystem::DestroyHandle(FILEHANDLE* pHandle, int bCommit)
     if (pHandle->hNative)
     {
         if (bCommit && !pHandle->bWriteFailed)
-            Plat_CloseFile(pHandle->hNative);
+        {
+            if (!Plat_CloseFile(pHandle->hNative) && (pHandle->nAccess & ACCESS_WRITE) &&
+                m_pTextOut)
+                m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                                 "Could not write \"%s\" to the disk: it keeps its old content.\n",
+                                 pHandle->pszName);
+        }
         else
             Plat_DiscardFile(pHandle->hNative);
     }
@@ -443,7 +449,9 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
     {
         if (m_pTextOut)
             m_pTextOut->Logf(CTextOutDevice::FORMAT_WARNING, "File not found: \"%s\"\n", pszName);
-        CResource::StaticSetLoadError("the file was not found");
+        CResource::StaticSetLoadError((nFlags & OPEN_DISK) && Plat_NameExists(pszName)
+                                          ? "it exists but cannot be opened for reading"
+                                          : "the file was not found");
         return nullptr;
     }
     pHandle->pszName = CopyString(pszName);
@@ -535,6 +543,48 @@ CFileSystem::FILEHANDLE* CFileSystem::OpenFile(const char* pszName, unsigned int
         pHandle->m_bCrypt = 1;
     }
     return pHandle;
+}
+
+int CFileSystem::HasFile(const char* pszName, unsigned int nFlags)
+{
+    if (pszName == nullptr)
+        return 0;
+    FILEHANDLE* pHandle = OpenSource(pszName, ACCESS_READ, nFlags);
+    if (pHandle == nullptr)
+        return 0;
+    DestroyHandle(pHandle, 0);
+    return 1;
+}
+
+int CFileSystem::SetAside(const char* pszName, const char* pszWhat, const char* pszInstead)
+{
+    if (!Plat_NameExists(pszName))
+        return 1;
+    const char* pszWhy = CResource::StaticGetLoadError();
+    if (*pszWhy == 0)
+        pszWhy = "its content is not valid";
+    char szAside[1024];
+    int bMoved = Plat_SetFileAside(pszName, szAside, sizeof(szAside));
+    if (m_pTextOut && bMoved)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                         "%s \"%s\" could not be read (%s): kept it as \"%s\" and went on with "
+                         "%s.\n",
+                         pszWhat, pszName, pszWhy, szAside, pszInstead);
+    else if (m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                         "%s \"%s\" could not be read (%s) nor renamed: went on with %s and will "
+                         "not write over it.\n",
+                         pszWhat, pszName, pszWhy, pszInstead);
+    return bMoved;
+}
+
+void CFileSystem::RemoveStaleTemporaries(const char* pszName)
+{
+    int nStale = Plat_RemoveStaleTempFiles(pszName);
+    if (nStale > 0 && m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_INFO,
+                         "Removed %d temporary file(s) that killed runs left of \"%s\".\n", nStale,
+                         pszName);
 }
 
 void CFileSystem::CloseFile(FILEHANDLE* pHandle)

@@ -85,6 +85,20 @@ public:
     int GetArchiveDir(char* pszDest, unsigned int nSize) const;
     CTextOutDevice* GetTextOut() const { return m_pTextOut; }
 
+    // 1 when OpenFile with these flags would find the name; logs nothing.
+    int HasFile(const char* pszName, unsigned int nFlags);
+    // For the player's own files (settings, highscores): one that exists on
+    // the disk but could not be read or checked is renamed aside (see
+    // Plat_SetFileAside), so that the game never writes over it, and that is
+    // logged at FORMAT_ERROR with the reason the last load gave. pszWhat
+    // names the file's kind, pszInstead what the game uses instead. Returns
+    // 1 when the name is free for a new file (also when there was no file),
+    // 0 when the file stays where it is and must not be written.
+    int SetAside(const char* pszName, const char* pszWhat, const char* pszInstead);
+    // Removes the temporaries that killed runs left of a file written on the
+    // disk (see Plat_RemoveStaleTempFiles) and logs how many there were.
+    void RemoveStaleTemporaries(const char* pszName);
+
     // Block scrambling of the content layer, exposed for tools and tests.
     void ScrambleBlock(unsigned char* pBlock, unsigned int nBytes) const;
     void UnscrambleBlock(unsigned char* pBlock, unsigned int nBytes) const;

@@ -31,6 +31,11 @@ const char* CResource::StaticGetLoadError()
     return s_szLoadError;
 }
 
+void CResource::StaticClearLoadError()
+{
+    s_szLoadError[0] = 0;
+}
+
 IMPLEMENT_ABSTRACT_CLASS(CResource, CObject);
 
 int64_t CResource::ms_nLastCacheID = 0;

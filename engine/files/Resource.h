@@ -46,6 +46,8 @@ public:
     static void StaticSetLoadError(const char* pszFormat, ...)
         __attribute__((format(printf, 1, 2)));
     static const char* StaticGetLoadError();
+    // Starts a fresh reason for a load that is not a resource's.
+    static void StaticClearLoadError();
 
 private:
     char* m_pszFileName;

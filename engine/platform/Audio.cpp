@@ -2,9 +2,20 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
 // The output is SDL's audio device in 16-bit stereo; SDL converts to what the
 // hardware takes. The device buffer is kept small (512 frames, 11.6 ms at
 // 44.1 kHz) so that a tap is heard at once.
+//
+// A machine without a sound card or sound server still plays: when SDL cannot
+// open an output, a thread of ours takes the device's place and mixes into
+// nothing at the device's pace on the real clock, so that buffers play, end
+// and notify as they would with sound.
 namespace
 {
 const int DEVICE_FRAMES = 512;
@@ -12,9 +23,79 @@ const int DEVICE_FRAMES = 512;
 int s_bManual = 0;
 SDL_AudioDeviceID s_nDevice = 0;
 
+struct SILENT_OUTPUT
+{
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    int bStop = 0;
+    int bRunning = 0;
+    char szReason[256] = "";
+};
+
+SILENT_OUTPUT& Silent()
+{
+    static SILENT_OUTPUT s_silent;
+    return s_silent;
+}
+
 void SDLCALL OutputCallback(void*, Uint8* pStream, int nBytes)
 {
     Plat_AudioRender(reinterpret_cast<int16_t*>(pStream), nBytes / 4);
+}
+
+void SilentLoop(int nRate)
+{
+    SILENT_OUTPUT& silent = Silent();
+    std::vector<int16_t> scratch(2 * DEVICE_FRAMES);
+    const auto period = std::chrono::microseconds(1000000LL * DEVICE_FRAMES / nRate);
+    auto next = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(silent.mutex);
+    while (!silent.bStop)
+    {
+        next += period;
+        if (silent.wake.wait_until(lock, next, [&] { return silent.bStop != 0; }))
+            break;
+        lock.unlock();
+        Plat_AudioRender(scratch.data(), DEVICE_FRAMES);
+        lock.lock();
+        // After a stall the output catches up at once rather than in a burst.
+        auto now = std::chrono::steady_clock::now();
+        if (now - next > 8 * period)
+            next = now;
+    }
+}
+
+int StartSilentOutput(int nRate, const char* pszReason)
+{
+    SILENT_OUTPUT& silent = Silent();
+    snprintf(silent.szReason, sizeof(silent.szReason), "%s",
+             pszReason && *pszReason ? pszReason : "no audio output");
+    AUDIO_STATE& state = Audio_State();
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.nOutputRate = nRate;
+        state.nOutputFrames = DEVICE_FRAMES;
+        state.bOpen = 1;
+    }
+    silent.bStop = 0;
+    silent.bRunning = 1;
+    silent.thread = std::thread(SilentLoop, nRate);
+    return 1;
+}
+
+void StopSilentOutput()
+{
+    SILENT_OUTPUT& silent = Silent();
+    if (!silent.bRunning)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(silent.mutex);
+        silent.bStop = 1;
+    }
+    silent.wake.notify_all();
+    silent.thread.join();
+    silent.bRunning = 0;
 }
 } // namespace
 
@@ -38,7 +119,7 @@ int Plat_AudioOpen(int nRate)
         return 1;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return 0;
+        return StartSilentOutput(nRate, SDL_GetError());
     SDL_AudioSpec want = {};
     want.freq = nRate;
     want.format = AUDIO_S16SYS;
@@ -54,8 +135,10 @@ int Plat_AudioOpen(int nRate)
     s_nDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (s_nDevice == 0)
     {
+        char szReason[256];
+        snprintf(szReason, sizeof(szReason), "%s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 0;
+        return StartSilentOutput(nRate, szReason);
     }
     {
         std::lock_guard<std::mutex> lock(state.mutex);
@@ -76,6 +159,7 @@ void Plat_AudioClose()
         s_nDevice = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    StopSilentOutput();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.bOpen = 0;
 }
@@ -93,4 +177,10 @@ void Plat_AudioGetCaps(PLAT_AUDIOCAPS* pCaps)
     pCaps->nHardwareVoices = 0;
     pCaps->nOutputRate = state.bOpen ? state.nOutputRate : 0;
     pCaps->nOutputFrames = state.bOpen ? state.nOutputFrames : 0;
+    pCaps->bSilent = state.bOpen && Silent().bRunning;
+}
+
+const char* Plat_AudioGetSilentReason()
+{
+    return Silent().bRunning ? Silent().szReason : "";
 }

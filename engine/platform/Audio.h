@@ -39,6 +39,7 @@ struct PLAT_AUDIOCAPS
     int nHardwareVoices;  // voices mixed by hardware: none
     int nOutputRate;      // frames per second the output really runs at, 0 when closed
     int nOutputFrames;    // frames per device buffer
+    int bSilent;          // no output could be opened: mixing into nothing
 };
 
 struct PLAT_SOUNDBUFFER;
@@ -57,8 +58,12 @@ struct PLAT_NOTIFY
 };
 
 // Opens the default output at nRate (16-bit stereo); 1 on success. The mixer
-// runs from then on.
+// runs from then on. When no output can be opened (no sound card, no sound
+// server, a driver that fails), the mixer runs into nothing at the output's
+// pace instead, and the caps say so; 0 only for a rate out of range.
 ENGINE_API int Plat_AudioOpen(int nRate);
+// Why the output is silent (SDL's words), "" while it plays.
+ENGINE_API const char* Plat_AudioGetSilentReason();
 // Stops the mixer and closes the output. Buffers stay valid (and silent).
 ENGINE_API void Plat_AudioClose();
 ENGINE_API void Plat_AudioGetCaps(PLAT_AUDIOCAPS* pCaps);

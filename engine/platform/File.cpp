@@ -10,6 +10,8 @@
 #include <strings.h>
 #include <vector>
 
+#include <csignal>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -349,4 +351,72 @@ void Plat_DiscardFile(PlatformFile* pFile)
         return;
     pFile->bFailed = 1;
     Plat_CloseFile(pFile);
+}
+
+int Plat_NameExists(const char* pszName)
+{
+    std::string sPath;
+    return pszName != nullptr && ResolvePath(pszName, 1, &sPath) && PathExists(sPath);
+}
+
+int Plat_SetFileAside(const char* pszName, char* pszOut, size_t nOutSize)
+{
+    std::string sPath;
+    if (pszName == nullptr || pszOut == nullptr || !ResolvePath(pszName, 1, &sPath))
+        return 0;
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    char szDate[32];
+    strftime(szDate, sizeof(szDate), "%Y-%m-%d", &local);
+    // Never over an earlier one: a second bad file of the day gets a number.
+    for (int n = 1; n < 1000; ++n)
+    {
+        std::string sAside = sPath + ".bad-" + szDate;
+        if (n > 1)
+            sAside += "-" + std::to_string(n);
+        if (PathExists(sAside))
+            continue;
+        if (sAside.size() >= nOutSize || rename(sPath.c_str(), sAside.c_str()) != 0)
+            return 0;
+        memcpy(pszOut, sAside.c_str(), sAside.size() + 1);
+        return 1;
+    }
+    return 0;
+}
+
+int Plat_RemoveStaleTempFiles(const char* pszTarget)
+{
+    std::string sPath;
+    if (pszTarget == nullptr || !ResolvePath(pszTarget, 0, &sPath))
+        return 0;
+    std::string sDir, sBase;
+    SplitPath(sPath, &sDir, &sBase);
+    DIR* pDir = opendir(sDir.empty() ? "." : sDir.c_str());
+    if (pDir == nullptr)
+        return 0;
+    // The temporaries that CreateTempFile makes: ".<base>.<pid>.<n>.tmp".
+    const std::string sPrefix = "." + sBase + ".";
+    int nRemoved = 0;
+    while (struct dirent* pEntry = readdir(pDir))
+    {
+        std::string sName = pEntry->d_name;
+        if (sName.compare(0, sPrefix.size(), sPrefix) != 0)
+            continue;
+        long nPid = 0;
+        unsigned int nCounter = 0;
+        int nEnd = 0;
+        std::string sRest = sName.substr(sPrefix.size());
+        if (sscanf(sRest.c_str(), "%ld.%u.tmp%n", &nPid, &nCounter, &nEnd) != 2 ||
+            nEnd != static_cast<int>(sRest.size()) || nPid <= 0)
+            continue;
+        // A process that still lives may be writing it right now.
+        if (nPid == static_cast<long>(getpid()) || kill(static_cast<pid_t>(nPid), 0) == 0 ||
+            errno != ESRCH)
+            continue;
+        if (unlink((sDir + sName).c_str()) == 0)
+            ++nRemoved;
+    }
+    closedir(pDir);
+    return nRemoved;
 }

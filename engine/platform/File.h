@@ -53,3 +53,15 @@ ENGINE_API void Plat_DiscardFile(PlatformFile* pFile);
 // that bMustExist makes the call fail then. Returns 1, or 0 on failure or when
 // the result does not fit.
 ENGINE_API int Plat_ResolvePath(const char* pszName, int bMustExist, char* pszOut, size_t nOutSize);
+
+// 1 when the name (its letter case resolved as Plat_OpenFile does) exists
+// on the disk, as a file, a folder or anything else.
+ENGINE_API int Plat_NameExists(const char* pszName);
+// Renames a file that cannot be used to "<name>.bad-<YYYY-MM-DD>" (with "-2",
+// "-3", ... when that exists already), so that nothing writes over it; the
+// new name goes to pszOut. 1 on success.
+ENGINE_API int Plat_SetFileAside(const char* pszName, char* pszOut, size_t nOutSize);
+// Removes the temporaries that atomic writes of pszTarget left behind when
+// their process was killed: those of processes that no longer exist. Returns
+// how many were removed.
+ENGINE_API int Plat_RemoveStaleTempFiles(const char* pszTarget);

@@ -324,4 +324,10 @@ void CSoundDeviceDX6::OnCmdSoundinfo(Tokenizer*, CTextOutDevice* pOut)
     pOut->Logf("Total SoundMemory used: %i Bytes\n", static_cast<int>(m_Caps.nMemoryUsed));
     pOut->Logf("Free SoundMemory:       %i Bytes\n", static_cast<int>(m_Caps.nMemoryFree));
     pOut->Logf("Max Channels:           %i\n", m_nMaxChannels);
+    // The game start logs this report once: a machine without sound says so
+    // there, and the game plays on in silence.
+    if (m_Caps.bSilent)
+        pOut->Logf(CTextOutDevice::FORMAT_WARNING,
+                   "Sound output:           none, playing silently (%s)\n",
+                   Plat_AudioGetSilentReason());
 }

@@ -37,7 +37,8 @@ CShotputRules::CShotputRules()
       m_FlightTime(0), m_TriesDone(0), m_Idle0BlinkPsb(0.0f), m_Idle1Psb(0.0f),
       m_Idle1BlinkPsb(0.0f), m_HitCycleFrame(0.0f), m_FlyingTimeFac(0.0f), m_Trys(0), m_SpinTime(0),
       m_MaxSpinTime(HAMMER_DEFAULT_SPIN_TIME), m_WidthFac(HAMMER_DEFAULT_WIDTH_FAC),
-      m_MetreBonus(HAMMER_DEFAULT_METRE_BONUS), m_ThrowResult(0.0f), m_BestThrow(0.0f)
+      m_MetreBonus(HAMMER_DEFAULT_METRE_BONUS), m_ThrowResult(0.0f), m_TryStartScore(0),
+      m_BestThrow(0.0f)
 {
 }
 
@@ -98,6 +99,7 @@ unsigned int CShotputRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& co
             SetAnim(HAMMER_START);
             contest.m_State = HAMMER_AT_START;
             contest.m_bActive = 1;
+            m_TryStartScore = contest.m_Score;
         }
         break;
     case HAMMER_AT_START:
@@ -275,8 +277,11 @@ unsigned int CShotputRules::TickSpinning(int64_t nDt, float fSeconds, CContestRu
         }
         else if (bDizzy)
         {
+            // A spin that was never let go is no throw: the try scores
+            // nothing, or spinning on would pay better than throwing.
             contest.m_bActive = 0;
             contest.m_State = HAMMER_FALLING;
+            contest.m_Score = m_TryStartScore;
             SetAnim(HAMMER_FALL);
         }
     }

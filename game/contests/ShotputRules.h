@@ -13,7 +13,7 @@
 // metre earns g_HA_MetreBonus points, shown like a stay bonus; a fall
 // measures nothing. A spin cannot go on for ever: after g_HA_SpinTime
 // seconds of turning in a try the pig grows dizzy and falls at the end of the
-// turn, unless the release was asked for.
+// turn, unless the release was asked for, and that try scores nothing.
 //
 // Animations are named by HAMMER_ANIM and known here by their frame count
 // and their own frame rate, which the event fills in from its sprites. An
@@ -116,6 +116,8 @@ public:
     float m_MetreBonus;
     // The last try's distance in metres; 0 after a fall.
     float m_ThrowResult;
+    // The score before this try began, which a dizzy fall returns to.
+    int m_TryStartScore;
     float m_BestThrow; // the farthest throw of the tries so far, in metres
 
 private:

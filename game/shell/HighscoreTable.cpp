@@ -1,7 +1,9 @@
 #include "game/shell/HighscoreTable.h"
 
 #include "engine/command/Config.h"
+#include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
+#include "engine/files/Resource.h"
 #include "game/shell/SportTable.h"
 
 #include <cstdio>
@@ -73,7 +75,7 @@ int WriteEntry(CFileSystem* pFileSys, CFileSystem::FILEHANDLE* pHandle, const Hi
 }
 } // namespace
 
-HighscoreTable::HighscoreTable()
+HighscoreTable::HighscoreTable() : m_bKeepFile(0)
 {
     memset(m_aOverall, 0, sizeof(m_aOverall));
     memset(m_aSports, 0, sizeof(m_aSports));
@@ -140,10 +142,15 @@ const char* HighscoreTable::StaticFileName(int bKids)
 
 void HighscoreTable::Load(CFileSystem* pFileSys, const char* pszName)
 {
+    pFileSys->RemoveStaleTemporaries(pszName);
+    CResource::StaticClearLoadError();
     CFileSystem::FILEHANDLE* pHandle =
         pFileSys->OpenFile(pszName, CFileSystem::ACCESS_READ, kFileFlags);
     if (pHandle == nullptr)
+    {
+        m_bKeepFile = !pFileSys->SetAside(pszName, "Highscore file", "the default highscores");
         return;
+    }
     int bMore = 1;
     for (int nSport = 0; nSport < SPORT_COUNT && bMore; ++nSport)
     {
@@ -159,10 +166,24 @@ void HighscoreTable::Load(CFileSystem* pFileSys, const char* pszName)
 
 int HighscoreTable::Save(CFileSystem* pFileSys, const char* pszName) const
 {
+    CTextOutDevice* pOut = pFileSys->GetTextOut();
+    if (m_bKeepFile)
+    {
+        if (pOut)
+            pOut->Logf(CTextOutDevice::FORMAT_ERROR,
+                       "Highscores not saved: \"%s\" could not be read and stays as it was.\n",
+                       pszName);
+        return 0;
+    }
     CFileSystem::FILEHANDLE* pHandle =
         pFileSys->OpenFile(pszName, CFileSystem::ACCESS_WRITE, kFileFlags);
     if (pHandle == nullptr)
+    {
+        if (pOut)
+            pOut->Logf(CTextOutDevice::FORMAT_ERROR, "Could not write highscore file \"%s\".\n",
+                       pszName);
         return 0;
+    }
     int bOk = 1;
     for (int nSport = 0; nSport < SPORT_COUNT; ++nSport)
     {
@@ -173,7 +194,11 @@ int HighscoreTable::Save(CFileSystem* pFileSys, const char* pszName) const
         bOk = bOk && WriteEntry(pFileSys, pHandle, m_aOverall[k]);
     bOk = bOk && pFileSys->WriteFile(pHandle, m_szLastName, HIGHSCORE_NAME_SIZE) ==
                      static_cast<unsigned int>(HIGHSCORE_NAME_SIZE);
+    // A write that failed half-way is discarded at close: the old file stays.
     pFileSys->CloseFile(pHandle);
+    if (!bOk && pOut)
+        pOut->Logf(CTextOutDevice::FORMAT_ERROR, "Could not write highscore file \"%s\".\n",
+                   pszName);
     return bOk;
 }
 

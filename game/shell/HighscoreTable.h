@@ -58,9 +58,13 @@ public:
     static const char* StaticFileName(int bKids);
 
     // Reads the file over what the table holds; a missing or refused file
-    // changes nothing, a short one only the fields it holds completely.
+    // changes nothing, a short one only the fields it holds completely. A
+    // file that exists but is refused (not encrypted, another key, not a
+    // file at all) holds someone's scores: it is set aside and logged, and
+    // when it cannot be moved, Save leaves it where it is.
     void Load(CFileSystem* pFileSys, const char* pszName);
-    // Replaces the file; 0 when it could not be written.
+    // Replaces the file; 0 (and an error in the log) when it could not be
+    // written.
     int Save(CFileSystem* pFileSys, const char* pszName) const;
 
     // Rank 1 to 7 the score took in the sport's table, or -1. The name
@@ -82,4 +86,5 @@ private:
     HighscoreEntry m_aOverall[HIGHSCORE_RANKS];
     HighscoreEntry m_aSports[SPORT_COUNT][HIGHSCORE_RANKS];
     char m_szLastName[HIGHSCORE_NAME_SIZE];
+    int m_bKeepFile; // an unreadable file could not be set aside
 };

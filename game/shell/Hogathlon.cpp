@@ -13,6 +13,7 @@
 #include "engine/ui/Language.h"
 #include "game/contests/Contest.h"
 #include "game/shell/HighscoreTable.h"
+#include "game/shell/MenuCheck.h"
 #include "game/shell/SportTable.h"
 
 #include <cstring>
@@ -169,7 +170,7 @@ int CHogathlon::Init()
 
     m_pResultsMenu = static_cast<CMenu*>(CResource::StaticConstructResource(
         CMenu::StaticGetClass(), m_pFileSys, "Data/Scripts/results.mnu", nullptr));
-    if (m_pResultsMenu == nullptr)
+    if (m_pResultsMenu == nullptr || !CheckMenus())
         return 0;
 
     m_pMusic = static_cast<CSound*>(CResource::StaticConstructResource(
@@ -295,6 +296,36 @@ int CHogathlon::SportIndexOfClass(const CClass* pClass)
 CClass* CHogathlon::ClassOfSportIndex(int nSport)
 {
     return ::ClassOfSportIndex(nSport);
+}
+
+// The screens that the game opens by name, and the buttons every item
+// needs, must be in the scripts before any screen is shown.
+int CHogathlon::CheckMenus()
+{
+    static const char* const s_apszMain[] = {"21", "0", "4", "6"};
+    static const char* const s_apszResults[] = {"200", "300", "400"};
+    const struct
+    {
+        CMenu* pMenu;
+        const char* pszFile;
+        const char* const* apszScreens;
+        int nScreens;
+    } aMenus[] = {
+        {m_pMainMenu, "Data/Scripts/main.mnu", s_apszMain, 4},
+        {m_pResultsMenu, "Data/Scripts/results.mnu", s_apszResults, 3},
+    };
+    for (const auto& menu : aMenus)
+    {
+        char szWhy[256];
+        if (!CheckMenuScript(menu.pMenu, menu.apszScreens, menu.nScreens,
+                             m_pItemButton[0]->GetFrameCount(), szWhy, sizeof(szWhy)))
+        {
+            GetTextOut()->Logf(CTextOutDevice::FORMAT_ERROR, "Could not use menu \"%s\": %s.\n",
+                               menu.pszFile, szWhy);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 CSprite* CHogathlon::LoadSprite(const char* pszName)

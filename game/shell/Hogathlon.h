@@ -186,6 +186,7 @@ protected:
     int ResolveDocument(const char* pszName, char* pszDest, unsigned int nSize);
 
     CSprite* LoadSprite(const char* pszName);
+    int CheckMenus();
     CSurface* LoadSurface(const char* pszName);
     CEdit* CreateNameField(int nTop);
     void DrawSpriteFrames(CSprite* pSprite, unsigned int nFlags);

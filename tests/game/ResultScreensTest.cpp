@@ -156,7 +156,7 @@ TEST_F(GameFlowTest, EscapeOnTheStandingsAndTheAwardGoesOnAndKeepsTheTotal)
                 ExpectTotalOnce(game, "Solo", 5700000);
             }),
     };
-    Play(RunToTheLastStandings("Solo") + aToTheSports + Score(2500) + aPractised);
+    Play(RunToTheLastStandings("Solo") + aToTheSports + Score(25000) + aPractised);
 }
 
 TEST_F(GameFlowTest, EscapeOnTheStandingsStartsTheNextSportWithTheScoresKept)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,25 @@ CScenePlayGame::PLAYER SteadyTapper()
     };
 }
 
+// The overall table before anyone has played holds totals of steady play
+// over whole events; a tapper who stops after ten seconds tops only one whose
+// defaults are low.
+void LowOverallDefaults(CScenePlay& play)
+{
+    std::string sLow;
+    for (int k = 1; k <= 7; ++k)
+        sLow += "set g_Highscore0" + std::to_string(k) + " " + std::to_string(8 - k) + "\r\n";
+    std::ofstream(play.m_dir / "data/customize.cfg", std::ios::binary | std::ios::app) << sLow;
+    std::ofstream(play.m_dir / "data/customize-K.cfg", std::ios::binary)
+        << gametest::ReadArchived(play.m_dir.Path(), "data/customize-K.cfg") << sLow;
+}
+
 TEST(SceneRunTest, SinglePlayerRunEndsOnTheAwardAndEntersTheTotal)
 {
     CScenePlay play;
     if (!play.Prepare())
         GTEST_SKIP() << "the game's data is not built";
+    LowOverallDefaults(play);
     for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
         ASSERT_NE(nullptr, ClassOfSportIndex(i)) << SportClassName(i) << " is not registered";
     ASSERT_GT(play.PlayRun(CHogathlon::MODE_SINGLEPLAYER, {"Tapper"}, SteadyTapper()), 0)
@@ -98,6 +113,7 @@ TEST(SceneRunTest, KidsSinglePlayerRunEndsOnTheAward)
     for (int i = 0; i < SPORT_INDEX_COUNT; ++i)
         ASSERT_NE(nullptr, ClassOfSportIndex(i)) << SportClassName(i) << " is not registered";
     play.m_bKids = 1;
+    LowOverallDefaults(play);
     ASSERT_GT(play.PlayRun(CHogathlon::MODE_SINGLEPLAYER, {"Kid"}, SteadyTapper()), 0)
         << play.m_sLog;
     ASSERT_EQ(static_cast<size_t>(SPORT_INDEX_COUNT), play.m_aPlayed.size()) << play.m_sLog;
@@ -125,9 +141,10 @@ TEST(SceneRunTest, ASprintLeftStandingAfterTheCountdownEndsOnTheResults)
                                     contest.m_Score > nPeakScore ? contest.m_Score : nPeakScore;
                                 if (contest.m_State == CONTEST_DISQUALIFIED && nOutAt < 0)
                                     nOutAt = nFrame;
-                                // 3 s of countdown and 3 s of running; later, keys
-                                // only once the pig is out and the delay has passed.
-                                if (nFrame < 300 && nFrame % 6 == 0)
+                                // Through the countdown (and any idle in it) and
+                                // 3 s of running; later, keys only once the pig is
+                                // out and the delay has passed.
+                                if (contest.m_RaceTime < 3000000 && nFrame % 6 == 0)
                                     CScenePlay::Press(CScenePlay::KEY_SPACE);
                                 if (nOutAt > 0 && nFrame == nOutAt + 100)
                                     CScenePlay::Press(CScenePlay::KEY_SPACE);

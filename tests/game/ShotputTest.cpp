@@ -108,9 +108,12 @@ TEST(ShotputTest, ASpinWithoutReleaseEndsDizzyAfterItsTime)
 {
     CHammerDriver d;
     d.m_r.m_MaxSpinTime = 4.0f;
+    d.m_c.m_Score = 700; // from the tries before
     d.SpinUp(10);
+    ASSERT_GT(d.m_c.m_Score, 700) << "the spin scores while it lasts";
     int nTicks = d.TickUntil(HAMMER_FALLING, 1000, 10);
     ASSERT_NE(-1, nTicks) << "the pig falls without a release";
+    EXPECT_EQ(700, d.m_c.m_Score) << "a spin never let go scores nothing";
     EXPECT_GE(d.m_r.m_SpinTime, 4000000) << "after four seconds of turning";
     EXPECT_LT(d.m_r.m_SpinTime, 5000000) << "at the end of that turn";
     EXPECT_EQ(0, d.m_c.m_bActive);
@@ -128,8 +131,10 @@ TEST(ShotputTest, ASpinWithoutReleaseEndsDizzyAfterItsTime)
     ASSERT_EQ(HAMMER_SPINNING, e.m_c.m_State) << "the time is up within a turn";
     e.m_r.m_AnimPos = 12.0f;
     e.Tick(0, 1);
+    int nSpun = e.m_c.m_Score;
     ASSERT_NE(-1, e.TickUntil(HAMMER_TRY_OVER, 1000, 10));
     EXPECT_GT(e.m_r.m_ThrowResult, 0.0f);
+    EXPECT_GT(e.m_c.m_Score, nSpun) << "the throw keeps its taps and adds its distance";
 
     CConfig config;
     CShotputRules r;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -285,4 +286,36 @@ TEST(AudioOutput, DiskDriverRecordsTheMix)
     fclose(pFile);
     EXPECT_NE(std::search(recorded.begin(), recorded.end(), an.begin(), an.end()), recorded.end())
         << "the sound is in the recording sample for sample";
+}
+
+// Without any output that SDL can open the mixer still runs, into nothing, at
+// the output's pace: a buffer plays on the real clock, ends and notifies.
+TEST(AudioOutput, NoOutputPlaysSilentlyOnTheRealClock)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Plat_AudioUseManualOutput(0);
+    ASSERT_EQ(Plat_AudioOpen(44100), 1) << "a game without sound is still a game";
+    PLAT_AUDIOCAPS caps;
+    Plat_AudioGetCaps(&caps);
+    EXPECT_EQ(caps.bSilent, 1);
+    EXPECT_EQ(caps.nOutputRate, 44100);
+    EXPECT_STRNE(Plat_AudioGetSilentReason(), "");
+
+    const uint32_t nFrames = 44100 / 5;
+    PLAT_AUDIOFORMAT format = {2, 44100, 16};
+    PLAT_SOUNDBUFFER* p = Plat_SoundBufferCreate(format, nFrames * 4);
+    PLAT_AUDIOEVENT* pStopped = Plat_AudioEventCreate();
+    PLAT_NOTIFY notify = {PLAT_NOTIFY_STOP, pStopped};
+    Plat_SoundBufferSetNotifications(p, &notify, 1);
+    auto start = std::chrono::steady_clock::now();
+    Plat_SoundBufferPlay(p, 0);
+    EXPECT_EQ(Plat_AudioEventWait(&pStopped, 1), 0) << "the buffer ends and says so";
+    double fSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(fSeconds, 0.15) << "a fifth of a second of sound takes its time";
+    Plat_AudioClose();
+    Plat_AudioGetCaps(&caps);
+    EXPECT_EQ(caps.bSilent, 0);
+    Plat_SoundBufferDestroy(p);
+    Plat_AudioEventDestroy(pStopped);
 }

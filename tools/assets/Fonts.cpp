@@ -50,9 +50,19 @@ struct SFontPicture
     cairo_surface_t* pAtlas = nullptr;
 };
 
+// The atlases live until the preview has drawn with them, that is to the end.
+struct SFontPictures : std::map<std::string, SFontPicture>
+{
+    ~SFontPictures()
+    {
+        for (auto& font : *this)
+            cairo_surface_destroy(font.second.pAtlas);
+    }
+};
+
 std::map<std::string, SFontPicture>& Fonts()
 {
-    static std::map<std::string, SFontPicture> fonts;
+    static SFontPictures fonts;
     return fonts;
 }
 

@@ -191,6 +191,12 @@ CSpriteStore& CSpriteStore::StaticGet()
     return store;
 }
 
+CSpriteStore::~CSpriteStore()
+{
+    for (auto& image : m_Images)
+        cairo_surface_destroy(image.second);
+}
+
 void CSpriteStore::Add(std::unique_ptr<CSpriteSheet> pSheet)
 {
     std::string strName = pSheet->GetName();

@@ -69,6 +69,7 @@ class CSpriteStore
 {
 public:
     static CSpriteStore& StaticGet();
+    ~CSpriteStore();
     void Add(std::unique_ptr<CSpriteSheet> pSheet);
     const CSpriteSheet* Find(const std::string& strName) const;
     const std::map<std::string, std::unique_ptr<CSpriteSheet>>& GetAll() const { return m_Sheets; }
