@@ -51,6 +51,17 @@ fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROTTERS_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
+# The whole suite under the address and undefined-behaviour sanitizers with
+# leak detection, in its own tree (the data step's tools run sanitized too).
+# tests/lsan.supp holds the leaks inside system libraries (X11, D-Bus).
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+sanitize: deps
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROTTERS_SANITIZE=ON >/dev/null
+	@$(SANITIZE_ENV) cmake --build build-sanitize -j $(JOBS)
+	@cd build-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
 format:
 	@find engine game tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
@@ -63,7 +74,7 @@ clean:
 	@keep=$$(mktemp -d) && \
 	for f in $(OLD_PLAYER_FILES); do \
 		if [ -f $(BUILD)/game/$$f ]; then cp -p $(BUILD)/game/$$f $$keep/ || exit 1; fi; done && \
-	rm -rf $(BUILD) build-fuzz && \
+	rm -rf $(BUILD) build-fuzz build-sanitize && \
 	if [ -n "$$(ls -A $$keep)" ]; then \
 		mkdir -p $(BUILD)/game && cp -p $$keep/* $(BUILD)/game/ && \
 		echo "Kept old player's files in $(BUILD)/game; the next start moves them to the player's folder."; fi; \

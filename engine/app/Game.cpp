@@ -4,6 +4,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/input/InputDevice.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Window.h"
 #include "engine/sound/SoundDevice.h"
 
@@ -44,6 +45,20 @@ void SetIcon(PLAT_WINDOW* pWindow)
         }
     }
     Plat_SetWindowIcon(pWindow, aPixels, n, n);
+}
+
+// How frames reach the window, if the player chose ("r_PresentPath"): the
+// machine's own choice otherwise, and for a name it does not know.
+void ChoosePresentPath(CConfig* pConfig, CTextOutDevice* pOut)
+{
+    const char* pszPath = pConfig ? pConfig->GetVarString("r_PresentPath") : nullptr;
+    PLAT_PRESENTPATH ePath = PLAT_PRESENT_AUTO;
+    if (pszPath && !Plat_ParsePresentPath(pszPath, &ePath) && pOut)
+        pOut->Logf(CTextOutDevice::FORMAT_WARNING,
+                   "Unknown r_PresentPath \"%s\" (auto, accelerated, software or surface): "
+                   "choosing by itself.\n",
+                   pszPath);
+    Plat_SetPresentPath(ePath);
 }
 
 template <class DEVICE> void DestroyDevice(DEVICE*& pDevice)
@@ -177,6 +192,7 @@ int CGame::InitRenderDevice()
 
     // The device gets the log, so that a failing step says which and why.
     CTextOutDevice* pOut = GetTextOut();
+    ChoosePresentPath(m_pConfig, pOut);
     if (!MakeDevice(m_pRenderDevice, "g_RenderDevice", "render",
                     [&](CRenderDevice* pDevice)
                     {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct SILENT_OUTPUT
     std::condition_variable wake;
     int bStop = 0;
     int bRunning = 0;
+    int bDriverSilent = 0; // SDL's own output plays into nothing
     char szReason[256] = "";
 };
 
@@ -145,6 +147,14 @@ int Plat_AudioOpen(int nRate)
         state.nOutputFrames = have.samples;
         state.bOpen = 1;
     }
+    // Chosen with SDL_AUDIODRIVER=dummy: it runs on the clock and is heard
+    // nowhere, which the player is told as when no output could be opened.
+    const char* pszDriver = SDL_GetCurrentAudioDriver();
+    if (pszDriver && strcmp(pszDriver, "dummy") == 0)
+    {
+        Silent().bDriverSilent = 1;
+        snprintf(Silent().szReason, sizeof(Silent().szReason), "SDL's dummy audio driver");
+    }
     SDL_PauseAudioDevice(s_nDevice, 0);
     return 1;
 }
@@ -160,6 +170,7 @@ void Plat_AudioClose()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     StopSilentOutput();
+    Silent().bDriverSilent = 0;
     std::lock_guard<std::mutex> lock(state.mutex);
     state.bOpen = 0;
 }
@@ -177,10 +188,10 @@ void Plat_AudioGetCaps(PLAT_AUDIOCAPS* pCaps)
     pCaps->nHardwareVoices = 0;
     pCaps->nOutputRate = state.bOpen ? state.nOutputRate : 0;
     pCaps->nOutputFrames = state.bOpen ? state.nOutputFrames : 0;
-    pCaps->bSilent = state.bOpen && Silent().bRunning;
+    pCaps->bSilent = state.bOpen && (Silent().bRunning || Silent().bDriverSilent);
 }
 
 const char* Plat_AudioGetSilentReason()
 {
-    return Silent().bRunning ? Silent().szReason : "";
+    return Silent().bRunning || Silent().bDriverSilent ? Silent().szReason : "";
 }

@@ -39,7 +39,7 @@ struct PLAT_AUDIOCAPS
     int nHardwareVoices;  // voices mixed by hardware: none
     int nOutputRate;      // frames per second the output really runs at, 0 when closed
     int nOutputFrames;    // frames per device buffer
-    int bSilent;          // no output could be opened: mixing into nothing
+    int bSilent;          // mixing into nothing: no output could be opened, or SDL's dummy one
 };
 
 struct PLAT_SOUNDBUFFER;

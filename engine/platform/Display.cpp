@@ -7,115 +7,30 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace
 {
 uint64_t g_nVideoMemoryBudget = PLAT_DEFAULT_VIDEO_MEMORY;
 int g_bFormatOverride = 0;
-int g_bPresentPacing = 1;
 PLAT_PIXELFORMAT g_FormatOverride;
 
 const unsigned int kMaxDisplaySize = 16384;
-const uint64_t kDefaultRefreshNs = 1000000000ull / 60;
 
 const PLAT_PIXELFORMAT kFormatA8R8G8B8 = {32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
 const PLAT_PIXELFORMAT kFormatR5G6B5 = {16, 0xF800u, 0x07E0u, 0x001Fu, 0};
-
-uint64_t NowNs()
-{
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
-
-// The SDL texture format that holds the back buffer's bytes as they are.
-// The picture is opaque whatever its alpha says (images without alpha decode
-// to alpha 0), so 32-bit pixels go up as X8R8G8B8, the desktop's own layout.
-uint32_t SdlFormatOf(const PLAT_PIXELFORMAT& f)
-{
-    if (f.nBitCount == 32 && f.nRedMask == 0xFF0000u && f.nGreenMask == 0xFF00u &&
-        f.nBlueMask == 0xFFu)
-        return SDL_PIXELFORMAT_RGB888;
-    if (f.nBitCount == 24 && f.nRedMask == 0xFF0000u)
-        return SDL_PIXELFORMAT_BGR24; // bytes blue, green, red
-    if (f.nBitCount == 16 && f.nRedMask == 0xF800u)
-        return SDL_PIXELFORMAT_RGB565;
-    if (f.nBitCount == 16 && f.nRedMask == 0x7C00u)
-        return SDL_PIXELFORMAT_ARGB1555;
-    if (f.nBitCount == 16 && f.nRedMask == 0x0F00u)
-        return SDL_PIXELFORMAT_ARGB4444;
-    return SDL_PIXELFORMAT_UNKNOWN;
-}
 
 void CopyText(char* pszDest, unsigned int nSize, const char* pszText)
 {
     if (pszDest && nSize > 0)
         snprintf(pszDest, nSize, "%s", pszText);
 }
-
-void CreatePresenter(PLAT_DISPLAY* pDisplay)
-{
-    SDL_Window* pSdlWindow = pDisplay->pWindow ? pDisplay->pWindow->pSdlWindow : nullptr;
-    if (pSdlWindow == nullptr)
-        return;
-    pDisplay->pRenderer = SDL_GetRenderer(pSdlWindow);
-    if (pDisplay->pRenderer == nullptr)
-    {
-        pDisplay->pRenderer = SDL_CreateRenderer(
-            pSdlWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (pDisplay->pRenderer == nullptr)
-            pDisplay->pRenderer = SDL_CreateRenderer(pSdlWindow, -1, 0);
-    }
-    if (pDisplay->pRenderer == nullptr)
-        return;
-    pDisplay->pWindow->pDisplay = pDisplay;
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(pDisplay->pRenderer, &info) == 0)
-        pDisplay->bVSync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    uint32_t nSdlFormat = SdlFormatOf(pDisplay->format);
-    if (nSdlFormat != SDL_PIXELFORMAT_UNKNOWN)
-        pDisplay->pTexture =
-            SDL_CreateTexture(pDisplay->pRenderer, nSdlFormat, SDL_TEXTUREACCESS_STREAMING,
-                              static_cast<int>(pDisplay->pBackBuffer->nWidth),
-                              static_cast<int>(pDisplay->pBackBuffer->nHeight));
-    // Copied, never blended: alpha in the back buffer is not transparency.
-    if (pDisplay->pTexture)
-        SDL_SetTextureBlendMode(pDisplay->pTexture, SDL_BLENDMODE_NONE);
-    SDL_DisplayMode mode;
-    int nDisplayIndex = SDL_GetWindowDisplayIndex(pSdlWindow);
-    if (nDisplayIndex >= 0 && SDL_GetCurrentDisplayMode(nDisplayIndex, &mode) == 0 &&
-        mode.refresh_rate > 0)
-        pDisplay->nRefreshNs = 1000000000ull / static_cast<uint64_t>(mode.refresh_rate);
-}
-
-// Without vertical sync from the window system, hold the frame until the next
-// refresh would have come, as a page flip waits for the retrace.
-void WaitForRefresh(PLAT_DISPLAY* pDisplay)
-{
-    uint64_t nNow = NowNs();
-    uint64_t nNext = pDisplay->nLastPresentNs + pDisplay->nRefreshNs;
-    if (pDisplay->nLastPresentNs != 0 && nNow < nNext)
-    {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(nNext - nNow));
-        pDisplay->nLastPresentNs = nNext;
-    }
-    else
-        pDisplay->nLastPresentNs = nNow;
-}
 } // namespace
 
 void Plat_SetVideoMemoryBudget(uint64_t nBytes)
 {
     g_nVideoMemoryBudget = nBytes ? nBytes : PLAT_DEFAULT_VIDEO_MEMORY;
-}
-
-void Plat_SetPresentPacing(int bEnabled)
-{
-    g_bPresentPacing = bEnabled;
 }
 
 void Plat_SetDisplayFormatOverride(const PLAT_PIXELFORMAT* pFormat)
@@ -155,7 +70,6 @@ PLAT_DISPLAY* Plat_CreateDisplay(PLAT_WINDOW* pWindow, unsigned int nWidth, unsi
     pDisplay->format = format;
     pDisplay->nTotalVideoMemory = g_nVideoMemoryBudget;
     pDisplay->bFullScreen = bFullScreen;
-    pDisplay->nRefreshNs = kDefaultRefreshNs;
     // The back buffer is the display's own and is not taken from the budget.
     pDisplay->pBackBuffer =
         Plat_CreateSurface(pDisplay, nWidth, nHeight, PLAT_MEMORY_SYSTEM, &nResult);
@@ -165,7 +79,7 @@ PLAT_DISPLAY* Plat_CreateDisplay(PLAT_WINDOW* pWindow, unsigned int nWidth, unsi
         return nullptr;
     }
     Plat_ColorFill(pDisplay->pBackBuffer, nullptr, 0);
-    CreatePresenter(pDisplay);
+    Plat_CreatePresenter(pDisplay);
     nResult = PLAT_DISPLAY_OK;
     return pDisplay;
 }
@@ -175,8 +89,6 @@ void Plat_DestroyDisplay(PLAT_DISPLAY* pDisplay)
     if (pDisplay == nullptr)
         return;
     Plat_DetachDisplay(pDisplay);
-    // The renderer belongs to the window and is kept for the next display on
-    // it: SDL allows one per window, and remaking it flickers.
     Plat_ReleaseSurface(pDisplay->pBackBuffer);
     // Surfaces the owner forgot would point to a freed display.
     for (PLAT_SURFACE* pSurface : pDisplay->apSurfaces)
@@ -186,10 +98,7 @@ void Plat_DestroyDisplay(PLAT_DISPLAY* pDisplay)
 
 void Plat_DetachDisplay(PLAT_DISPLAY* pDisplay)
 {
-    if (pDisplay->pTexture)
-        SDL_DestroyTexture(pDisplay->pTexture);
-    pDisplay->pTexture = nullptr;
-    pDisplay->pRenderer = nullptr;
+    Plat_DestroyPresenter(pDisplay);
     if (pDisplay->pWindow && pDisplay->pWindow->pDisplay == pDisplay)
         pDisplay->pWindow->pDisplay = nullptr;
 }
@@ -221,57 +130,11 @@ uint32_t Plat_GetDisplayIdentifier(const PLAT_DISPLAY* pDisplay, char* pszDescri
     if (pDisplay == nullptr)
         return PLAT_DISPLAY_INVALIDPARAMS;
     const char* pszSdlDriver = SDL_GetCurrentVideoDriver();
-    CopyText(pszDescription, nDescriptionSize, "Software display");
+    char szDescription[192];
+    snprintf(szDescription, sizeof(szDescription), "Software display, %s",
+             Plat_GetPresentPathName(pDisplay));
+    CopyText(pszDescription, nDescriptionSize, szDescription);
     CopyText(pszDriver, nDriverSize, pszSdlDriver ? pszSdlDriver : "none");
-    return PLAT_DISPLAY_OK;
-}
-
-int Plat_HasVerticalSync(const PLAT_DISPLAY* pDisplay)
-{
-    return pDisplay ? pDisplay->bVSync : 0;
-}
-
-uint32_t Plat_Present(PLAT_DISPLAY* pDisplay)
-{
-    if (pDisplay == nullptr)
-        return PLAT_DISPLAY_INVALIDPARAMS;
-    PLAT_SURFACE* pBack = pDisplay->pBackBuffer;
-    if (pBack->bLost)
-        return PLAT_DISPLAY_SURFACELOST;
-    if (pDisplay->pRenderer == nullptr || pDisplay->pTexture == nullptr)
-        return PLAT_DISPLAY_OK;
-    if (SDL_UpdateTexture(pDisplay->pTexture, nullptr, pBack->pPixels,
-                          static_cast<int>(pBack->nPitch)) != 0)
-    {
-        // The renderer lost its textures (a device reset after a mode
-        // switch): make the texture again and try once more.
-        SDL_DestroyTexture(pDisplay->pTexture);
-        pDisplay->pTexture = SDL_CreateTexture(
-            pDisplay->pRenderer, SdlFormatOf(pDisplay->format), SDL_TEXTUREACCESS_STREAMING,
-            static_cast<int>(pBack->nWidth), static_cast<int>(pBack->nHeight));
-        if (pDisplay->pTexture == nullptr)
-            return PLAT_DISPLAY_OK;
-        SDL_SetTextureBlendMode(pDisplay->pTexture, SDL_BLENDMODE_NONE);
-        SDL_UpdateTexture(pDisplay->pTexture, nullptr, pBack->pPixels,
-                          static_cast<int>(pBack->nPitch));
-    }
-    int nOutW = 0, nOutH = 0;
-    SDL_GetRendererOutputSize(pDisplay->pRenderer, &nOutW, &nOutH);
-    int anRect[4];
-    Plat_GetLetterbox(nOutW, nOutH, static_cast<int>(pBack->nWidth),
-                      static_cast<int>(pBack->nHeight), anRect);
-    SDL_Rect dest = {anRect[0], anRect[1], anRect[2] - anRect[0], anRect[3] - anRect[1]};
-    // The bars are cleared only where there are bars: a full-window picture
-    // covers everything, and clearing would cost a frame's worth of stores.
-    if (dest.x != 0 || dest.y != 0 || dest.w != nOutW || dest.h != nOutH)
-    {
-        SDL_SetRenderDrawColor(pDisplay->pRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(pDisplay->pRenderer);
-    }
-    SDL_RenderCopy(pDisplay->pRenderer, pDisplay->pTexture, nullptr, &dest);
-    SDL_RenderPresent(pDisplay->pRenderer);
-    if (!pDisplay->bVSync && g_bPresentPacing)
-        WaitForRefresh(pDisplay);
     return PLAT_DISPLAY_OK;
 }
 

@@ -40,17 +40,44 @@ ENGINE_API void Plat_DestroyDisplay(PLAT_DISPLAY* pDisplay);
 ENGINE_API PLAT_SURFACE* Plat_GetBackBuffer(PLAT_DISPLAY* pDisplay);
 ENGINE_API void Plat_GetDisplayFormat(const PLAT_DISPLAY* pDisplay, PLAT_PIXELFORMAT* pFormat);
 ENGINE_API uint32_t Plat_GetDisplayCaps(const PLAT_DISPLAY* pDisplay, PLAT_DISPLAYCAPS* pCaps);
-// The description of the display ("Software display") and the name of the
-// window system's driver under it ("x11", "dummy", or "none" without SDL).
+// The description of the display ("Software display, presented through ...",
+// naming the path and who waits for the refresh) and the name of the window
+// system's driver under it ("x11", "dummy", or "none" without SDL).
 ENGINE_API uint32_t Plat_GetDisplayIdentifier(const PLAT_DISPLAY* pDisplay, char* pszDescription,
                                               unsigned int nDescriptionSize, char* pszDriver,
                                               unsigned int nDriverSize);
 
-// Shows the back buffer in the window. With vertical sync the window system
-// waits for the retrace; without, this waits for the next refresh itself, so
-// that a loop that never sleeps still does not draw frames nobody sees.
+// How a display presents into its window:
+// - ACCELERATED: SDL's accelerated renderer (a graphics processor's OpenGL);
+// - SOFTWARE: SDL's software renderer;
+// - SURFACE: a copy (scaled into the letterbox when the sizes differ) onto
+//   SDL's window surface;
+// - AUTO: ACCELERATED where OpenGL runs on a graphics processor, SURFACE
+//   where it is a software rasteriser (Mesa's llvmpipe, softpipe, swrast),
+//   where SDL's renderer turns out to be software, or where none can be made.
+// Every path shows the same picture with the same bars.
+enum PLAT_PRESENTPATH
+{
+    PLAT_PRESENT_AUTO,
+    PLAT_PRESENT_ACCELERATED,
+    PLAT_PRESENT_SOFTWARE,
+    PLAT_PRESENT_SURFACE,
+};
+// The path displays made from now on take (AUTO unless the player chose).
+ENGINE_API void Plat_SetPresentPath(PLAT_PRESENTPATH ePath);
+// "auto", "accelerated", "software" or "surface", in any case: 1 and the
+// path, or 0 for another name.
+ENGINE_API int Plat_ParsePresentPath(const char* pszName, PLAT_PRESENTPATH* pePath);
+// The path a display presents through; AUTO for one without a window.
+ENGINE_API PLAT_PRESENTPATH Plat_GetPresentPath(const PLAT_DISPLAY* pDisplay);
+
+// Shows the back buffer in the window. Where presenting itself waits for the
+// refresh (measured once per path when the first display is made, not taken
+// from the vertical-sync flag) the window system does the waiting; otherwise
+// this waits for the next refresh itself, so that a loop that never sleeps
+// still does not draw frames nobody sees.
 ENGINE_API uint32_t Plat_Present(PLAT_DISPLAY* pDisplay);
-// 1 when presenting waits for the vertical retrace through the window system.
+// 1 when presenting waits for the refresh through the window system.
 ENGINE_API int Plat_HasVerticalSync(const PLAT_DISPLAY* pDisplay);
 
 // A mode change: every surface of the display, the back buffer too, is lost.

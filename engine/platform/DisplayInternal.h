@@ -10,6 +10,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 const uint16_t RUNS_ROW_END = 0xFFFF;
@@ -48,11 +49,18 @@ struct PLAT_DISPLAY
     std::vector<PLAT_SURFACE*> apSurfaces; // every surface made on it, back buffer first
     int bFullScreen;
 
+    // How it presents (DisplayPresent.cpp): through a renderer and its
+    // texture, or through the window surface, onto which pFrame (the back
+    // buffer's pixels seen as an SDL surface) is copied.
+    PLAT_PRESENTPATH ePath;
     SDL_Renderer* pRenderer;
     SDL_Texture* pTexture;
-    int bVSync;
+    SDL_Surface* pFrame;
+    int bBlocks;     // presenting itself waits for the refresh
+    int bScreenless; // the window system shows nothing (SDL's dummy driver)
     uint64_t nLastPresentNs;
     uint64_t nRefreshNs;
+    char szPathName[160]; // for renderinfo
 };
 
 // The pixel value at p for a surface of nBytes bytes per pixel.
@@ -71,6 +79,13 @@ inline uint32_t Plat_ReadPixel(const uint8_t* p, unsigned int nBytes)
                (static_cast<uint32_t>(p[3]) << 24);
     }
 }
+
+// Sets up presenting into the display's window (if any) on the chosen path,
+// and takes it down again.
+void Plat_CreatePresenter(PLAT_DISPLAY* pDisplay);
+void Plat_DestroyPresenter(PLAT_DISPLAY* pDisplay);
+int Plat_GetPresentPacing();
+const char* Plat_GetPresentPathName(const PLAT_DISPLAY* pDisplay);
 
 // The window a display presents into is going away with its renderer: the
 // display drops what it made with it and presents nothing from then on.

@@ -112,14 +112,17 @@ private:
         return 1;
     }
 
-    // The list's block, once its size can hold the announced entries: every
-    // entry takes several bytes of text, so a block shorter than one byte
-    // per entry announces more than it can hold.
+    // The list's block. A list may hold fewer entries than announced: it ends
+    // at the end of its block, and the entries left out stay zero. What is
+    // allocated for it is bounded by what the file can hold, as every entry
+    // takes several bytes of text: more entries than the block has bytes are
+    // refused, beyond a floor of as many as an index list may announce.
     int ListBlock(CScript::Block& body, size_t nEntries, CScript::Block& list)
     {
         if (!m_Script.GetNextBlock(list, body))
             return 0;
-        return nEntries <= static_cast<size_t>(list.m_pEnd - list.m_pBegin);
+        return nEntries <= CMesh::MAX_INDICES ||
+               nEntries <= static_cast<size_t>(list.m_pEnd - list.m_pBegin);
     }
 
     // Moves to the next entry keyword of a list; 0 at the end of its block.

@@ -61,7 +61,9 @@ CHogathlon::CHogathlon(int bKids)
       m_pHighscores(nullptr), m_nHelpText01(0), m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0},
       m_pLoadBackground(nullptr), m_pLoadingSprite(nullptr), m_pBottle(nullptr),
       m_pLoadSound(nullptr), m_nLoadChannel(-1), m_nLoadingToggle(1), m_pEndBackground(nullptr),
-      m_fEndDelay(0.0f)
+      m_fEndDelay(0.0f), m_nTicks(0), m_nMainScreenTick(-2), m_fIdleTime(0.0f),
+      m_pDemoDevice(nullptr), m_pDemoBot(nullptr), m_nDemoMode(MODE_TRAINING), m_nDemoSport(0),
+      m_bDemoOver(0), m_bDemoRelease(0)
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);
@@ -213,6 +215,7 @@ int CHogathlon::Init()
 
 void CHogathlon::Exit()
 {
+    EndDemo();
     if (m_pContest)
     {
         m_pContest->Exit();

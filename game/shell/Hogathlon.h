@@ -25,8 +25,10 @@
 
 #include <cstdint>
 
+class CBotPlayer;
 class CContest;
 class CEdit;
+class CInputDeviceScript;
 class CFont;
 class CLanguage;
 class CSound;
@@ -170,6 +172,16 @@ protected:
     void StartFromMenu();
     void EndGame();
     void LeaveAward();
+    // The attract mode (Hogathlon_demo.cpp): the main screen's wait, the
+    // bot's sport with its caption, and its end on any key or click.
+    void TickMainScreen();
+    float DemoDelay() const;
+    void StartDemo();
+    // 1 when the demo ended in this tick.
+    int TickDemo();
+    void EndDemo();
+    int IsInputHeld();
+    void DrawDemoCaption();
     // The loading and end screens.
     int LoadLoadingScreen();
     void UnloadLoadingScreen();
@@ -246,4 +258,19 @@ protected:
     CSprite* m_pEndBackground;
     CSprite* m_pEndButton[3];
     float m_fEndDelay;
+
+    // Ticks so far, and the last one that ticked the main screen.
+    int m_nTicks;
+    int m_nMainScreenTick;
+    // Seconds on the main screen without input.
+    float m_fIdleTime;
+    // While a demo runs: its device (in the place of the real one, which it
+    // watches) and its player, and the mode and sport to restore after it.
+    CInputDeviceScript* m_pDemoDevice;
+    CBotPlayer* m_pDemoBot;
+    int m_nDemoMode;
+    int m_nDemoSport;
+    // The demo is to end at the next tick; the key that ended it is still down.
+    int m_bDemoOver;
+    int m_bDemoRelease;
 };

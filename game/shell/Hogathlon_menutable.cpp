@@ -19,7 +19,7 @@ const MenuScreen& CHogathlon::StaticScreen(int nId)
         //     extra buttons, their click, own texts, tick,
         //     Escape, Return, up/down, entered by a click
         {SCREEN_MAIN, BACKGROUND_MAIN, 0, {}, {"menu_main_scroller", nullptr},
-            nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr, nullptr, &H::TickMainScreen,
             nullptr, &H::GoToModes, nullptr, nullptr},
         {SCREEN_MODE, BACKGROUND_HIGHSCORE, 0, {"menu_mode_caption", nullptr}, {nullptr, &H::CurrentModeName},
             &H::m_pModeButton, &H::ChooseMode, nullptr, nullptr,

@@ -303,3 +303,38 @@ TEST_F(GameRun, TheEngineDevicesStartUnderTheDummyDrivers)
     EXPECT_GE(pGame->m_nFrames, 3);
     pGame->Release();
 }
+
+// r_PresentPath chooses how frames reach the window; renderinfo in the log
+// names the path. Under the dummy driver there is no OpenGL, so the
+// automatic choice is the window surface.
+TEST_F(GameRun, ThePlayerChoosesThePresentingPath)
+{
+    struct CASE
+    {
+        const char* pszSetting;
+        const char* pszPath;
+        int bWarned;
+    };
+    const CASE aCases[] = {
+        {"software", "presented through renderer software", 0},
+        {"SURFACE", "presented through the window surface", 0},
+        {"auto", "presented through the window surface", 0},
+        {"sideways", "presented through the window surface", 1},
+    };
+    for (const CASE& c : aCases)
+    {
+        std::ofstream(m_sDir + "/game.cfg", std::ios::binary)
+            << "set g_RenderDevice CRenderDeviceDX6\r\nset g_InputDevice CInputDeviceDX6\r\n"
+               "set g_SoundDevice CFakeSoundDevice\r\nset r_Width 800\r\nset r_Height 600\r\n"
+               "set r_PresentPath "
+            << c.pszSetting << "\r\n";
+        m_Log.m_sText.clear();
+        CTestGame* pGame = new CTestGame;
+        EXPECT_EQ(pGame->Run(&m_Log, m_sDir.c_str(), "game.cfg"), 0) << m_Log.m_sText;
+        EXPECT_NE(m_Log.m_sText.find(c.pszPath), std::string::npos) << c.pszSetting << ":\n"
+                                                                    << m_Log.m_sText;
+        EXPECT_EQ(m_Log.m_sText.find("Unknown r_PresentPath") != std::string::npos, c.bWarned != 0)
+            << c.pszSetting;
+        pGame->Release();
+    }
+}

@@ -152,7 +152,9 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "game_bonus2",
                                      "game_bonus_hurdle",
                                      "game_bonus_width",
-                                     "game_bonus_distance"};
+                                     "game_bonus_distance",
+                                     "demo_caption",
+                                     "demo_hint"};
     for (int i = 1; i <= 7; ++i)
     {
         char sz[64];

@@ -326,8 +326,9 @@ TEST_F(RenderDeviceTest, RenderinfoReportsDeviceDriverMemoryAndCache)
 
     CTextOutCapture out;
     EXPECT_EQ(m_pDevice->Execute("RENDERINFO", &out, nullptr), 1);
-    EXPECT_EQ(
-        out.m_sText.find("Render device: CRenderDeviceDX6\nDriver:        Software display ("), 0u)
+    EXPECT_EQ(out.m_sText.find("Render device: CRenderDeviceDX6\nDriver:        Software display, "
+                               "presented through no window, paced by the display ("),
+              0u)
         << out.m_sText;
     EXPECT_NE(out.m_sText.find("Video memory:  64.0 MB ("), std::string::npos) << out.m_sText;
 

@@ -11,6 +11,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextBox.h"
 #include "engine/graphics/TileMap.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Window.h"
 #include "tests/graphics/GraphicsTestUtil.h"
 #include "tests/graphics/ScenePainter.h"
@@ -177,14 +178,26 @@ int WrongPixels(const std::vector<uint8_t>& aScreen, std::pair<int, int> at,
 // Alt+Return and back. Without a window manager nothing makes a full-screen
 // window cover the screen (SDL reports the screen's size, but the window
 // stays where it was), so the screen is checked there only with one.
-void CheckScene(CXvfb& xvfb, SCENE& scene, int bWindowManager)
+void CheckScene(CXvfb& xvfb, SCENE& scene, int bWindowManager, PLAT_PRESENTPATH ePath)
 {
     PLAT_WINDOW* pWindow = Plat_CreateWindow("SceneWnd", "Trotters \x96 scene", 100, 60, nullptr);
     ASSERT_NE(pWindow, nullptr);
     CRenderDeviceDX6* pDevice = static_cast<CRenderDeviceDX6*>(
         CObject::StaticConstructObject(CRenderDeviceDX6::StaticGetClass()));
     CTextOutCapture log;
+    Plat_SetPresentPath(ePath);
     ASSERT_TRUE(pDevice->Init(pWindow, 800, 600, 32, 0, 0, &log)) << log.m_sText;
+    Plat_SetPresentPath(PLAT_PRESENT_AUTO);
+    // renderinfo names the path; forced acceleration falls back to the
+    // window surface where no renderer can be made.
+    CTextOutCapture info;
+    pDevice->OnCmdRenderinfo(nullptr, &info);
+    const char* apszPaths[] = {"through the window surface", "through renderer ",
+                               "through renderer software", "through the window surface"};
+    EXPECT_TRUE(
+        info.m_sText.find(apszPaths[ePath]) != std::string::npos ||
+        (ePath == PLAT_PRESENT_ACCELERATED && info.m_sText.find(apszPaths[0]) != std::string::npos))
+        << info.m_sText;
     PresentFor(pDevice, scene, 15);
     if (bWindowManager)
     {
@@ -309,14 +322,28 @@ TEST(XvfbScene, PresentedFrameReachesTheScreen)
     ASSERT_TRUE(scene.Load(data.Mount()));
     ASSERT_TRUE(Plat_RegisterWindowClass("SceneWnd", &SceneWindowProc));
 
-    CheckScene(xvfb, scene, 0);
-    if (HasFatalFailure() || IsSkipped())
-        return;
+    // Every way of presenting shows the same: the path chosen here (the
+    // window surface where OpenGL is a software rasteriser), and each forced.
+    const PLAT_PRESENTPATH aePaths[] = {PLAT_PRESENT_AUTO, PLAT_PRESENT_SURFACE,
+                                        PLAT_PRESENT_SOFTWARE, PLAT_PRESENT_ACCELERATED};
+    for (PLAT_PRESENTPATH ePath : aePaths)
+    {
+        SCOPED_TRACE("presenting path " + std::to_string(ePath) + ", no window manager");
+        CheckScene(xvfb, scene, 0, ePath);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
     if (!xvfb.StartWindowManager())
     {
         printf("note: openbox (or xprop) could not be started here: full screen under a "
                "window manager was not checked\n");
         return;
     }
-    CheckScene(xvfb, scene, 1);
+    for (PLAT_PRESENTPATH ePath : aePaths)
+    {
+        SCOPED_TRACE("presenting path " + std::to_string(ePath) + ", openbox");
+        CheckScene(xvfb, scene, 1, ePath);
+        if (HasFatalFailure())
+            return;
+    }
 }

@@ -242,6 +242,10 @@ TEST(AudioOutput, OpensTheDummyDriver)
     Plat_AudioGetCaps(&caps);
     EXPECT_EQ(caps.nOutputRate, 44100);
     EXPECT_GT(caps.nOutputFrames, 0);
+    if (strcmp(getenv("SDL_AUDIODRIVER"), "dummy") == 0)
+    {
+        EXPECT_EQ(caps.bSilent, 1) << "the dummy driver is heard nowhere, and says so";
+    }
     Plat_AudioClose();
     Plat_AudioGetCaps(&caps);
     EXPECT_EQ(caps.nOutputRate, 0) << "closed";

@@ -220,6 +220,26 @@ TEST(MeshText, IndexCountLimit)
     EXPECT_EQ(mesh->GetVertexFrameCount(), 1u) << "vertices per frame equal the vertex count";
 }
 
+// Lists written by other tools may stop short of their count: each list ends
+// at the end of its block, and what it leaves out is zero.
+TEST(MeshText, ShortListsEndAtTheirBlock)
+{
+    LoadedMesh mesh("mesh m 3 65536 1 0 { vertexlist { vertex 0 1 2 3 } "
+                    "colorlist { color 0 FF00FF00 color 1 12345678 } "
+                    "indexlist { index 0 2 index 1 1 index 2 0 index 3 2 index 4 1 index 5 0 "
+                    "index 6 1 index 7 2 } }");
+    ASSERT_EQ(mesh.m_nResult, 1) << "8 indices where 65536 were announced";
+    EXPECT_EQ(mesh->GetIndexCount(), 65536u);
+    EXPECT_EQ(mesh->GetIndices()[7], 2);
+    EXPECT_EQ(mesh->GetIndices()[8], 0) << "the entries left out are zero";
+    EXPECT_EQ(mesh->GetIndices()[65535], 0);
+    const CVector3* pPositions = mesh->GetPositions(0);
+    EXPECT_EQ(pPositions[0].z, 3.0f);
+    EXPECT_EQ(pPositions[2].x, 0.0f);
+    EXPECT_EQ(mesh->GetColors(0)[1], 0x12345678u);
+    EXPECT_EQ(mesh->GetColors(0)[2], 0u);
+}
+
 TEST(MeshText, WeightsKeepFourInfluences)
 {
     LoadedMesh mesh("mesh m 2 1 1 1 { vertexlist { vertex 0 1 0 0 vertex 1 0 1 0 } "

@@ -43,6 +43,7 @@ std::string MainConfig()
     c.Set("r_BitDepth", "32 p");
     c.Set("r_FullScreen", "0 p");
     c.Set("r_Height", "600 p");
+    c.Set("r_PresentPath", "auto p");
     c.Set("r_Width", "800 p");
     c.Set("s_Channels", "16 p");
     c.Blank();
