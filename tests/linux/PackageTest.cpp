@@ -1,3 +1,5 @@
+#include "tests/linux/Shell.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,18 +18,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-int RunShell(const std::string& sCommand, std::string* psOutput)
-{
-    FILE* pPipe = popen((sCommand + " 2>&1").c_str(), "r");
-    if (pPipe == nullptr)
-        return -1;
-    char sz[512];
-    while (fgets(sz, sizeof(sz), pPipe))
-        *psOutput += sz;
-    int nStatus = pclose(pPipe);
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-}
 
 std::string ReadText(const fs::path& path)
 {
@@ -70,7 +60,7 @@ TEST(PackageTest, UnpackedPackagePlaysUnderXvfb)
 {
     std::string sOutput;
     for (const char* pszTool : {"dpkg-deb", "dpkg-shlibdeps"})
-        if (RunShell(std::string("command -v ") + pszTool, &sOutput) != 0)
+        if (linuxtest::RunShell(std::string("command -v ") + pszTool, &sOutput) != 0)
             GTEST_SKIP() << pszTool << " is not installed (Debian: dpkg-dev)";
     if (!fs::exists(TROTTERS_BINARY_DIR "/game/data.arc"))
         GTEST_SKIP() << "the game's data is not built";
@@ -79,9 +69,10 @@ TEST(PackageTest, UnpackedPackagePlaysUnderXvfb)
     const fs::path root = scratch.Path() / "root", home = scratch.Path() / "home";
 
     sOutput.clear();
-    ASSERT_EQ(0, RunShell("cd '" TROTTERS_BINARY_DIR "' && '" TROTTERS_CPACK "' -G DEB -B '" +
-                              (scratch.Path() / "cpack").string() + "'",
-                          &sOutput))
+    ASSERT_EQ(0, linuxtest::RunShell("cd '" TROTTERS_BINARY_DIR "' && '" TROTTERS_CPACK
+                                     "' -G DEB -B '" +
+                                         (scratch.Path() / "cpack").string() + "'",
+                                     &sOutput))
         << sOutput;
     fs::path deb;
     for (const auto& entry : fs::directory_iterator(scratch.Path() / "cpack"))
@@ -91,11 +82,12 @@ TEST(PackageTest, UnpackedPackagePlaysUnderXvfb)
     EXPECT_EQ(0u, deb.filename().string().find("trotters_")) << deb;
 
     sOutput.clear();
-    ASSERT_EQ(0, RunShell("dpkg-deb -f '" + deb.string() + "' Depends", &sOutput));
+    ASSERT_EQ(0, linuxtest::RunShell("dpkg-deb -f '" + deb.string() + "' Depends", &sOutput));
     for (const char* pszLibrary : {"libsdl2-2.0-0", "libvorbisfile3", "libminizip1", "zlib1g"})
         EXPECT_NE(std::string::npos, sOutput.find(pszLibrary)) << "depends on " << pszLibrary;
     sOutput.clear();
-    ASSERT_EQ(0, RunShell("dpkg -x '" + deb.string() + "' '" + root.string() + "'", &sOutput))
+    ASSERT_EQ(
+        0, linuxtest::RunShell("dpkg -x '" + deb.string() + "' '" + root.string() + "'", &sOutput))
         << sOutput;
     for (const char* pszFile :
          {"usr/bin/trotters", "usr/share/trotters/data.arc", "usr/share/man/man6/trotters.6.gz",
@@ -106,11 +98,12 @@ TEST(PackageTest, UnpackedPackagePlaysUnderXvfb)
     const auto before = Snapshot(root);
 
     sOutput.clear();
-    int nCode = RunShell("env -u XDG_DATA_HOME HOME='" + home.string() +
-                             "' sh '" TROTTERS_SOURCE_DIR "/tests/game/play-under-xvfb.sh' '" +
-                             (root / "usr/bin/trotters").string() + "' '' '' '" +
-                             (scratch.Path() / "screens").string() + "'",
-                         &sOutput);
+    int nCode =
+        linuxtest::RunShell("env -u XDG_DATA_HOME HOME='" + home.string() +
+                                "' sh '" TROTTERS_SOURCE_DIR "/tests/game/play-under-xvfb.sh' '" +
+                                (root / "usr/bin/trotters").string() + "' '' '' '" +
+                                (scratch.Path() / "screens").string() + "'",
+                            &sOutput);
     if (nCode == 77)
         GTEST_SKIP() << "Xvfb cannot start here: " << sOutput;
     ASSERT_EQ(0, nCode) << sOutput;
