@@ -5,6 +5,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/ui/Edit.h"
 #include "engine/ui/Language.h"
+#include "game/contests/PlayerColours.h"
 #include "game/shell/HighscoreTable.h"
 #include "game/shell/Hogathlon.h"
 #include "game/shell/TextFormat.h"
@@ -214,8 +215,13 @@ void CHogathlon::DrawNames()
         m_pNameEdit->OnDraw(m_pRenderDevice);
         return;
     }
-    for (CEdit* pEdit : m_pPlayerEdit)
-        pEdit->OnDraw(m_pRenderDevice);
+    for (int k = 0; k < PLAYERS_MAX; ++k)
+    {
+        m_pPlayerEdit[k]->OnDraw(m_pRenderDevice);
+        // Each player's colours beside their name, as their pig will wear them.
+        CPlayerColours::StaticDrawBadge(m_pRenderDevice, 250 - CPlayerColours::BADGE_WIDTH - 8,
+                                        170 + 40 * k, k);
+    }
 }
 
 void CHogathlon::TickNames()
@@ -280,6 +286,8 @@ void CHogathlon::DrawResults()
 
 void CHogathlon::DrawStandings()
 {
+    if (m_nMode == MODE_MULTIPLAYER)
+        CPlayerColours::StaticDrawBadge(m_pRenderDevice, 60, 100, m_nCurrentPlayer);
     char szNumber[64];
     for (int i = 0; i < SPORT_COUNT; ++i)
     {
