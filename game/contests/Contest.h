@@ -66,6 +66,11 @@ protected:
     CSurface* LoadSurface(const char* pszName);
     CSound* LoadSound(const char* pszName);
     CTileMap* LoadTileMap(const char* pszName);
+    // The set of colours the running player's pig wears: the player's own in
+    // a party, the first set otherwise.
+    int PlayerColourSet() const;
+    // Whether a picture shows the pig, so that it takes the player's colours.
+    static int WearsPlayerColours(const char* pszName);
     static void StaticRelease(CSprite*& pSprite);
     static void StaticRelease(CSurface*& pSurface);
     static void StaticRelease(CSound*& pSound);

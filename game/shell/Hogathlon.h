@@ -148,7 +148,7 @@ protected:
     // Captions and tickers the game makes.
     const char* CurrentModeName();
     const char* CurrentSportName();
-    const char* FirstSportName();
+    const char* HighscoreCaption();
     const char* PlayerName();
     const char* ResultsCaption();
     const char* ResultsTicker();
@@ -166,7 +166,13 @@ protected:
     // Buttons, keys and items.
     int ChooseMode(int nMode);
     int ChooseSport(int nSport);
-    void StepSport(int nDelta);
+    void StepSport(int nDelta, int bSideways);
+    void StepHighscores(int nDelta, int bSideways);
+    void TickHighscores();
+    void DrawAward();
+    void DrawRanking();
+    void MoveNameFocus(int nDelta);
+    static int StaticInRect(const RECT& rc, POINT pt);
     void EnteredFromModes(int nItem);
     void EnteredFromNames(int nItem);
     void GoToModes();
@@ -226,7 +232,7 @@ protected:
     CSprite* LoadSprite(const char* pszName);
     int CheckMenus();
     CSurface* LoadSurface(const char* pszName);
-    CEdit* CreateNameField(int nTop);
+    CEdit* CreateNameField(int nLeft, int nTop, int nWidth);
     void DrawSpriteFrames(CSprite* pSprite, unsigned int nFlags);
     void DrawText(CFont* pFont, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
                   unsigned int nFlags);
@@ -250,6 +256,7 @@ protected:
     int m_nHoveredButton;
     int m_nPressedButton;
     float m_fTickerX;
+    int m_nHighscorePage; // the table the best scores show: a sport, or the whole runs
     char m_szTicker[256];
 
     CLanguage* m_pLanguage;

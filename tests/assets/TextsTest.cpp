@@ -128,6 +128,8 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "menu_results_scroller_entry",
                                      "menu_results_score",
                                      "menu_results_total",
+                                     "menu_highscore_overall",
+                                     "menu_highscore_scroller",
                                      "menu_preliminary_scroller_last",
                                      "game_result_width",
                                      "game_result_distance",
