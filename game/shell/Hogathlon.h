@@ -198,7 +198,7 @@ protected:
     void TakeOptionKey(unsigned int nKey);
     void OptionsEscape();
     void OptionsReturn();
-    void OptionsStep(int nDelta);
+    void OptionsStep(int nDelta, int bSideways);
     // The key bound to pszCommand (0 none); 1 when the command now has nKey.
     int KeyOfCommand(const char* pszCommand) const;
     int BindCommand(const char* pszCommand, unsigned int nKey);

@@ -54,8 +54,6 @@ const OptionKey kKeys[] = {
 };
 
 const unsigned int kKeyEscape = 1;
-const unsigned int kKeyLeft = 203;
-const unsigned int kKeyRight = 205;
 
 // The rows' place on the screen, and the level bar's within a row.
 const int kRowLeft = 80;
@@ -272,13 +270,8 @@ void CHogathlon::TickOptions()
             if (nHovered >= 0)
                 ClickOption(nHovered, pt);
         }
-        else if (event.nType == CInputDevice::EVENT_KEYUP)
-        {
-            if (m_nOptionCapture >= 0)
-                TakeOptionKey(event.nCode);
-            else if (event.nCode == kKeyLeft || event.nCode == kKeyRight)
-                ChangeOption(m_nOptionRow, event.nCode == kKeyLeft ? -1 : 1);
-        }
+        else if (event.nType == CInputDevice::EVENT_KEYUP && m_nOptionCapture >= 0)
+            TakeOptionKey(event.nCode);
     }
 }
 
@@ -384,9 +377,12 @@ void CHogathlon::OptionsReturn()
         ActivateOption(m_nOptionRow);
 }
 
-void CHogathlon::OptionsStep(int nDelta)
+void CHogathlon::OptionsStep(int nDelta, int bSideways)
 {
     if (m_bOptionKeyTaken || m_nOptionCapture >= 0)
         return;
-    m_nOptionRow = (m_nOptionRow + nDelta + OPTION_COUNT) % OPTION_COUNT;
+    if (bSideways)
+        ChangeOption(m_nOptionRow, nDelta);
+    else
+        m_nOptionRow = (m_nOptionRow + nDelta + OPTION_COUNT) % OPTION_COUNT;
 }
