@@ -31,6 +31,7 @@ enum OPTION_ROW
     OPTION_RHYTHM,
     OPTION_ACTION,
     OPTION_DEFAULT_KEYS,
+    OPTION_LANGUAGE,
     OPTION_KIDS,
     OPTION_COUNT,
 };
@@ -59,8 +60,8 @@ const unsigned int kKeyEscape = 1;
 const int kRowLeft = 80;
 const int kRowRight = 720;
 const int kRowTop = 88;
-const int kRowPitch = 33;
-const int kRowHeight = 30;
+const int kRowPitch = 29;
+const int kRowHeight = 27;
 const int kLabelLeft = 100;
 const int kValueLeft = 420;
 const int kBarLeft = 444;
@@ -203,7 +204,7 @@ void CHogathlon::DrawOptionValue(int nRow, int nTop)
         DrawText(m_pFontNorm, "<", kValueLeft, nTop, kBarLeft, nBottom, TEXT_MIDDLE);
         for (int i = 0; i < OPTION_STEPS; ++i)
             m_pRenderDevice->DrawRect(
-                kBarLeft + kBlockPitch * i, nTop + 6, kBlockWidth, kRowHeight - 12,
+                kBarLeft + kBlockPitch * i, nTop + 5, kBlockWidth, kRowHeight - 10,
                 m_pRenderDevice->ColorToBBColor(i < nStep ? kColorBlockOn : kColorBlockOff));
         DrawText(m_pFontNorm, ">", kBarRight, nTop, kBarRight + 32, nBottom, TEXT_MIDDLE);
         return;
@@ -323,6 +324,8 @@ void CHogathlon::ChangeOption(int nRow, int nDelta)
         // Left and right switch a switch; keys wait for Return or a click.
         if (nRow == OPTION_FULLSCREEN || nRow == OPTION_KIDS)
             ActivateOption(nRow);
+        else if (nRow == OPTION_LANGUAGE)
+            SwitchLanguage(nDelta);
         return;
     }
     int nStep = GetOptionStep(MusicVariable(nRow)) + nDelta;
@@ -350,6 +353,9 @@ void CHogathlon::ActivateOption(int nRow)
     case OPTION_RHYTHM:
     case OPTION_ACTION:
         m_nOptionCapture = nRow;
+        break;
+    case OPTION_LANGUAGE:
+        SwitchLanguage(1);
         break;
     case OPTION_DEFAULT_KEYS:
         // Both keys let go first, so neither default finds the other's key.
