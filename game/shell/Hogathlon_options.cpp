@@ -37,9 +37,9 @@ enum OPTION_ROW
 };
 
 const char* const kRowTexts[OPTION_COUNT] = {
-    "menu_options_music",  "menu_options_effects", "menu_options_fullscreen",
-    "menu_options_rhythm", "menu_options_action",  "menu_options_default_keys",
-    "menu_options_kids",
+    "menu_options_music",    "menu_options_effects", "menu_options_fullscreen",
+    "menu_options_rhythm",   "menu_options_action",  "menu_options_default_keys",
+    "menu_options_language", "menu_options_kids",
 };
 
 // The keys a contest listens to, and those a first start binds them to.
@@ -211,6 +211,9 @@ void CHogathlon::DrawOptionValue(int nRow, int nTop)
     }
     case OPTION_FULLSCREEN:
         pszValue = m_pLanguage->FindTextA(IsFullScreen() ? "menu_options_on" : "menu_options_off");
+        break;
+    case OPTION_LANGUAGE:
+        pszValue = m_pLanguage->FindTextA("language_name");
         break;
     case OPTION_KIDS:
         pszValue = m_pLanguage->FindTextA(
