@@ -116,7 +116,7 @@ int CHogathlon::Init()
     if ((m_pPreLoading = LoadSprite("Data/Surfaces/Loading/PreLoading.spr")) == nullptr)
         return 0;
     m_pLanguage = static_cast<CLanguage*>(CResource::StaticConstructResource(
-        CLanguage::StaticGetClass(), m_pFileSys, "Data/Scripts/main.lng", nullptr));
+        CLanguage::StaticGetClass(), m_pFileSys, LanguageFileName(), nullptr));
     if (m_pLanguage == nullptr)
         return 0;
     const char* pszTitle = m_pLanguage->FindTextA("title");

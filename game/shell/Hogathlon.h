@@ -108,6 +108,9 @@ public:
     // from 0 (off) to OPTION_STEPS (full).
     static int StaticVolumeOfStep(int nStep);
     static const int OPTION_STEPS = 10;
+    // The language code the system's locale asks for, "en" when the game
+    // does not have it.
+    static const char* StaticLocaleLanguage();
     int GetMode() const { return m_nMode; }
     int GetState() const { return m_nState; }
     const char* GetCurrentPlayerName() const { return m_Players[m_nCurrentPlayer].GetName(); }
@@ -218,6 +221,10 @@ protected:
     int BindCommand(const char* pszCommand, unsigned int nKey);
     // 1 when no key has the command any more.
     int UnbindCommand(const char* pszCommand);
+    // The languages (Hogathlon_language.cpp): the table to load, and the
+    // next or previous one at once.
+    const char* LanguageFileName();
+    void SwitchLanguage(int nDelta);
     // The attract mode (Hogathlon_demo.cpp): the main screen's wait, the
     // bot's sport with its caption, and its end on any key or click.
     void TickMainScreen();

@@ -31,14 +31,15 @@ enum OPTION_ROW
     OPTION_RHYTHM,
     OPTION_ACTION,
     OPTION_DEFAULT_KEYS,
+    OPTION_LANGUAGE,
     OPTION_KIDS,
     OPTION_COUNT,
 };
 
 const char* const kRowTexts[OPTION_COUNT] = {
-    "menu_options_music",  "menu_options_effects", "menu_options_fullscreen",
-    "menu_options_rhythm", "menu_options_action",  "menu_options_default_keys",
-    "menu_options_kids",
+    "menu_options_music",    "menu_options_effects", "menu_options_fullscreen",
+    "menu_options_rhythm",   "menu_options_action",  "menu_options_default_keys",
+    "menu_options_language", "menu_options_kids",
 };
 
 // The keys a contest listens to, and those a first start binds them to.
@@ -59,8 +60,8 @@ const unsigned int kKeyEscape = 1;
 const int kRowLeft = 80;
 const int kRowRight = 720;
 const int kRowTop = 88;
-const int kRowPitch = 33;
-const int kRowHeight = 30;
+const int kRowPitch = 29;
+const int kRowHeight = 27;
 const int kLabelLeft = 100;
 const int kValueLeft = 420;
 const int kBarLeft = 444;
@@ -203,13 +204,16 @@ void CHogathlon::DrawOptionValue(int nRow, int nTop)
         DrawText(m_pFontNorm, "<", kValueLeft, nTop, kBarLeft, nBottom, TEXT_MIDDLE);
         for (int i = 0; i < OPTION_STEPS; ++i)
             m_pRenderDevice->DrawRect(
-                kBarLeft + kBlockPitch * i, nTop + 6, kBlockWidth, kRowHeight - 12,
+                kBarLeft + kBlockPitch * i, nTop + 5, kBlockWidth, kRowHeight - 10,
                 m_pRenderDevice->ColorToBBColor(i < nStep ? kColorBlockOn : kColorBlockOff));
         DrawText(m_pFontNorm, ">", kBarRight, nTop, kBarRight + 32, nBottom, TEXT_MIDDLE);
         return;
     }
     case OPTION_FULLSCREEN:
         pszValue = m_pLanguage->FindTextA(IsFullScreen() ? "menu_options_on" : "menu_options_off");
+        break;
+    case OPTION_LANGUAGE:
+        pszValue = m_pLanguage->FindTextA("language_name");
         break;
     case OPTION_KIDS:
         pszValue = m_pLanguage->FindTextA(
@@ -323,6 +327,8 @@ void CHogathlon::ChangeOption(int nRow, int nDelta)
         // Left and right switch a switch; keys wait for Return or a click.
         if (nRow == OPTION_FULLSCREEN || nRow == OPTION_KIDS)
             ActivateOption(nRow);
+        else if (nRow == OPTION_LANGUAGE)
+            SwitchLanguage(nDelta);
         return;
     }
     int nStep = GetOptionStep(MusicVariable(nRow)) + nDelta;
@@ -350,6 +356,9 @@ void CHogathlon::ActivateOption(int nRow)
     case OPTION_RHYTHM:
     case OPTION_ACTION:
         m_nOptionCapture = nRow;
+        break;
+    case OPTION_LANGUAGE:
+        SwitchLanguage(1);
         break;
     case OPTION_DEFAULT_KEYS:
         // Both keys let go first, so neither default finds the other's key.

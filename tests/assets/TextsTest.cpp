@@ -13,11 +13,11 @@ namespace
 {
 // Key -> text, read the way the language table reads its file: a key token,
 // then the text between the matching braces.
-std::map<std::string, std::string> ReadLanguage()
+std::map<std::string, std::string> ReadLanguage(const char* pszFile = "main.lng")
 {
     std::string s;
     std::map<std::string, std::string> texts;
-    if (!ReadWholeFile(DataTreeDir() + "/Data/Scripts/main.lng", &s))
+    if (!ReadWholeFile(DataTreeDir() + "/Data/Scripts/" + pszFile, &s))
         return texts;
     size_t i = 0;
     while (i < s.size())
@@ -460,9 +460,25 @@ int TextWidth(const std::map<unsigned, int>& widths, const std::string& strText)
 
 // The text box cuts what does not fit its rectangle: every caption, ticker
 // and message fits the width the game gives it.
-TEST(Language, EveryTextFitsItsBox)
+class EveryLanguage : public ::testing::TestWithParam<const char*>
 {
-    std::map<std::string, std::string> texts = ReadLanguage();
+};
+INSTANTIATE_TEST_SUITE_P(Language, EveryLanguage, ::testing::Values("main.lng", "main-de.lng"));
+
+// Every language has every key of the English table, and no other.
+TEST_P(EveryLanguage, HasTheKeysOfEnglish)
+{
+    std::map<std::string, std::string> english = ReadLanguage(), texts = ReadLanguage(GetParam());
+    ASSERT_FALSE(texts.empty());
+    for (const auto& entry : english)
+        EXPECT_EQ(1u, texts.count(entry.first)) << entry.first;
+    for (const auto& entry : texts)
+        EXPECT_EQ(1u, english.count(entry.first)) << entry.first;
+}
+
+TEST_P(EveryLanguage, EveryTextFitsItsBox)
+{
+    std::map<std::string, std::string> texts = ReadLanguage(GetParam());
     std::map<unsigned, int> msg = GlyphWidths("IngMsg"), norm = GlyphWidths("IngNorm");
     ASSERT_FALSE(msg.empty());
     ASSERT_FALSE(norm.empty());

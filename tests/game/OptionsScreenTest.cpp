@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -241,5 +242,83 @@ TEST_F(OptionsScreenTest, KeyReboundOnTheOptionsScreenPlaysASprint)
                 EXPECT_GT(game.GetContest()->m_Score, 0);
             }),
     });
+}
+} // namespace
+
+namespace
+{
+// Sets an environment variable for one scope, as it was before afterwards.
+class CEnv
+{
+public:
+    CEnv(const char* pszName, const char* pszValue) : m_strName(pszName)
+    {
+        const char* pszOld = getenv(pszName);
+        m_bHad = pszOld != nullptr;
+        if (pszOld)
+            m_strOld = pszOld;
+        if (pszValue)
+            setenv(pszName, pszValue, 1);
+        else
+            unsetenv(pszName);
+    }
+    ~CEnv()
+    {
+        if (m_bHad)
+            setenv(m_strName.c_str(), m_strOld.c_str(), 1);
+        else
+            unsetenv(m_strName.c_str());
+    }
+
+private:
+    std::string m_strName, m_strOld;
+    bool m_bHad = false;
+};
+
+TEST(LanguageChoice, FromTheLocaleInTheLibrarysOrder)
+{
+    struct
+    {
+        const char *pszAll, *pszMessages, *pszLang, *pszExpected;
+    } aCases[] = {
+        {nullptr, nullptr, "de_DE.UTF-8", "de"}, {nullptr, nullptr, "fr_FR.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, "en"},       {nullptr, "de_AT", "en_GB.UTF-8", "de"},
+        {"en_US", "de_DE", "de_DE", "en"},       {"", "", "de_CH", "de"}, // empty ones do not count
+    };
+    for (const auto& c : aCases)
+    {
+        CEnv all("LC_ALL", c.pszAll), messages("LC_MESSAGES", c.pszMessages),
+            lang("LANG", c.pszLang);
+        EXPECT_STREQ(c.pszExpected, CHogathlon::StaticLocaleLanguage())
+            << (c.pszLang ? c.pszLang : "(no LANG)");
+    }
+}
+
+TEST_F(OptionsScreenTest, FirstStartSpeaksTheLocalesLanguageAndTheOptionsSwitchIt)
+{
+    CEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "de_DE.UTF-8");
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ("de", Var(game, "g_Language"));
+                EXPECT_STREQ("Sprint", game.SportName(SPORT_SPRINT));
+                EXPECT_STREQ("Weitsprung", game.SportName(SPORT_JUMP));
+            }),
+        ClickItem(SCREEN_OPTIONS),
+        Wait(2),
+        Key(kKeyUp), // the last row but one is the language
+        Key(kKeyUp),
+        Key(kKeyReturn),
+        Wait(1),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ("en", Var(game, "g_Language"));
+                EXPECT_STREQ("Long Jump", game.SportName(SPORT_JUMP)) << "at once";
+            }),
+    });
+    EXPECT_NE(std::string::npos, SavedConfig().find("set g_Language en p\r\n"));
 }
 } // namespace

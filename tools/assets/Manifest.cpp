@@ -5,6 +5,7 @@ const char* const g_apszManifest[] = {
     "Data/Fonts/IngNorm.fnt",
     "Data/Fonts/IngScore.fnt",
     "Data/Scripts/main.lng",
+    "Data/Scripts/main-de.lng",
     "Data/Scripts/main.mnu",
     "Data/Scripts/results.mnu",
     "Data/Sounds/All/AS_Amb-A.ogg",

@@ -78,6 +78,8 @@ int GenerateTexts(CWriter& writer, const std::string& strSourceDir)
 {
     int bOk = 1;
     bOk &= CopyText(writer, strSourceDir + "/scripts/main.lng", "Data/Scripts/main.lng", true);
+    bOk &=
+        CopyText(writer, strSourceDir + "/scripts/main-de.lng", "Data/Scripts/main-de.lng", true);
     bOk &= CopyText(writer, strSourceDir + "/scripts/main.mnu", "Data/Scripts/main.mnu", true);
     bOk &=
         CopyText(writer, strSourceDir + "/scripts/results.mnu", "Data/Scripts/results.mnu", true);
