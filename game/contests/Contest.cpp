@@ -11,10 +11,13 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Language.h"
+#include "game/contests/PlayerColours.h"
 #include "game/shell/Hogathlon.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 IMPLEMENT_CLASS(CContest, CObject);
 
@@ -133,6 +136,8 @@ CSprite* CContest::LoadSprite(const char* pszName)
         CSprite::StaticGetClass(), m_pGame->GetFileSys(), pszName, nullptr));
     if (pSprite == nullptr)
         return nullptr;
+    if (WearsPlayerColours(pszName))
+        CPlayerColours::StaticRecolour(pSprite, PlayerColourSet());
     CRenderDevice* pDevice = m_pGame->GetRenderDevice();
     pSprite->SetColorKey(pDevice->ColorToBBColor(kKeyGreen));
     pSprite->PreCache(pDevice);
@@ -145,10 +150,37 @@ CSurface* CContest::LoadSurface(const char* pszName)
         CSurface::StaticGetClass(), m_pGame->GetFileSys(), pszName, nullptr));
     if (pSurface == nullptr)
         return nullptr;
+    if (WearsPlayerColours(pszName))
+        CPlayerColours::StaticRecolour(pSurface, PlayerColourSet());
     CRenderDevice* pDevice = m_pGame->GetRenderDevice();
     pSurface->SetColorKey(pDevice->ColorToBBColor(kKeyGreen));
     pDevice->PreCacheSurface(pSurface);
     return pSurface;
+}
+
+int CContest::PlayerColourSet() const
+{
+    return m_pGame->GetMode() == CHogathlon::MODE_MULTIPLAYER ? m_pGame->GetCurrentPlayer() : 0;
+}
+
+int CContest::WearsPlayerColours(const char* pszName)
+{
+    // The pig's animations and the head-up portrait; not the backgrounds,
+    // the display (its bar segments share the shorts' yellow), the track and
+    // hurdle tiles or the key help pictures.
+    if (strcmp(pszName, "Data/Surfaces/UI/Head.tga") == 0)
+        return 1;
+    const char* pszUI = "Data/Surfaces/UI/";
+    if (strncmp(pszName, pszUI, strlen(pszUI)) == 0)
+        return 0;
+    size_t n = strlen(pszName);
+    for (const char* pszEnd : {".tga", "_Keys.spr", "_Tiles.spr"})
+    {
+        size_t m = strlen(pszEnd);
+        if (n >= m && strcmp(pszName + n - m, pszEnd) == 0)
+            return 0;
+    }
+    return 1;
 }
 
 CSound* CContest::LoadSound(const char* pszName)

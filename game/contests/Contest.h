@@ -48,6 +48,10 @@ public:
     // into pszValue, and the language key of its label. By default the race
     // clock to the hundredth.
     virtual const char* FormatResult(char* pszValue, unsigned int nSize);
+    // The language key of what to press while the event waits for a key
+    // (without the kids' ending), or null while it waits for none: the start,
+    // and the way on once the event is over and keys count again.
+    virtual const char* GetPromptKey();
 
     // The rating text of a score, from the language table: a random one of
     // its class.
@@ -62,6 +66,11 @@ protected:
     CSurface* LoadSurface(const char* pszName);
     CSound* LoadSound(const char* pszName);
     CTileMap* LoadTileMap(const char* pszName);
+    // The set of colours the running player's pig wears: the player's own in
+    // a party, the first set otherwise.
+    int PlayerColourSet() const;
+    // Whether a picture shows the pig, so that it takes the player's colours.
+    static int WearsPlayerColours(const char* pszName);
     static void StaticRelease(CSprite*& pSprite);
     static void StaticRelease(CSurface*& pSurface);
     static void StaticRelease(CSound*& pSound);
@@ -95,6 +104,8 @@ protected:
     void DrawAnchored(CSprite* pSprite, unsigned int nFrame, int x, int y, unsigned int nFlags);
     // One line of text in the message font across the screen at y.
     void DrawMessage(const char* pszText, float fY, unsigned int nFlags);
+    // The prompt of GetPromptKey, in the kids' words in kids mode, blinking.
+    void DrawPrompt(double fSeconds);
 
     CHogathlon* m_pGame;
     CSprite* m_pDisplay;

@@ -142,13 +142,15 @@ void CContestRules::AdvanceClocks(int64_t nDt, int64_t nNow)
 int CContestRules::IsLeaveEvent(int bKeyUp, int bMouseUp, unsigned int nKey, int64_t nNow) const
 {
     if (m_State == CONTEST_FINISHED || m_State == CONTEST_DISQUALIFIED)
-    {
-        return (bKeyUp || bMouseUp) && m_EndStamp > 0 &&
-               static_cast<double>(nNow - m_EndStamp) >
-                   static_cast<double>(m_ExitDelay) * 1000000.0;
-    }
+        return (bKeyUp || bMouseUp) && IsExitDelayOver(nNow);
     const unsigned int kKeyEscape = 1;
     return bKeyUp && nKey == kKeyEscape;
+}
+
+int CContestRules::IsExitDelayOver(int64_t nNow) const
+{
+    return (m_State == CONTEST_FINISHED || m_State == CONTEST_DISQUALIFIED) && m_EndStamp > 0 &&
+           static_cast<double>(nNow - m_EndStamp) > static_cast<double>(m_ExitDelay) * 1000000.0;
 }
 
 unsigned int CContestRules::TickRhythm(int64_t nDt)

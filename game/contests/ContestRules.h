@@ -108,6 +108,9 @@ public:
     // end any key or button released once the exit delay has passed since
     // the end stamp, before it the Escape key released.
     int IsLeaveEvent(int bKeyUp, int bMouseUp, unsigned int nKey, int64_t nNow) const;
+    // Whether the event is over and g_ContestExitDelay has passed since, so
+    // that a key leaves it.
+    int IsExitDelayOver(int64_t nNow) const;
     // Tap rate, level, stay bonus and tap score of one tick while live.
     // Returns CUE_BONUS when a bonus was earned.
     unsigned int TickRhythm(int64_t nDt);

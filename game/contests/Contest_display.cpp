@@ -3,6 +3,7 @@
 // the head, the beating heart and the power bar, and the centred messages.
 
 #include "engine/command/Config.h"
+#include "engine/core/Timer.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Sprite.h"
@@ -13,6 +14,7 @@
 #include "game/contests/HudLayout.h"
 #include "game/shell/Hogathlon.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +23,8 @@ namespace
 const unsigned int kFlagsLeftTop = 0x49;
 const unsigned int kFlagsCentreTop = 0x4a;
 const unsigned int kFlagsCentre = 0x42;
+// The prompt stands low over the scene, above the bottom bar.
+const float kPromptY = 480.0f;
 
 void DrawText(CRenderDevice* pDevice, CFont* pFont, const char* pszText, int nLeft, int nTop,
               int nRight, int nBottom, unsigned int nFlags, POINT* pOffset)
@@ -65,6 +69,27 @@ const char* CContest::FormatResult(char* pszValue, unsigned int nSize)
 {
     HudFormatFinishTime(m_RaceTime, pszValue, nSize);
     return "game_time";
+}
+
+const char* CContest::GetPromptKey()
+{
+    if (m_State == CONTEST_WAITING)
+        return "game_prompt_start";
+    if (IsExitDelayOver(m_pGame->GetTimer()->GetTime()))
+        return "game_prompt_next";
+    return nullptr;
+}
+
+void CContest::DrawPrompt(double fSeconds)
+{
+    // On for 0.7 s of every second: a line that comes and goes catches a
+    // child's eye where a still one is part of the picture.
+    const char* pszKey = GetPromptKey();
+    if (pszKey == nullptr || fmod(fSeconds, 1.0) >= 0.7)
+        return;
+    char szKey[64];
+    snprintf(szKey, sizeof(szKey), "%s%s", pszKey, m_pGame->IsKids() ? "_kids" : "");
+    DrawMessage(m_pGame->GetLanguage()->FindTextA(szKey), kPromptY, kFlagsCentreTop);
 }
 
 void CContest::OnDraw(const CApplication::Frame& frame)
@@ -160,6 +185,7 @@ void CContest::OnDraw(const CApplication::Frame& frame)
     if (m_State == CONTEST_DISQUALIFIED)
         DrawMessage(pLanguage->FindTextA("game_disqualified"), m_TextY[TEXT_DISQUALIFIED],
                     kFlagsCentreTop);
+    DrawPrompt(fSeconds);
     if (m_State == CONTEST_WAITING)
     {
         float fKeyHelpTime = m_pGame->GetConfig()->GetVarFloat("g_KeyHelpTime");

@@ -21,6 +21,7 @@ public:
     void Exit() override;
     void OnDraw(const CApplication::Frame& frame) override;
     const char* FormatResult(char* pszValue, unsigned int nSize) override;
+    const char* GetPromptKey() override;
     void OnCmdAction(const Tokenizer& tok, CTextOutDevice* pOut) override;
 
 protected:

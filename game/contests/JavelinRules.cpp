@@ -140,7 +140,7 @@ unsigned int CJavelinRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& co
     {
         SetAnim(RUN_START_S);
         contest.m_bActive = 0;
-        if (bKeyPressed)
+        if (TickTryOver(fSeconds, bKeyPressed, contest.m_ExitDelay))
         {
             EndTry(contest, m_ThrowResult);
             m_bJavelinLanded = 0;

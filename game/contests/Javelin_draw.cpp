@@ -31,3 +31,10 @@ const char* CJavelin::FormatResult(char* pszValue, unsigned int nSize)
     StaticFormatMetres(m_BestMetres, pszValue, nSize);
     return "game_result_distance";
 }
+
+const char* CJavelin::GetPromptKey()
+{
+    if (m_State == JAVELIN_TRY_OVER)
+        return IsTryOverDelayOver(m_ExitDelay) ? "game_prompt_try" : nullptr;
+    return CContest::GetPromptKey();
+}

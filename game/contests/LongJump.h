@@ -20,6 +20,7 @@ public:
     int Init(CHogathlon* pGame) override;
     void OnDraw(const CApplication::Frame& frame) override;
     const char* FormatResult(char* pszValue, unsigned int nSize) override;
+    const char* GetPromptKey() override;
     void OnCmdAction(const Tokenizer& tok, CTextOutDevice* pOut) override;
 
 protected:

@@ -108,7 +108,7 @@ unsigned int CLongJumpRules::Tick(int64_t nDt, int bKeyPressed, CContestRules& c
     {
         SetAnim(RUN_START_S);
         contest.m_bActive = 0;
-        if (bKeyPressed)
+        if (TickTryOver(fSeconds, bKeyPressed, contest.m_ExitDelay))
             EndTry(contest, m_JumpResult);
     }
     else if (nState == CONTEST_FINISHED)

@@ -19,3 +19,10 @@ const char* CLongJump::FormatResult(char* pszValue, unsigned int nSize)
     StaticFormatMetres(m_BestMetres, pszValue, nSize);
     return "game_result_width";
 }
+
+const char* CLongJump::GetPromptKey()
+{
+    if (m_State == LONGJUMP_TRY_OVER)
+        return IsTryOverDelayOver(m_ExitDelay) ? "game_prompt_try" : nullptr;
+    return CContest::GetPromptKey();
+}

@@ -42,3 +42,8 @@ const char* CShotput::FormatResult(char* pszValue, unsigned int nSize)
     CTryRules::StaticFormatMetres(m_BestThrow, pszValue, nSize);
     return "game_result_hammer";
 }
+
+const char* CShotput::GetPromptKey()
+{
+    return m_State == HAMMER_TRY_OVER ? "game_prompt_try" : CContest::GetPromptKey();
+}

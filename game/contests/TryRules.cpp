@@ -3,12 +3,13 @@
 
 #include <cstdio>
 
-CTryRules::CTryRules() : m_TryCount(3), m_TriesDone(0), m_BestMetres(0.0f) {}
+CTryRules::CTryRules() : m_TryCount(3), m_TriesDone(0), m_BestMetres(0.0f), m_TryOverTime(0.0f) {}
 
 void CTryRules::EndTry(CContestRules& contest, float fMetres)
 {
     if (fMetres > m_BestMetres)
         m_BestMetres = fMetres;
+    m_TryOverTime = 0.0f;
     ++m_TriesDone;
     m_TryScores.Add(static_cast<unsigned int>(contest.m_Score));
     contest.m_Level = 0;
@@ -17,6 +18,13 @@ void CTryRules::EndTry(CContestRules& contest, float fMetres)
     contest.m_Score = 0;
     m_AnimPos = 0.0f;
     contest.m_State = m_TriesDone >= m_TryCount ? CONTEST_FINISHED : CONTEST_WAITING;
+}
+
+int CTryRules::TickTryOver(float fSeconds, int bKeyPressed, float fDelay)
+{
+    int bCounts = bKeyPressed && IsTryOverDelayOver(fDelay);
+    m_TryOverTime += fSeconds;
+    return bCounts;
 }
 
 void CTryRules::TickTriesFinished(CContestRules& contest)

@@ -21,6 +21,11 @@ public:
     // CONTEST_WAITING.
     // fMetres is the try's width or distance, 0 for a foul.
     void EndTry(CContestRules& contest, float fMetres);
+    // Every tick after a try: whether this tick's key ends it. Keys count
+    // only once fDelay seconds (g_ContestExitDelay) have passed, as after the
+    // finish, so that a child who keeps tapping still sees how far it went.
+    int TickTryOver(float fSeconds, int bKeyPressed, float fDelay);
+    int IsTryOverDelayOver(float fDelay) const { return m_TryOverTime >= fDelay; }
     // Every tick once finished: the best try's score, and the end animation
     // that it earns, chosen once.
     void TickTriesFinished(CContestRules& contest);
@@ -35,6 +40,7 @@ public:
 
     int m_TryCount;
     int m_TriesDone;
-    float m_BestMetres; // the best width or distance of the tries so far
+    float m_BestMetres;  // the best width or distance of the tries so far
+    float m_TryOverTime; // seconds since the try ended
     CTArray<unsigned int> m_TryScores;
 };

@@ -55,13 +55,15 @@ CHogathlon::CHogathlon(int bKids)
     : m_bKids(bKids), m_pLog(nullptr), m_nState(STATE_MENU), m_nMode(MODE_TRAINING), m_nSport(0),
       m_pSportClass(nullptr), m_pContest(nullptr), m_nPlayerCount(0), m_nCurrentPlayer(0),
       m_nLastRank(-1), m_bScoreToEnter(0), m_nPressedItem(-1), m_nHoveredButton(-1),
-      m_nPressedButton(-1), m_fTickerX(400.0f), m_pLanguage(nullptr), m_pFontMsg(nullptr),
-      m_pFontNorm(nullptr), m_pFontScore(nullptr), m_pMainMenu(nullptr), m_pResultsMenu(nullptr),
-      m_pPreLoading(nullptr), m_pNameEdit(nullptr), m_pMusic(nullptr), m_pMusicStream(nullptr),
-      m_pHighscores(nullptr), m_nHelpText01(0), m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0},
-      m_pLoadBackground(nullptr), m_pLoadingSprite(nullptr), m_pBottle(nullptr),
-      m_pLoadSound(nullptr), m_nLoadChannel(-1), m_nLoadingToggle(1), m_pEndBackground(nullptr),
-      m_fEndDelay(0.0f)
+      m_nPressedButton(-1), m_fTickerX(400.0f), m_nHighscorePage(0), m_pLanguage(nullptr),
+      m_pFontMsg(nullptr), m_pFontNorm(nullptr), m_pFontScore(nullptr), m_pMainMenu(nullptr),
+      m_pResultsMenu(nullptr), m_pPreLoading(nullptr), m_pNameEdit(nullptr), m_pMusic(nullptr),
+      m_pMusicStream(nullptr), m_pHighscores(nullptr), m_nHelpText01(0),
+      m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0}, m_pLoadBackground(nullptr),
+      m_pLoadingSprite(nullptr), m_pBottle(nullptr), m_pLoadSound(nullptr), m_nLoadChannel(-1),
+      m_nLoadingToggle(1), m_pEndBackground(nullptr), m_fEndDelay(0.0f), m_nTicks(0),
+      m_nMainScreenTick(-2), m_fIdleTime(0.0f), m_pDemoDevice(nullptr), m_pDemoBot(nullptr),
+      m_nDemoMode(MODE_TRAINING), m_nDemoSport(0), m_bDemoOver(0), m_bDemoRelease(0)
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);
@@ -159,12 +161,14 @@ int CHogathlon::Init()
     }
     DrawLoading(0.0f, 0);
 
-    if ((m_pNameEdit = CreateNameField(170)) == nullptr)
+    if ((m_pNameEdit = CreateNameField(250, 170, 300)) == nullptr)
         return 0;
     CWnd::SetFocus(m_pNameEdit);
     for (int k = 0; k < PLAYERS_MAX; ++k)
     {
-        if ((m_pPlayerEdit[k] = CreateNameField(170 + 40 * k)) == nullptr)
+        // Two columns of four inside the names panel, above the ticker.
+        if ((m_pPlayerEdit[k] = CreateNameField(100 + 320 * (k / 4), 160 + 40 * (k % 4), 280)) ==
+            nullptr)
             return 0;
     }
 
@@ -213,6 +217,7 @@ int CHogathlon::Init()
 
 void CHogathlon::Exit()
 {
+    EndDemo();
     if (m_pContest)
     {
         m_pContest->Exit();
@@ -343,12 +348,12 @@ CSurface* CHogathlon::LoadSurface(const char* pszName)
                                                                      m_pFileSys, pszName, nullptr));
 }
 
-CEdit* CHogathlon::CreateNameField(int nTop)
+CEdit* CHogathlon::CreateNameField(int nLeft, int nTop, int nWidth)
 {
     CEdit* pEdit = static_cast<CEdit*>(CObject::StaticConstructObject(CEdit::StaticGetClass()));
     if (pEdit == nullptr)
         return nullptr;
-    RECT rc = {250, nTop, 550, nTop + 30};
+    RECT rc = {nLeft, nTop, nLeft + nWidth, nTop + 30};
     pEdit->CreateWnd(nullptr, "", rc, 0);
     pEdit->SetFont(m_pFontNorm);
     pEdit->SetBKColor(m_pRenderDevice->ColorToBBColor(COLOR_NAME_FIELD));

@@ -25,8 +25,10 @@
 
 #include <cstdint>
 
+class CBotPlayer;
 class CContest;
 class CEdit;
+class CInputDeviceScript;
 class CFont;
 class CLanguage;
 class CSound;
@@ -142,7 +144,7 @@ protected:
     // Captions and tickers the game makes.
     const char* CurrentModeName();
     const char* CurrentSportName();
-    const char* FirstSportName();
+    const char* HighscoreCaption();
     const char* PlayerName();
     const char* ResultsCaption();
     const char* ResultsTicker();
@@ -160,7 +162,13 @@ protected:
     // Buttons, keys and items.
     int ChooseMode(int nMode);
     int ChooseSport(int nSport);
-    void StepSport(int nDelta);
+    void StepSport(int nDelta, int bSideways);
+    void StepHighscores(int nDelta, int bSideways);
+    void TickHighscores();
+    void DrawAward();
+    void DrawRanking();
+    void MoveNameFocus(int nDelta);
+    static int StaticInRect(const RECT& rc, POINT pt);
     void EnteredFromModes(int nItem);
     void EnteredFromNames(int nItem);
     void GoToModes();
@@ -170,6 +178,16 @@ protected:
     void StartFromMenu();
     void EndGame();
     void LeaveAward();
+    // The attract mode (Hogathlon_demo.cpp): the main screen's wait, the
+    // bot's sport with its caption, and its end on any key or click.
+    void TickMainScreen();
+    float DemoDelay() const;
+    void StartDemo();
+    // 1 when the demo ended in this tick.
+    int TickDemo();
+    void EndDemo();
+    int IsInputHeld();
+    void DrawDemoCaption();
     // The loading and end screens.
     int LoadLoadingScreen();
     void UnloadLoadingScreen();
@@ -188,7 +206,7 @@ protected:
     CSprite* LoadSprite(const char* pszName);
     int CheckMenus();
     CSurface* LoadSurface(const char* pszName);
-    CEdit* CreateNameField(int nTop);
+    CEdit* CreateNameField(int nLeft, int nTop, int nWidth);
     void DrawSpriteFrames(CSprite* pSprite, unsigned int nFlags);
     void DrawText(CFont* pFont, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
                   unsigned int nFlags);
@@ -212,6 +230,7 @@ protected:
     int m_nHoveredButton;
     int m_nPressedButton;
     float m_fTickerX;
+    int m_nHighscorePage; // the table the best scores show: a sport, or the whole runs
     char m_szTicker[256];
 
     CLanguage* m_pLanguage;
@@ -246,4 +265,19 @@ protected:
     CSprite* m_pEndBackground;
     CSprite* m_pEndButton[3];
     float m_fEndDelay;
+
+    // Ticks so far, and the last one that ticked the main screen.
+    int m_nTicks;
+    int m_nMainScreenTick;
+    // Seconds on the main screen without input.
+    float m_fIdleTime;
+    // While a demo runs: its device (in the place of the real one, which it
+    // watches) and its player, and the mode and sport to restore after it.
+    CInputDeviceScript* m_pDemoDevice;
+    CBotPlayer* m_pDemoBot;
+    int m_nDemoMode;
+    int m_nDemoSport;
+    // The demo is to end at the next tick; the key that ended it is still down.
+    int m_bDemoOver;
+    int m_bDemoRelease;
 };

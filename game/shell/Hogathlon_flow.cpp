@@ -15,6 +15,13 @@
 
 void CHogathlon::SetState(int nState, CClass* pContestClass)
 {
+    // A demo's sport ends on the main screen and enters no score anywhere;
+    // the real input device comes back at the next tick.
+    if (m_pDemoDevice && nState != STATE_CONTEST)
+    {
+        nState = STATE_MENU;
+        m_bDemoOver = 1;
+    }
     if (m_nState == STATE_CONTEST && m_pContest)
     {
         // A contest class outside the sport table stores no score.
@@ -191,9 +198,17 @@ void CHogathlon::OnTick()
 {
     if (m_bQuit)
         return;
+    ++m_nTicks;
+    // The tick whose input ended a demo is over: that input was the demo's.
+    if (m_pDemoDevice && TickDemo())
+        return;
     switch (m_nState)
     {
     case STATE_MENU:
+        // The press that ended a demo is not also a press on the menu.
+        if (m_bDemoRelease && IsInputHeld())
+            break;
+        m_bDemoRelease = 0;
         HandleMenuInput(m_pMainMenu);
         break;
     case STATE_RESULTS:
@@ -238,6 +253,8 @@ void CHogathlon::OnDraw(const Frame& frame)
         m_pRenderDevice->Clear(0, COLOR_CONTEST, 0.0f, 0);
         if (m_pContest)
             m_pContest->OnDraw(frame);
+        if (m_pDemoDevice)
+            DrawDemoCaption();
         break;
     default:
         break;

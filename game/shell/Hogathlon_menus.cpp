@@ -23,6 +23,8 @@ const unsigned int kKeyEscape = 1;
 const unsigned int kKeyReturn = 28;
 const unsigned int kKeyUp = 200;
 const unsigned int kKeyDown = 208;
+const unsigned int kKeyLeft = 203;
+const unsigned int kKeyRight = 205;
 
 unsigned int ItemFrame(const CMenu::Item* pSubMenu, int nItem)
 {
@@ -303,6 +305,8 @@ void CHogathlon::OnMenuKey(CMenu* pMenu, const MenuScreen& screen, unsigned int 
     }
     else if (nKey == kKeyReturn && screen.pfnReturn)
         (this->*screen.pfnReturn)();
-    else if ((nKey == kKeyUp || nKey == kKeyDown) && screen.pfnStep)
-        (this->*screen.pfnStep)(nKey == kKeyUp ? -1 : 1);
+    else if ((nKey == kKeyUp || nKey == kKeyDown || nKey == kKeyLeft || nKey == kKeyRight) &&
+             screen.pfnStep)
+        (this->*screen.pfnStep)(nKey == kKeyUp || nKey == kKeyLeft ? -1 : 1,
+                                nKey == kKeyLeft || nKey == kKeyRight);
 }

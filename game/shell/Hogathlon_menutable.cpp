@@ -2,13 +2,27 @@
 // buttons, keys and items do. Drawing and input over the table are in
 // Hogathlon_menus.cpp.
 
+#include "engine/input/InputDevice.h"
 #include "engine/ui/Edit.h"
 #include "engine/ui/Language.h"
+#include "game/contests/PlayerColours.h"
 #include "game/shell/HighscoreTable.h"
 #include "game/shell/Hogathlon.h"
 #include "game/shell/TextFormat.h"
 
 #include <cstdio>
+
+namespace
+{
+// Where the best scores' arrows stand and take clicks.
+const RECT kArrowLeft = {20, 10, 100, 60};
+const RECT kArrowRight = {700, 10, 780, 60};
+} // namespace
+
+int CHogathlon::StaticInRect(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
 
 const MenuScreen& CHogathlon::StaticScreen(int nId)
 {
@@ -19,7 +33,7 @@ const MenuScreen& CHogathlon::StaticScreen(int nId)
         //     extra buttons, their click, own texts, tick,
         //     Escape, Return, up/down, entered by a click
         {SCREEN_MAIN, BACKGROUND_MAIN, 0, {}, {"menu_main_scroller", nullptr},
-            nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr, nullptr, &H::TickMainScreen,
             nullptr, &H::GoToModes, nullptr, nullptr},
         {SCREEN_MODE, BACKGROUND_HIGHSCORE, 0, {"menu_mode_caption", nullptr}, {nullptr, &H::CurrentModeName},
             &H::m_pModeButton, &H::ChooseMode, nullptr, nullptr,
@@ -30,9 +44,9 @@ const MenuScreen& CHogathlon::StaticScreen(int nId)
         {SCREEN_SPORTS, BACKGROUND_SPORTS, 0, {"menu_sports_caption", nullptr}, {nullptr, &H::CurrentSportName},
             &H::m_pSportButton, &H::ChooseSport, &H::DrawSportsText, nullptr,
             nullptr, &H::StartFromMenu, &H::StepSport, nullptr},
-        {SCREEN_HIGHSCORES, BACKGROUND_HIGHSCORE, 0, {"menu_highscore_caption", nullptr}, {nullptr, &H::FirstSportName},
-            nullptr, nullptr, &H::DrawHighscores, nullptr,
-            nullptr, nullptr, nullptr, nullptr},
+        {SCREEN_HIGHSCORES, BACKGROUND_HIGHSCORE, 0, {nullptr, &H::HighscoreCaption}, {"menu_highscore_scroller", nullptr},
+            nullptr, nullptr, &H::DrawHighscores, &H::TickHighscores,
+            nullptr, nullptr, &H::StepHighscores, nullptr},
         {SCREEN_HELP_1, BACKGROUND_HELP_1, 1, {"menu_help_caption", nullptr}, {},
             nullptr, nullptr, &H::DrawHelpTexts, nullptr,
             nullptr, nullptr, nullptr, nullptr},
@@ -54,7 +68,7 @@ const MenuScreen& CHogathlon::StaticScreen(int nId)
             nullptr, nullptr, &H::DrawStandings, nullptr,
             &H::NextTurn, nullptr, nullptr, nullptr},
         {SCREEN_AWARD, BACKGROUND_NONE, 0, {"menu_award_caption", nullptr}, {},
-            nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr, &H::DrawAward, nullptr,
             &H::LeaveAward, nullptr, nullptr, nullptr},
     };
     // Any other id shows nothing but its items.
@@ -94,11 +108,6 @@ const char* CHogathlon::CurrentModeName()
 const char* CHogathlon::CurrentSportName()
 {
     return SportName(m_nSport);
-}
-
-const char* CHogathlon::FirstSportName()
-{
-    return SportName(0);
 }
 
 const char* CHogathlon::PlayerName()
@@ -148,7 +157,41 @@ void CHogathlon::DrawTable(const HighscoreEntry* pTable)
 
 void CHogathlon::DrawHighscores()
 {
-    DrawTable(m_pHighscores->GetSportTable(0));
+    DrawTable(m_nHighscorePage < SPORT_COUNT ? m_pHighscores->GetSportTable(m_nHighscorePage)
+                                             : m_pHighscores->GetOverallTable());
+    // The arrows beside the caption page on as the arrow keys do.
+    DrawText(m_pFontMsg, "<", kArrowLeft.left, kArrowLeft.top, kArrowLeft.right, 600, TEXT_CENTRED);
+    DrawText(m_pFontMsg, ">", kArrowRight.left, kArrowRight.top, kArrowRight.right, 600,
+             TEXT_CENTRED);
+}
+
+const char* CHogathlon::HighscoreCaption()
+{
+    // The seven sports' tables, then the one of whole runs.
+    if (m_nHighscorePage < SPORT_COUNT)
+        return SportName(m_nHighscorePage);
+    return m_pLanguage->FindTextA("menu_highscore_overall");
+}
+
+void CHogathlon::StepHighscores(int nDelta, int)
+{
+    m_nHighscorePage = (m_nHighscorePage + nDelta + HIGHSCORE_PAGES) % HIGHSCORE_PAGES;
+    m_fTickerX = 400.0f;
+}
+
+void CHogathlon::TickHighscores()
+{
+    POINT pt = m_pInputDevice->GetMousePosition();
+    for (CTList<CInputDevice::Event>::Iterator it = m_pInputDevice->BeginEvents(); !it.IsEnd();
+         ++it)
+    {
+        if ((*it).nType != CInputDevice::EVENT_MOUSEUP || (*it).nCode != 0)
+            continue;
+        if (StaticInRect(kArrowLeft, pt))
+            StepHighscores(-1, 1);
+        else if (StaticInRect(kArrowRight, pt))
+            StepHighscores(1, 1);
+    }
 }
 
 void CHogathlon::DrawHelpTexts()
@@ -172,8 +215,13 @@ void CHogathlon::DrawNames()
         m_pNameEdit->OnDraw(m_pRenderDevice);
         return;
     }
-    for (CEdit* pEdit : m_pPlayerEdit)
-        pEdit->OnDraw(m_pRenderDevice);
+    for (int k = 0; k < PLAYERS_MAX; ++k)
+    {
+        m_pPlayerEdit[k]->OnDraw(m_pRenderDevice);
+        // Each player's colours beside their name, as their pig will wear them.
+        CPlayerColours::StaticDrawBadge(m_pRenderDevice, 250 - CPlayerColours::BADGE_WIDTH - 8,
+                                        170 + 40 * k, k);
+    }
 }
 
 void CHogathlon::TickNames()
@@ -183,8 +231,29 @@ void CHogathlon::TickNames()
         m_pNameEdit->OnTick(m_pInputDevice);
         return;
     }
+    const unsigned int kKeyTab = 15, kKeyLeftShift = 42, kKeyRightShift = 54;
+    for (CTList<CInputDevice::Event>::Iterator it = m_pInputDevice->BeginEvents(); !it.IsEnd();
+         ++it)
+    {
+        if ((*it).nType == CInputDevice::EVENT_KEYDOWN && (*it).nCode == kKeyTab)
+            MoveNameFocus(m_pInputDevice->IsKeyPressed(kKeyLeftShift) ||
+                                  m_pInputDevice->IsKeyPressed(kKeyRightShift)
+                              ? -1
+                              : 1);
+    }
     for (CEdit* pEdit : m_pPlayerEdit)
         pEdit->OnTick(m_pInputDevice);
+}
+
+void CHogathlon::MoveNameFocus(int nDelta)
+{
+    int nField = 0;
+    for (int k = 0; k < PLAYERS_MAX; ++k)
+    {
+        if (CWnd::GetFocus() == m_pPlayerEdit[k])
+            nField = k;
+    }
+    CWnd::SetFocus(m_pPlayerEdit[(nField + nDelta + PLAYERS_MAX) % PLAYERS_MAX]);
 }
 
 void CHogathlon::DrawSportsText()
@@ -217,12 +286,53 @@ void CHogathlon::DrawResults()
 
 void CHogathlon::DrawStandings()
 {
+    if (m_nMode == MODE_MULTIPLAYER)
+        CPlayerColours::StaticDrawBadge(m_pRenderDevice, 60, 100, m_nCurrentPlayer);
     char szNumber[64];
     for (int i = 0; i < SPORT_COUNT; ++i)
     {
         DrawText(m_pFontNorm, SportName(i), 100, 100 + 30 * i, 700, 600, TEXT_LEFT);
         snprintf(szNumber, sizeof(szNumber), "%u", m_Players[m_nCurrentPlayer].m_anScores[i]);
         DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, TEXT_RIGHT);
+    }
+}
+
+void CHogathlon::DrawAward()
+{
+    if (m_nMode == MODE_MULTIPLAYER)
+    {
+        DrawRanking();
+        return;
+    }
+    const char* pszFormat = m_pLanguage->FindTextA("menu_results_total");
+    char szTotal[64];
+    FormatText(szTotal, sizeof(szTotal), pszFormat, {m_Players[0].GetTotal()});
+    DrawText(m_pFontNorm, szTotal, 0, 380, 800, 600, TEXT_CENTRED);
+}
+
+void CHogathlon::DrawRanking()
+{
+    // Every player of the party by total, best first; equal totals keep the
+    // order of the names.
+    int anOrder[PLAYERS_MAX];
+    int nCount = m_nPlayerCount < PLAYERS_MAX ? m_nPlayerCount : PLAYERS_MAX;
+    for (int i = 0; i < nCount; ++i)
+    {
+        int j = i;
+        for (; j > 0 && m_Players[anOrder[j - 1]].GetTotal() < m_Players[i].GetTotal(); --j)
+            anOrder[j] = anOrder[j - 1];
+        anOrder[j] = i;
+    }
+    char szText[64];
+    for (int i = 0; i < nCount; ++i)
+    {
+        const Player& player = m_Players[anOrder[i]];
+        int y = 100 + 30 * i;
+        snprintf(szText, sizeof(szText), "%d.", i + 1);
+        DrawText(m_pFontNorm, szText, 100, y, 700, 600, TEXT_LEFT);
+        DrawText(m_pFontNorm, player.GetName(), 150, y, 700, 600, TEXT_LEFT);
+        snprintf(szText, sizeof(szText), "%u", player.GetTotal());
+        DrawText(m_pFontNorm, szText, 100, y, 700, 600, TEXT_RIGHT);
     }
 }
 
@@ -248,8 +358,10 @@ int CHogathlon::ChooseSport(int nSport)
     return 1;
 }
 
-void CHogathlon::StepSport(int nDelta)
+void CHogathlon::StepSport(int nDelta, int bSideways)
 {
+    if (bSideways)
+        return;
     int nSport = m_nSport + nDelta;
     if (nSport >= 0 && nSport < SPORT_COUNT)
         SetSport(nSport);
@@ -299,6 +411,13 @@ void CHogathlon::NamesDone()
 {
     if (m_nMode == MODE_TRAINING)
         ShowMainSubMenu(SCREEN_SPORTS);
+    if (m_nMode != MODE_MULTIPLAYER)
+        return;
+    // Return takes a party from field to field, and starts it from the last.
+    if (CWnd::GetFocus() != m_pPlayerEdit[PLAYERS_MAX - 1])
+        MoveNameFocus(1);
+    else
+        EnteredFromNames(0);
 }
 
 void CHogathlon::StartFromMenu()

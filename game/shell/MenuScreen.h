@@ -89,7 +89,9 @@ struct MenuScreen
     void (CHogathlon::*pfnTick)(); // before the tick's events
     void (CHogathlon::*pfnEscape)();
     void (CHogathlon::*pfnReturn)();
-    void (CHogathlon::*pfnStep)(int nDelta); // up -1, down +1
+    // An arrow key: up and left -1, down and right +1; bSideways for left
+    // and right.
+    void (CHogathlon::*pfnStep)(int nDelta, int bSideways);
     // A click on item nItem of this screen entered a submenu or went back.
     void (CHogathlon::*pfnEntered)(int nItem);
 };

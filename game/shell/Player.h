@@ -5,6 +5,8 @@
 // contest stores its score under its sport.
 
 static const int SPORT_COUNT = 7;
+// The best-score tables: one per sport, then the one of whole runs.
+static const int HIGHSCORE_PAGES = SPORT_COUNT + 1;
 
 struct Player
 {

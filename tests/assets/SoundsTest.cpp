@@ -63,9 +63,9 @@ TEST(Sounds, EveryOneIsACompleteVorbisStream)
 {
     // The crowd and the music are wide; effects come from one place.
     const std::set<std::string> kStereo = {
-        "Data/Sounds/All/AS_Amb-N.ogg", "Data/Sounds/All/AS_Amb-E.ogg",
+        "Data/Sounds/All/AS_Amb-N.ogg",  "Data/Sounds/All/AS_Amb-E.ogg",
         "Data/Sounds/All/AS_Amb-RG.ogg", "Data/Sounds/All/AS_Amb-RN.ogg",
-        "Data/Sounds/UI/UI_Music.ogg"};
+        "Data/Sounds/UI/UI_Music.ogg",   "Data/Sounds/UI/UI_Fanfare.ogg"};
     int nSounds = 0;
     for (const std::string& strName : ListFiles(DataTreeDir()))
     {
@@ -79,7 +79,7 @@ TEST(Sounds, EveryOneIsACompleteVorbisStream)
         EXPECT_TRUE(ogg.bEnd) << strName;
         EXPECT_GT(ogg.nSamples, 44100 / 20) << strName;
     }
-    EXPECT_EQ(nSounds, 36);
+    EXPECT_EQ(nSounds, 37);
 }
 
 TEST(Sounds, LengthsSuitTheirUse)

@@ -126,6 +126,8 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "menu_results_scroller_entry",
                                      "menu_results_score",
                                      "menu_results_total",
+                                     "menu_highscore_overall",
+                                     "menu_highscore_scroller",
                                      "menu_preliminary_scroller_last",
                                      "game_result_width",
                                      "game_result_distance",
@@ -152,7 +154,9 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "game_bonus2",
                                      "game_bonus_hurdle",
                                      "game_bonus_width",
-                                     "game_bonus_distance"};
+                                     "game_bonus_distance",
+                                     "demo_caption",
+                                     "demo_hint"};
     for (int i = 1; i <= 7; ++i)
     {
         char sz[64];

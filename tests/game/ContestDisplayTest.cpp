@@ -139,3 +139,67 @@ TEST_F(ContestDisplayTest, TextsStandWhereTheDisplayPlacesThem)
     });
 }
 } // namespace
+
+namespace
+{
+// Counts, frame by frame for nFrames frames, whether the message font's
+// glyph c stands on the prompt's line.
+CScriptedGame::STEP CountPrompt(char c, int nFrames, int* pnOn)
+{
+    auto pnLeft = std::make_shared<int>(nFrames);
+    return [=](CScriptedGame& game)
+    {
+        if (*pnLeft < nFrames)
+            *pnOn += GlyphAt(game.GetFontMsg(), c, 480).y == 480;
+        g_aDraws.clear();
+        return --*pnLeft < 0;
+    };
+}
+
+TEST_F(ContestDisplayTest, APromptBlinksWhereverTheEventWaitsForAKey)
+{
+    int nStart = 0, nEarly = 0, nNext = 0;
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                game.SetSport(SPORT_SPRINT);
+                game.StartRun();
+            }),
+        Wait(5), CountPrompt('P', 100, &nStart), // "Press SPACE to start!"
+        Do(
+            [](CScriptedGame& game)
+            {
+                CContest* pContest = game.GetContest();
+                pContest->m_State = CONTEST_FINISHED;
+                pContest->m_bActive = 0;
+            }),
+        CountPrompt('P', 70, &nEarly),           // keys do not count yet
+        Wait(10), CountPrompt('P', 100, &nNext), // "Press a key to go on"
+    });
+    EXPECT_GT(nStart, 50) << "the start prompt shows";
+    EXPECT_LT(nStart, 100) << "and blinks";
+    EXPECT_EQ(0, nEarly) << "no prompt while keys are still ignored";
+    EXPECT_GT(nNext, 50) << "the prompt to go on once a key leaves";
+    EXPECT_LT(nNext, 100);
+}
+
+TEST_F(ContestDisplayTest, KidsAreToldInTheirOwnWords)
+{
+    int nKids = 0;
+    Play(
+        {
+            Wait(3),
+            Do(
+                [](CScriptedGame& game)
+                {
+                    game.SetSport(SPORT_SPRINT);
+                    game.StartRun();
+                }),
+            Wait(5), CountPrompt('T', 50, &nKids), // "Tap SPACE and off you go!"
+        },
+        1);
+    EXPECT_GT(nKids, 20);
+}
+} // namespace

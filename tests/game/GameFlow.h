@@ -38,6 +38,11 @@ static const int kKeyEscape = 1;
 static const int kKeyReturn = 28;
 static const int kKeySpace = 57;
 static const int kKeyDown = 208;
+static const int kKeyUp = 200;
+static const int kKeyLeft = 203;
+static const int kKeyRight = 205;
+static const int kKeyTab = 15;
+static const int kKeyLeftShift = 42;
 
 class CScriptedGame : public CHogathlon
 {

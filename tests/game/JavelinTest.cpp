@@ -133,6 +133,24 @@ TEST(JavelinTest, ThreeTriesFromTheFirstKeyToTheBestScore)
     EXPECT_EQ(CONTEST_FINISHED, d.m_c.m_State) << "no try after the last";
 }
 
+TEST(JavelinTest, TheDistanceStaysWhileTheRhythmKeyIsStillTapped)
+{
+    CJavelinDriver d;
+    d.m_c.m_ExitDelay = 1.5f;
+    ASSERT_NE(-1, d.StartTry());
+    d.Try(250.0f);
+    ASSERT_EQ(JAVELIN_TRY_OVER, d.m_c.m_State);
+    std::string sDistance = d.Shown();
+    for (int i = 0; i < 74; ++i)
+        d.Tick(i % 10 == 0);
+    EXPECT_EQ(JAVELIN_TRY_OVER, d.m_c.m_State) << "keys in the first 1.5 s are ignored";
+    EXPECT_EQ(sDistance, d.Shown()) << "the distance stays readable";
+    d.Tick(0);
+    d.Tick(0);
+    d.Tick(1);
+    EXPECT_EQ(CONTEST_WAITING, d.m_c.m_State) << "then a key starts the next try";
+}
+
 TEST(JavelinTest, TheFlightGrowsWithTheLevelAtTheThrow)
 {
     // The release point is where the pig stands when the second part of the

@@ -120,6 +120,27 @@ TEST(LongJumpTest, ThreeTriesFromTheFirstKeyToTheBestScore)
     EXPECT_EQ(RUN_END_HAPPY, d.m_r.m_nEndAnim) << "the end animation, chosen once";
 }
 
+TEST(LongJumpTest, TheWidthStaysWhileTheRhythmKeyIsStillTapped)
+{
+    CLongJumpDriver d;
+    d.m_c.m_ExitDelay = 1.5f;
+    d.Try(250.0f);
+    ASSERT_EQ(LONGJUMP_TRY_OVER, d.m_c.m_State);
+    std::string sWidth = d.Shown();
+    // A child tapping on at five taps a second: 1.5 s is 75 ticks.
+    for (int i = 0; i < 74; ++i)
+        d.Tick(i % 10 == 0);
+    EXPECT_EQ(LONGJUMP_TRY_OVER, d.m_c.m_State) << "keys in the first 1.5 s are ignored";
+    EXPECT_EQ(0, d.m_r.IsTryOverDelayOver(d.m_c.m_ExitDelay)) << "no prompt yet";
+    EXPECT_EQ(sWidth, d.Shown()) << "the width stays readable";
+    d.Tick(0);
+    d.Tick(0);
+    EXPECT_EQ(1, d.m_r.IsTryOverDelayOver(d.m_c.m_ExitDelay));
+    d.Tick(1);
+    EXPECT_EQ(CONTEST_WAITING, d.m_c.m_State) << "then a key starts the next try";
+    EXPECT_FLOAT_EQ(0.0f, d.m_r.m_TryOverTime) << "and the next try's end waits again";
+}
+
 TEST(LongJumpTest, BestTryChosenUnsigned)
 {
     CLongJumpDriver d;

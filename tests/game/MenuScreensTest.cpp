@@ -86,10 +86,12 @@ public:
                         nFlags, nullptr);
     }
     const char* Lang(const char* pszKey) { return m_game.GetLanguage()->FindTextA(pszKey); }
+    // The screen's colour and its background, if it has one.
     void Begin(const char* pszBackground)
     {
         m_pDevice->Clear(0, m_pDevice->ColorToBBColor(0xFFC40109), 0.0f, 0);
-        Frames(Sprite(pszBackground), 1);
+        if (pszBackground)
+            Frames(Sprite(pszBackground), 1);
     }
     void Caption(const char* pszText) { Text(m_game.GetFontMsg(), pszText, 0, 15, 800, 600, 0x42); }
     void Ticker(const char* pszText)
@@ -304,5 +306,116 @@ TEST_F(GameFlowTest, OnePlayerRunShowsItsTotalAndNoNextSportAtTheEnd)
     for (const STEPS& a : {ScoreAndLeave(500000), aFirst, ScoreAndLeave(5000000), aLast})
         aSteps.insert(aSteps.end(), a.begin(), a.end());
     Play(aSteps);
+}
+} // namespace
+
+namespace
+{
+// The best scores as described: the table of nPage (a sport, or the whole
+// runs after the seven), its name as the caption, the arrows beside it.
+void BestScores(CScriptedGame& game, CReference& ref, int nPage)
+{
+    ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
+    const HighscoreTable* pTable = game.GetHighscores();
+    ref.Table(nPage < SPORT_INDEX_COUNT ? pTable->GetSportTable(nPage) : pTable->GetOverallTable());
+    ref.Text(game.GetFontMsg(), "<", 20, 10, 100, 600, 0x42);
+    ref.Text(game.GetFontMsg(), ">", 700, 10, 780, 600, 0x42);
+    ref.Caption(nPage < SPORT_INDEX_COUNT ? game.SportName(nPage)
+                                          : ref.Lang("menu_highscore_overall"));
+    ref.Ticker(ref.Lang("menu_highscore_scroller"));
+    ref.Items({3});
+}
+
+CScriptedGame::STEP ShowsPage(int nPage)
+{
+    return SameAs("the best scores",
+                  [=](CScriptedGame& game, CReference& ref) { BestScores(game, ref, nPage); });
+}
+
+TEST_F(GameFlowTest, BestScoresPageThroughEveryTable)
+{
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                // A score in one table only shows which table is up.
+                game.GetHighscores()->InsertSportScore("Weighty", SPORT_WEIGHT, 999999);
+                game.GetMainMenu()->SetCurrentSubMenu("1");
+            }),
+        Wait(3),
+        ShowsPage(SPORT_ROPE),
+        Key(kKeyRight),
+        Wait(3),
+        ShowsPage(SPORT_WEIGHT),
+        Key(kKeyDown),
+        Wait(3),
+        ShowsPage(SPORT_SPRINT),
+        Key(kKeyUp),
+        Key(kKeyLeft),
+        Key(kKeyLeft), // from the first sport round to the whole runs
+        Wait(3),
+        ShowsPage(SPORT_INDEX_COUNT),
+        Do(
+            [](CScriptedGame&)
+            {
+                // A click on the right arrow goes round to the first sport.
+                Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, 740, 35);
+                Push(PLAT_INPUTEVENT::MOUSE_DOWN, 0, 740, 35);
+                Push(PLAT_INPUTEVENT::MOUSE_UP, 0, 740, 35);
+            }),
+        Wait(3),
+        ShowsPage(SPORT_ROPE),
+    });
+}
+
+TEST_F(GameFlowTest, APartyEndsWithTheRankingOfAllPlayers)
+{
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                game.SetMode(CHogathlon::MODE_MULTIPLAYER);
+                game.GetPlayerEdit(0)->SetWindowTextA("Ann");
+                game.GetPlayerEdit(3)->SetWindowTextA("Bob");
+                game.GetPlayerEdit(6)->SetWindowTextA("Cy");
+                game.StartRun();
+                game.SetTurn(3, 0, SPORT_HAMMER);
+            }),
+        Wait(3),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 100; }),
+        Key(kKeyEscape),
+        Wait(3),
+        Key(kKeyEscape), // the standings go on: Bob's turn
+        Wait(3),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 300; }),
+        Key(kKeyEscape),
+        Wait(3),
+        Key(kKeyEscape),
+        Wait(3),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 200; }),
+        Key(kKeyEscape),
+        Wait(3),
+        Key(kKeyEscape), // after the last turn: the award
+        Wait(3),
+        SameAs("the party's final ranking",
+               [](CScriptedGame& game, CReference& ref)
+               {
+                   ASSERT_EQ(CHogathlon::STATE_AWARD, game.GetState());
+                   CFont* pFont = game.GetFontNorm();
+                   ref.Begin(nullptr);
+                   const char* const apszRows[3][3] = {
+                       {"1.", "Bob", "300"}, {"2.", "Cy", "200"}, {"3.", "Ann", "100"}};
+                   for (int i = 0; i < 3; ++i)
+                   {
+                       ref.Text(pFont, apszRows[i][0], 100, 100 + 30 * i, 700, 600, 0x49);
+                       ref.Text(pFont, apszRows[i][1], 150, 100 + 30 * i, 700, 600, 0x49);
+                       ref.Text(pFont, apszRows[i][2], 100, 100 + 30 * i, 700, 600, 0x44);
+                   }
+                   ref.Caption(ref.Lang("menu_award_caption"));
+                   ref.Items({14});
+               }),
+    });
 }
 } // namespace

@@ -277,3 +277,82 @@ TEST_F(GameFlowTest, PracticeResultsButtonsPlayAgainOrGoToTheSports)
          });
 }
 } // namespace
+
+namespace
+{
+int Focused(CScriptedGame& game)
+{
+    for (int k = 0; k < CHogathlon::PLAYERS_MAX; ++k)
+    {
+        if (CWnd::GetFocus() == game.GetPlayerEdit(k))
+            return k;
+    }
+    return -1;
+}
+
+TEST_F(GameFlowTest, APartysNamesFitTheirPanelAndTabAndReturnGoThroughThem)
+{
+    STEPS aSteps = {
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                // Inside the panel, above the ticker, none over another.
+                for (int k = 0; k < CHogathlon::PLAYERS_MAX; ++k)
+                {
+                    RECT rc;
+                    game.GetPlayerEdit(k)->GetWindowRect(rc);
+                    EXPECT_GE(rc.left, 70) << k;
+                    EXPECT_LE(rc.right, 730) << k;
+                    EXPECT_GE(rc.top, 150) << k;
+                    EXPECT_LE(rc.bottom, 325) << "field " << k << " stays above the ticker";
+                    for (int j = 0; j < k; ++j)
+                    {
+                        RECT rcOther;
+                        game.GetPlayerEdit(j)->GetWindowRect(rcOther);
+                        EXPECT_TRUE(rc.left >= rcOther.right || rc.right <= rcOther.left ||
+                                    rc.top >= rcOther.bottom || rc.bottom <= rcOther.top)
+                            << "fields " << j << " and " << k;
+                    }
+                }
+                game.SetMode(CHogathlon::MODE_MULTIPLAYER);
+                game.FocusNameField();
+                game.GetMainMenu()->SetCurrentSubMenu("4");
+            }),
+        Wait(2),
+        Key(0x1E, 'A'),
+        Key(kKeyTab),
+        Wait(1),
+        Key(0x30, 'B'),
+        Wait(1),
+        Do([](CScriptedGame& game) { EXPECT_EQ(1, Focused(game)) << "Tab: the next field"; }),
+        Do([](CScriptedGame&) { Push(PLAT_INPUTEVENT::KEY_DOWN, kKeyLeftShift); }),
+        Key(kKeyTab),
+        Do([](CScriptedGame&) { Push(PLAT_INPUTEVENT::KEY_UP, kKeyLeftShift); }),
+        Wait(1),
+        Do([](CScriptedGame& game) { EXPECT_EQ(0, Focused(game)) << "Shift+Tab: back"; }),
+        Key(kKeyReturn),
+        Wait(1),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ(1, Focused(game)) << "Return on a field goes to the next";
+                EXPECT_EQ(CHogathlon::STATE_MENU, game.GetState());
+            }),
+    };
+    for (int i = 0; i < 6; ++i)
+        aSteps.push_back(Key(kKeyTab));
+    aSteps.push_back(Wait(1));
+    aSteps.push_back(Do([](CScriptedGame& game) { EXPECT_EQ(7, Focused(game)) << "the last"; }));
+    aSteps.push_back(Key(kKeyReturn));
+    aSteps.push_back(UntilState(CHogathlon::STATE_CONTEST));
+    aSteps.push_back(Do(
+        [](CScriptedGame& game)
+        {
+            EXPECT_EQ(2, game.GetPlayerCount()) << "Return on the last field starts the party";
+            EXPECT_STREQ("A", game.GetPlayer(0).GetName());
+            EXPECT_STREQ("B", game.GetPlayer(1).GetName());
+        }));
+    Play(aSteps);
+}
+} // namespace

@@ -34,8 +34,9 @@ TEST(DesktopFilesTest, MenuEntryIsValid)
     if (!HasProgram("desktop-file-validate"))
         GTEST_SKIP() << "desktop-file-validate is not installed (Debian: desktop-file-utils)";
     std::string sOutput;
-    EXPECT_EQ(
-        0, RunCommand("desktop-file-validate '" + kLinuxDir + "/org.trotters.Trotters.desktop'", &sOutput))
+    EXPECT_EQ(0,
+              RunCommand("desktop-file-validate '" + kLinuxDir + "/org.trotters.Trotters.desktop'",
+                         &sOutput))
         << sOutput;
     EXPECT_EQ("", sOutput) << "not even a hint";
 }
@@ -46,8 +47,8 @@ TEST(DesktopFilesTest, MetainfoIsValid)
         GTEST_SKIP() << "appstreamcli is not installed (Debian: appstream)";
     std::string sOutput;
     EXPECT_EQ(0, RunCommand("appstreamcli validate --no-net '" + kLinuxDir +
-                         "/org.trotters.Trotters.metainfo.xml'",
-                     &sOutput))
+                                "/org.trotters.Trotters.metainfo.xml'",
+                            &sOutput))
         << sOutput;
     EXPECT_NE(std::string::npos, sOutput.find("Validation was successful")) << sOutput;
 }

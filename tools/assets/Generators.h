@@ -15,6 +15,7 @@ int GenerateRunAnimations(CWriter& writer);
 int GenerateSceneAnimations(CWriter& writer);
 int GenerateScreens(CWriter& writer);
 int GenerateDisplay(CWriter& writer);
+int GenerateCeremony(CWriter& writer);
 // The desktop's icons of the game, outside the archive.
 int GenerateIcons(CWriter& writer);
 

@@ -198,6 +198,38 @@ void Loading(cairo_t* cr)
     Own(cr, "Data/Surfaces/Loading/Bottle.spr", 6);
 }
 
+// The one-player champion: podium, trophy, total, confetti.
+void CeremonySingle(cairo_t* cr)
+{
+    Clear(cr, 0xC40109);
+    All(cr, kUi + "HIGH_Bgrnd.spr");
+    Own(cr, kUi + "AWARD_Podium.spr", 0);
+    Own(cr, kUi + "AWARD_Champion.spr", 1);
+    Own(cr, kUi + "AWARD_Confetti.spr", 3);
+    DrawFontText(cr, "IngMsg", "Piggy is the champion!", 0, 70, 800, 110, 0x4a);
+    DrawFontText(cr, "IngMsg", "Total: 48230", 0, 520, 800, 560, 0x4a);
+}
+
+// A party's end: the first three on the podium with their medals.
+void CeremonyParty(cairo_t* cr)
+{
+    Clear(cr, 0xC40109);
+    All(cr, kUi + "HIGH_Bgrnd.spr");
+    Own(cr, kUi + "AWARD_Podium.spr", 0);
+    for (int i = 1; i <= 3; ++i)
+        Own(cr, kUi + "AWARD_Place" + std::to_string(i) + ".spr", 0);
+    static const int kX[3] = {400, 265, 535};
+    for (int m = 0; m < 3; ++m)
+    {
+        const CSpriteSheet* p = CSpriteStore::StaticGet().Find(kUi + "Medals.spr");
+        if (!p)
+            break;
+        cairo_set_source_surface(cr, p->GetFrames()[m].pImage, kX[m] - 20, 530);
+        cairo_paint(cr);
+    }
+    Own(cr, kUi + "AWARD_Confetti.spr", 7);
+}
+
 void End(cairo_t* cr)
 {
     Clear(cr, 0xC40109);
@@ -347,5 +379,7 @@ int WriteMenuMockups(const std::string& strDir)
     bOk &= WriteOther(strDir, "loading_pre", PreLoading);
     bOk &= WriteOther(strDir, "loading_contest", Loading);
     bOk &= WriteOther(strDir, "end_screen", End);
+    bOk &= WriteOther(strDir, "ceremony_single", CeremonySingle);
+    bOk &= WriteOther(strDir, "ceremony_party", CeremonyParty);
     return bOk;
 }

@@ -174,6 +174,7 @@ const SColor White = Rgb(0xFFFFFF);
 const SColor Shirt = Rgb(0x2E7BE6);
 const SColor ShirtDark = Rgb(0x1D55A8);
 const SColor Shorts = Rgb(0xFFD23F);
+const SColor Stripe = Rgb(0xBFE3FF);
 const SColor Grass = Rgb(0x5DB83A);
 const SColor GrassDark = Rgb(0x3F8F2A);
 const SColor GrassLight = Rgb(0x8BD45A);

@@ -50,6 +50,10 @@ extern const SColor White;
 extern const SColor Shirt;
 extern const SColor ShirtDark;
 extern const SColor Shorts;
+// The shirt, its stripe and the shorts: the game repaints exactly these (and
+// their blends with the outline) in each player's colours, so no other part
+// of a pig's picture uses them.
+extern const SColor Stripe;
 extern const SColor Grass;
 extern const SColor GrassDark;
 extern const SColor GrassLight;

@@ -194,15 +194,19 @@ void DrawTorso(cairo_t* cr, double cx, double cy, double rx, double ry, SColor s
     cairo_clip_preserve(cr);
     cairo_new_path(cr);
     // Singlet over the chest, shorts over the hips, a stripe for the team.
+    // The three meet without blending, so that the game can repaint each in
+    // a player's colours (edges against the outline blend as everywhere).
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_rectangle(cr, cx - rx - 2, cy - ry * 0.72, 2 * rx + 4, ry * 1.05);
     SetColor(cr, Pal::Shirt);
     cairo_fill(cr);
     cairo_rectangle(cr, cx - rx - 2, cy - ry * 0.2, 2 * rx + 4, ry * 0.14);
-    SetColor(cr, Pal::White);
+    SetColor(cr, Pal::Stripe);
     cairo_fill(cr);
     cairo_rectangle(cr, cx - rx - 2, cy + ry * 0.33, 2 * rx + 4, ry);
     SetColor(cr, Pal::Shorts);
     cairo_fill(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     // Soft shade on the far side.
     PathEllipse(cr, cx + rx * 0.55, cy + ry * 0.1, rx * 0.6, ry * 1.1);
     SetColor(cr, Rgb(0x000000), 0.12);

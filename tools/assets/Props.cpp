@@ -45,7 +45,7 @@ void DrawBarbell(cairo_t* cr, double x, double y, double fWidth, double fTilt)
         PathRoundRect(cr, s * (w - 10) - 5, -19, 10, 38, 3);
         FillStroke(cr, Rgb(0xE03A3A), Pal::Outline, 2.0);
         PathRoundRect(cr, s * (w - 19) - 4, -14, 8, 28, 3);
-        FillStroke(cr, Rgb(0x3A6FE0), Pal::Outline, 2.0);
+        FillStroke(cr, Rgb(0x43A047), Pal::Outline, 2.0);
         PathRoundRect(cr, s * (w - 1) - 2, -5, 4, 10, 1.5);
         FillStroke(cr, Rgb(0xB8C2CC), Pal::Outline, 1.4);
     }

@@ -33,15 +33,40 @@ void PathBand(cairo_t* cr, double u0, double u1, double fOffY, double fWidth)
     cairo_close_path(cr);
 }
 
-// A spectator: a little pig head in the crowd, cheering.
+// A spectator: a little pig in the crowd with shoulders, a face and arms,
+// cheering, waving a flag, or wearing a cap or a scarf in its team's colour.
 void Fan(cairo_t* cr, double x, double y, CRandom& rnd)
 {
     static const int kShirts[] = {0xE53935, 0x1E88E5, 0xFDD835, 0x43A047,
                                   0x8E24AA, 0xFB8C00, 0x00ACC1, 0xFFFFFF};
     SColor shirt = Rgb(kShirts[rnd.Int(8)]);
-    PathEllipse(cr, x, y + 9, 9, 6);
-    FillStroke(cr, shirt, Pal::Outline, 1.2);
     SColor skin = Mix(Pal::PigPink, Pal::PigPinkDark, rnd.Unit() * 0.6);
+    double fWhat = rnd.Unit();
+    int nArms = fWhat < 0.25 ? 2 : (fWhat < 0.5 ? 1 : 0);
+    double s = rnd.Unit() < 0.5 ? -1 : 1;
+    // Raised arms go behind the head, so they come first.
+    for (int k = 0; k < nArms; ++k)
+    {
+        double d = k == 0 ? s : -s;
+        Line(cr, x + d * 6, y + 7, x + d * 11, y - 7, Pal::Outline, 4);
+        Line(cr, x + d * 6, y + 7, x + d * 11, y - 7, skin, 2);
+        PathEllipse(cr, x + d * 11, y - 8, 2.2, 2.2);
+        SetColor(cr, Pal::Hoof);
+        cairo_fill(cr);
+    }
+    // Shoulders.
+    cairo_move_to(cr, x - 10, y + 15);
+    cairo_curve_to(cr, x - 10, y + 5, x - 6, y + 3, x, y + 3);
+    cairo_curve_to(cr, x + 6, y + 3, x + 10, y + 5, x + 10, y + 15);
+    cairo_close_path(cr);
+    FillStroke(cr, shirt, Pal::Outline, 1.2);
+    if (fWhat > 0.8)
+    {
+        // A scarf in another colour.
+        cairo_rectangle(cr, x - 6, y + 4, 12, 3);
+        SetColor(cr, Rgb(kShirts[rnd.Int(8)]));
+        cairo_fill(cr);
+    }
     cairo_move_to(cr, x - 6, y - 4);
     cairo_line_to(cr, x - 7, y - 11);
     cairo_line_to(cr, x - 2, y - 7);
@@ -51,19 +76,27 @@ void Fan(cairo_t* cr, double x, double y, CRandom& rnd)
     FillStroke(cr, skin, Pal::Outline, 1.0);
     PathEllipse(cr, x, y, 7, 6.5);
     FillStroke(cr, skin, Pal::Outline, 1.2);
-    PathEllipse(cr, x, y + 1.5, 3, 2.2);
+    PathEllipse(cr, x, y + 2, 3, 2.2);
     SetColor(cr, Pal::Snout);
     cairo_fill(cr);
-    if (rnd.Unit() < 0.3)
+    PathEllipse(cr, x - 2.6, y - 1.8, 0.9, 1.1);
+    PathEllipse(cr, x + 2.6, y - 1.8, 0.9, 1.1);
+    SetColor(cr, Pal::Outline);
+    cairo_fill(cr);
+    if (fWhat > 0.65 && fWhat <= 0.8)
     {
-        // A raised arm or a little flag.
-        double s = rnd.Unit() < 0.5 ? -1 : 1;
-        Line(cr, x + s * 7, y + 6, x + s * 11, y - 8, Pal::Outline, 3);
-        if (rnd.Unit() < 0.5)
-        {
-            cairo_rectangle(cr, x + s * 11 - 5, y - 16, 10, 7);
-            FillStroke(cr, Rgb(kShirts[rnd.Int(8)]), Pal::Outline, 1);
-        }
+        // A cap.
+        cairo_arc(cr, x, y - 3, 6.5, M_PI, 2 * M_PI);
+        cairo_close_path(cr);
+        FillStroke(cr, shirt, Pal::Outline, 1);
+        Line(cr, x - 8 * s, y - 3, x + 2 * s, y - 3, Pal::Outline, 1.6);
+    }
+    if (nArms == 1 && rnd.Unit() < 0.5)
+    {
+        // A little flag in the raised hand.
+        Line(cr, x + s * 11, y - 8, x + s * 11, y - 20, Pal::Outline, 1.2);
+        cairo_rectangle(cr, x + s * 11, y - 20, s * 9, 6);
+        FillStroke(cr, Rgb(kShirts[rnd.Int(8)]), Pal::Outline, 1);
     }
 }
 

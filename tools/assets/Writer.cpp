@@ -49,6 +49,12 @@ int CWriter::WriteFile(const std::string& strName, const void* pData, size_t nSi
     return 1;
 }
 
+void CWriter::Absorb(const CWriter& other)
+{
+    m_Written.insert(m_Written.end(), other.m_Written.begin(), other.m_Written.end());
+    m_nErrors += other.m_nErrors;
+}
+
 std::string CWriter::PathOf(const std::string& strName) const
 {
     bool bArchived = strName.compare(0, 5, "Data/") == 0 || strName.compare(0, 5, "data/") == 0;

@@ -31,6 +31,9 @@ public:
     const std::string& GetRoot() const { return m_strRoot; }
     int GetErrors() const { return m_nErrors; }
 
+    // Takes over what another writer of the same folder wrote and its errors.
+    void Absorb(const CWriter& other);
+
     static int StaticMakeDirs(const std::string& strPath);
 
 private:

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -70,6 +71,12 @@ int main(int argc, char** argv)
     }
 
     CWriter writer(strOut);
+    // The sounds take as long as all the pictures: they are made on a second
+    // thread with a writer of their own (every file is its own, every sound
+    // seeded, so the bytes do not depend on the order).
+    CWriter soundWriter(strOut);
+    int bSoundsOk = 0;
+    std::thread sounds([&soundWriter, &bSoundsOk]() { bSoundsOk = GenerateSounds(soundWriter); });
     int bOk = 1;
     bOk &= GenerateTexts(writer, strSource);
     bOk &= GenerateConfig(writer);
@@ -79,7 +86,10 @@ int main(int argc, char** argv)
     bOk &= GenerateSceneAnimations(writer);
     bOk &= GenerateScreens(writer);
     bOk &= GenerateDisplay(writer);
-    bOk &= GenerateSounds(writer);
+    bOk &= GenerateCeremony(writer);
+    sounds.join();
+    bOk &= bSoundsOk;
+    writer.Absorb(soundWriter);
     bOk &= GenerateIcons(writer);
     bOk &= CheckManifest(writer);
     if (!strPreview.empty())

@@ -200,6 +200,7 @@ int WriteBalanceChart(const BalanceOptions& o, const std::vector<BalanceJob>& aJ
         x += t == 0 ? 250 : 110;
     }
     cairo_set_source_rgb(cr, 0.8, 0.0, 0.0);
+    cairo_new_path(cr);
     cairo_arc(cr, x + 8, y - 4, 5, 0, 6.2832);
     cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);

@@ -170,7 +170,8 @@ int WriteBalanceMarkdown(const BalanceOptions& o, const std::vector<BalanceJob>&
             "In the sports with an action key the main columns are for presses at the right "
             "moment; *early* and *late* are the median scores of presses %.2f s before or "
             "after it, *never* of never pressing it. The hammer is let go after %.0f s of "
-            "spinning. A run still going after %d s of play is left with Escape and counts "
+            "spinning, or 1.5 s before the pig would grow dizzy. A run still going after %d s of "
+            "play is left with Escape and counts "
             "as *did not end*.\n\n",
             o.fTimingError, o.fSpinTime, o.nPlayCapSeconds);
     fprintf(f, "%zu runs; %d did not end; %d never reached the next screen.\n\n", aRuns.size(),
