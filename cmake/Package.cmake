@@ -11,12 +11,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Trotters developers <trotters@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "party sports game for children with cartoon pigs
- Cartoon pigs compete in sprint, hurdles, long jump, javelin, hammer throw,
- rope skipping and weightlifting, driven by tapping keys or gamepad buttons
- in rhythm. Practice one sport, play all seven in a row, or take turns with
- up to eight players; a kids mode makes the events easier.")
+# The long description; CPack puts the summary above it.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Cartoon pigs compete in sprint, hurdles, long jump, javelin, hammer throw,
+rope skipping and weightlifting, driven by tapping keys or gamepad buttons
+in rhythm. Practice one sport, play all seven in a row, or take turns with
+up to eight players; a kids mode makes the events easier.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     ${PROJECT_BINARY_DIR}/bin)

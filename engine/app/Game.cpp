@@ -250,11 +250,28 @@ void CGame::FrameFunc(const Frame& frame)
     while (m_fTickDuration > 0.0f && m_fUnticked >= m_fTickDuration)
     {
         if (m_pInputDevice)
+        {
             m_pInputDevice->Update(frame.nTime);
+            TakeScreenshots();
+        }
         OnTick();
         m_fUnticked -= m_fTickDuration;
     }
     OnDraw(frame);
+}
+
+// The screenshot key works on every screen, menus included, where no binding
+// runs; the game sees the key as usual.
+void CGame::TakeScreenshots()
+{
+    const unsigned int kKeyF12 = 88;
+    for (CTList<CInputDevice::Event>::Iterator it = m_pInputDevice->BeginEvents(); !it.IsEnd();
+         ++it)
+    {
+        if (it->nType == CInputDevice::EVENT_KEYDOWN && it->nRepeat == 0 &&
+            static_cast<unsigned int>(it->nCode) == kKeyF12 && m_pRenderDevice)
+            m_pRenderDevice->OnCmdScreenshot(nullptr, m_pTextOut);
+    }
 }
 
 intptr_t CGame::StaticWindowProc(PLAT_WINDOW* pWindow, unsigned int nMessage, uintptr_t wParam,

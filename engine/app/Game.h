@@ -73,6 +73,8 @@ protected:
     CSoundDevice* m_pSoundDevice;
 
 private:
+    // F12 saves the picture (the render device's "screenshot").
+    void TakeScreenshots();
     static intptr_t StaticWindowProc(PLAT_WINDOW* pWindow, unsigned int nMessage, uintptr_t wParam,
                                      intptr_t lParam);
     // Reads a configuration variable as the C library's text-to-int does.

@@ -61,26 +61,46 @@ const KEYNAME kKeyNames[] = {
 const size_t kKeyNameCount = sizeof(kKeyNames) / sizeof(kKeyNames[0]);
 
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == 144, "the key table has 144 names");
+
+// The gamepads' buttons (engine/platform/InputPad.h), above every keyboard
+// code, named in the same style. The left stick presses the d-pad's keys.
+// clang-format off
+const KEYNAME kPadKeyNames[] = {
+    {238, "pada"}, {239, "padb"}, {240, "padx"}, {241, "pady"},
+    {242, "padback"}, {243, "padguide"}, {244, "padstart"}, {245, "padlstick"},
+    {246, "padrstick"}, {247, "padlshoulder"}, {248, "padrshoulder"}, {249, "padup"},
+    {250, "paddown"}, {251, "padleft"}, {252, "padright"}, {253, "padltrigger"},
+    {254, "padrtrigger"}, {255, "padmisc"},
+};
+// clang-format on
+
+const size_t kPadKeyNameCount = sizeof(kPadKeyNames) / sizeof(kPadKeyNames[0]);
+
+const KEYNAME* Find(const char* pszName, unsigned int nCode)
+{
+    const KEYNAME* const apTables[2] = {kKeyNames, kPadKeyNames};
+    const size_t anCounts[2] = {kKeyNameCount, kPadKeyNameCount};
+    for (int t = 0; t < 2; ++t)
+    {
+        for (size_t i = 0; i < anCounts[t]; ++i)
+        {
+            const KEYNAME& key = apTables[t][i];
+            if (pszName ? AsciiEqualNoCase(pszName, key.pszName) : key.nCode == nCode)
+                return &key;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 unsigned char CKeyNames::StaticGetKeyCode(const char* pszName)
 {
-    if (pszName == nullptr)
-        return 0;
-    for (size_t i = 0; i < kKeyNameCount; ++i)
-    {
-        if (AsciiEqualNoCase(pszName, kKeyNames[i].pszName))
-            return kKeyNames[i].nCode;
-    }
-    return 0;
+    const KEYNAME* pKey = pszName ? Find(pszName, 0) : nullptr;
+    return pKey ? pKey->nCode : 0;
 }
 
 const char* CKeyNames::StaticGetKeyName(unsigned int nCode)
 {
-    for (size_t i = 0; i < kKeyNameCount; ++i)
-    {
-        if (kKeyNames[i].nCode == nCode)
-            return kKeyNames[i].pszName;
-    }
-    return nullptr;
+    const KEYNAME* pKey = Find(nullptr, nCode);
+    return pKey ? pKey->pszName : nullptr;
 }

@@ -38,34 +38,39 @@ const FEATURE_NAME kFeatureNames[] = {
     {"SERIAL", WORD_FEATURES, 18}, {"TM", WORD_FEATURES, 29},     {"TSC", WORD_FEATURES, 4},
 };
 
-// Spins until nMilliseconds have passed. The wait is measured against the
-// machine's real clock, not the fake one of tests: the cycles it is compared
-// with are real. The counter always exists on POSIX, so the wait is never
-// empty for want of one.
-void BusyWait(uint64_t nMilliseconds)
+// Spins until nMilliseconds have passed and returns the time that really
+// passed, in counter ticks, from the reading before the spin to the one after
+// it. The wait is measured against the machine's real clock, not the fake one
+// of tests: the cycles it is compared with are real. The counter always
+// exists on POSIX, so the wait is never empty for want of one.
+uint64_t BusyWait(uint64_t nMilliseconds)
 {
-    if (nMilliseconds == 0)
-        return;
     uint64_t nTicks = Plat_GetPerformanceFrequency() * nMilliseconds / 1000;
     uint64_t nStart = Plat_GetMonotonicCounter();
-    while (Plat_GetMonotonicCounter() - nStart < nTicks)
-    {
-    }
+    uint64_t nNow = nStart;
+    while (nNow - nStart < nTicks)
+        nNow = Plat_GetMonotonicCounter();
+    return Plat_GetMonotonicCounter() - nStart;
 }
 
 // Cycles across a 50 ms wait less the cycles of the same routine with an empty
-// wait, which is what reading the clocks itself costs.
+// wait, which is what reading the clocks itself costs, per microsecond that
+// really passed. A thread that loses its processor around the end of the wait
+// (likely on a busy machine while every processor measures at once) counts
+// the cycles of that pause too, so they are divided by the time they took,
+// not by 50 ms: otherwise the pause shows as a faster clock.
 uint32_t MeasureClockSpeed()
 {
     uint64_t nStart = Plat_ReadCycleCounter();
-    BusyWait(kMeasureMilliseconds);
+    uint64_t nElapsed = BusyWait(kMeasureMilliseconds);
     uint64_t nFirst = Plat_ReadCycleCounter() - nStart;
     nStart = Plat_ReadCycleCounter();
     BusyWait(0);
     uint64_t nSecond = Plat_ReadCycleCounter() - nStart;
-    if (nSecond >= nFirst)
+    uint64_t nMicroseconds = nElapsed * 1000000 / Plat_GetPerformanceFrequency();
+    if (nSecond >= nFirst || nMicroseconds == 0)
         return 0;
-    return static_cast<uint32_t>((nFirst - nSecond) / kMeasureMilliseconds / 1000);
+    return static_cast<uint32_t>((nFirst - nSecond) / nMicroseconds);
 }
 
 void CopyRegisterText(char* pszDest, uint32_t nRegister)

@@ -202,6 +202,10 @@ public:
     virtual int GetLightCount() = 0;
     // The "renderinfo" command; tok may be null (a report for the log).
     virtual void OnCmdRenderinfo(const Tokenizer* pTok, CTextOutDevice* pOut);
+    // The "screenshot" command: the last presented picture as a PNG file in
+    // the current directory (the player's folder), named with the local date
+    // and time; the output device is told where.
+    virtual void OnCmdScreenshot(const Tokenizer* pTok, CTextOutDevice* pOut);
 
     void Disable(STATE eState) { Enable(eState, 0); }
     // Draws every cell of the map with the tile sprite's frame of its id;
@@ -212,7 +216,7 @@ public:
     void DrawTileMap(CTileMap* pMap, CSprite* pTiles, int x, int y, int bEnable, int nColumnStepX,
                      int nColumnStepY, const RECT* pRect);
 
-    // Knows "renderinfo".
+    // Knows "renderinfo" and "screenshot".
     int Execute(const char* pszLine, CTextOutDevice* pOut,
                 CTList<const char*>* plCompletion) override;
 };

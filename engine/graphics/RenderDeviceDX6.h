@@ -93,6 +93,7 @@ public:
     int IsLightUsed(int nIndex) override;
     int GetLightCount() override;
     void OnCmdRenderinfo(const Tokenizer* pTok, CTextOutDevice* pOut) override;
+    void OnCmdScreenshot(const Tokenizer* pTok, CTextOutDevice* pOut) override;
 
     // For tests and tools: the display, its back buffer, the cache and the
     // frame counter.

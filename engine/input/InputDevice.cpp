@@ -1,6 +1,7 @@
 #include "engine/input/InputDevice.h"
 
 #include "engine/core/TextOutDevice.h"
+#include "engine/platform/InputPad.h"
 
 IMPLEMENT_ABSTRACT_CLASS(CInputDevice, CObject);
 
@@ -31,4 +32,29 @@ int CInputDevice::Execute(const char* pszLine, CTextOutDevice* pOut,
     if (CheckUsage(s_aCommands[nCommand], tok, pOut))
         OnCmdInputinfo(&tok, pOut);
     return 1;
+}
+
+unsigned int CInputDevice::StaticGetMenuKey(unsigned int nCode)
+{
+    const unsigned int kKeyEscape = 1, kKeyReturn = 28, kKeyUp = 200, kKeyLeft = 203,
+                       kKeyRight = 205, kKeyDown = 208;
+    switch (nCode)
+    {
+    case PLAT_PADKEY_A:
+    case PLAT_PADKEY_START:
+        return kKeyReturn;
+    case PLAT_PADKEY_B:
+    case PLAT_PADKEY_BACK:
+        return kKeyEscape;
+    case PLAT_PADKEY_UP:
+        return kKeyUp;
+    case PLAT_PADKEY_DOWN:
+        return kKeyDown;
+    case PLAT_PADKEY_LEFT:
+        return kKeyLeft;
+    case PLAT_PADKEY_RIGHT:
+        return kKeyRight;
+    default:
+        return nCode;
+    }
 }

@@ -84,6 +84,11 @@ public:
         return CKeyNames::StaticGetKeyName(nCode);
     }
 
+    // The keyboard key that a gamepad key stands for on the menu screens: A
+    // and Start are Return, B and Back are Escape, the d-pad (and the left
+    // stick) the cursor keys. Every other code is itself.
+    static unsigned int StaticGetMenuKey(unsigned int nCode);
+
 protected:
     // The events of the current tick in arrival order; nodes in blocks of 8.
     CTList<Event> m_Events;

@@ -3,6 +3,7 @@
 #include "engine/core/TextOutDevice.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/platform/InputPad.h"
 #include "engine/platform/Window.h"
 
 #include <cstring>
@@ -40,6 +41,8 @@ int CInputDeviceDX6::Init(void* hWnd)
     Plat_GetInputDevices(&devices);
     m_bKeyboard = devices.bKeyboard ? 1 : 0;
     m_bMouse = devices.bMouse ? 1 : 0;
+    // Gamepads are extra keys; a machine without them plays as well.
+    Plat_OpenGamepads();
     return 1;
 }
 
@@ -47,6 +50,7 @@ void CInputDeviceDX6::Exit()
 {
     m_bKeyboard = 0;
     m_bMouse = 0;
+    Plat_CloseGamepads();
     ForgetInput();
 }
 
@@ -86,6 +90,11 @@ void CInputDeviceDX6::OnCmdInputinfo(Tokenizer* pTokenizer, CTextOutDevice* pOut
     else if (devices.bMouseCapsKnown)
         pOut->Logf("Mouse:        %d buttons, %d axes\n", devices.nMouseButtons,
                    devices.nMouseAxes);
+    int nPads = Plat_GetGamepadCount();
+    if (nPads == 0)
+        pOut->Logf("Gamepads:     none connected\n");
+    for (int i = 0; i < nPads; ++i)
+        pOut->Logf("Gamepad %d:    %s\n", i + 1, Plat_GetGamepadName(i));
 }
 
 void CInputDeviceDX6::ForgetInput()

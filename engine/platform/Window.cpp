@@ -4,6 +4,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/DisplayInternal.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/platform/InputPad.h"
 #include "engine/platform/WindowInternal.h"
 #include "engine/platform/WindowMessages.h"
 
@@ -215,6 +216,13 @@ void DrainWindowSystem()
         case SDL_KEYUP:
             if (!HandleFullScreenKey(e.key))
                 Plat_InputFeedSdlEvent(&e);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            Plat_InputFeedPadEvent(&e);
             break;
         case SDL_TEXTINPUT:
         case SDL_MOUSEMOTION:

@@ -97,8 +97,11 @@ void CContest::OnTick(int64_t nDt)
     for (CTList<CInputDevice::Event>::Iterator it = pInput->BeginEvents(); !it.IsEnd(); ++it)
     {
         const CInputDevice::Event& event = *it;
+        // A gamepad's B leaves as Escape does.
         if (IsLeaveEvent(event.nType == CInputDevice::EVENT_KEYUP,
-                         event.nType == CInputDevice::EVENT_MOUSEUP, event.nCode, nNow))
+                         event.nType == CInputDevice::EVENT_MOUSEUP,
+                         CInputDevice::StaticGetMenuKey(static_cast<unsigned int>(event.nCode)),
+                         nNow))
         {
             // The game deletes this contest before SetState returns.
             m_pGame->SetState(m_pGame->GetMode() == CHogathlon::MODE_TRAINING

@@ -117,6 +117,7 @@ void CRunContest::DrawTryMessage(int nTriesDone, int bTryOver, float fMetres)
 {
     char szText[64];
     const char* pszText = nullptr;
+    float fY = m_TextY[TEXT_TRY];
     if (m_State == CONTEST_WAITING)
     {
         CTryRules::StaticFormatTry(m_pGame->GetLanguage()->FindTextA("game_try"), nTriesDone + 1,
@@ -127,6 +128,9 @@ void CRunContest::DrawTryMessage(int nTriesDone, int bTryOver, float fMetres)
     {
         CTryRules::StaticFormatMetres(fMetres, szText, sizeof(szText));
         pszText = szText;
+        // The try's bonus for its metres comes up on the bonus line at the
+        // same moment; the width stands below it, on the finish line.
+        fY = m_TextY[TEXT_FINISHED];
     }
-    DrawMessage(pszText, m_TextY[TEXT_TRY], 0x4a);
+    DrawMessage(pszText, fY, 0x4a);
 }

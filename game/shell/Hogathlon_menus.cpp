@@ -245,7 +245,9 @@ void CHogathlon::HandleMenuInput(CMenu* pMenu)
         else if (event.nType == CInputDevice::EVENT_KEYUP)
         {
             m_nPressedItem = -1;
-            OnMenuKey(pMenu, screen, event.nCode);
+            // A gamepad works the menus as the keys it stands for.
+            OnMenuKey(pMenu, screen,
+                      CInputDevice::StaticGetMenuKey(static_cast<unsigned int>(event.nCode)));
         }
     }
 }

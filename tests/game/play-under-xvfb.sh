@@ -6,7 +6,7 @@
 #
 # usage: play-under-xvfb.sh TROTTERS DATADIR USERDIR OUTDIR
 # The game reads its data from DATADIR and keeps the player's files in
-# USERDIR. Exit code 77 when Xvfb cannot be started (the caller skips), 0 when
+# USERDIR; either may be empty, and the program finds that folder itself. Exit code 77 when Xvfb cannot be started (the caller skips), 0 when
 # the script ran to its end (the caller checks what the game left behind).
 set -u
 TROTTERS=$1
@@ -57,7 +57,10 @@ done
 # chose for itself; no sound card is needed. The game is started from another
 # folder: where it reads and writes depends on its options only.
 cd /
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$TROTTERS" --data-dir "$DATADIR" --user-dir "$USERDIR" &
+set --
+[ -n "$DATADIR" ] && set -- "$@" --data-dir "$DATADIR"
+[ -n "$USERDIR" ] && set -- "$@" --user-dir "$USERDIR"
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$TROTTERS" "$@" &
 GAME=$!
 WID=$(timeout 15 xdotool search --sync --onlyvisible --pid $GAME 2>/dev/null | head -1)
 if [ -z "$WID" ]; then

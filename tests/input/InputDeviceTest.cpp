@@ -352,7 +352,8 @@ TEST_F(InputDeviceTest, InputinfoCommand)
     EXPECT_EQ(m_pDevice->Execute("INPUTINFO", &out, nullptr), 1) << "capitals run the command";
     EXPECT_EQ(out.m_sText, "Input device: CInputDeviceDX6\n"
                            "Keyboard:     105 keys\n"
-                           "Mouse:        5 buttons, 3 axes\n");
+                           "Mouse:        5 buttons, 3 axes\n"
+                           "Gamepads:     none connected\n");
     EXPECT_EQ(m_pDevice->Execute("renderinfo", &out, nullptr), 0) << "other commands pass on";
 
     CTList<const char*> lCompletion;
@@ -366,7 +367,8 @@ TEST_F(InputDeviceTest, InputinfoCommand)
     m_pDevice->Execute("inputinfo", &out, nullptr);
     EXPECT_EQ(out.m_sText, "Input device: CInputDeviceDX6\n"
                            "Keyboard:     105 keys\n"
-                           "Mouse:        not connected\n");
+                           "Mouse:        not connected\n"
+                           "Gamepads:     none connected\n");
 }
 
 // From SDL's events to the device's, the way the message pump feeds them:

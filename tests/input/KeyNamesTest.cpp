@@ -20,7 +20,7 @@ TEST(KeyNames, EveryNameMapsToItsCodeAndBackInAnyCase)
         EXPECT_EQ(CInputDevice::StaticGetKeyCode(sUpper.c_str()), nCode)
             << "upper-case name \"" << sUpper << "\"";
     }
-    EXPECT_EQ(nNamed, 144) << "the key table names 144 codes";
+    EXPECT_EQ(nNamed, 144 + 18) << "the key table names 144 codes, the gamepads 18 more";
 }
 
 TEST(KeyNames, NamesThatConfigurationFilesDependOn)
@@ -31,10 +31,12 @@ TEST(KeyNames, NamesThatConfigurationFilesDependOn)
         const char* pszName; // null: the code has no name
     };
     const CASE aCases[] = {
-        {0, nullptr},         {1, "escape"},     {26, "("},      {27, ")"},      {29, "lctrl"},
-        {40, "\xB4"},         {43, "\\"},        {56, "lmenu"},  {57, "space"},  {84, nullptr},
-        {151, "unlabled"},    {157, "rcontrol"}, {184, "rmenu"}, {201, "prior"}, {209, "next"},
-        {237, "mediaselect"}, {255, nullptr},    {257, nullptr},
+        {0, nullptr},   {1, "escape"},     {26, "("},         {27, ")"},
+        {29, "lctrl"},  {40, "\xB4"},      {43, "\\"},        {56, "lmenu"},
+        {57, "space"},  {84, nullptr},     {151, "unlabled"}, {157, "rcontrol"},
+        {184, "rmenu"}, {201, "prior"},    {209, "next"},     {237, "mediaselect"},
+        {238, "pada"},  {244, "padstart"}, {249, "padup"},    {255, "padmisc"},
+        {257, nullptr},
     };
     for (const CASE& c : aCases)
     {
@@ -60,7 +62,7 @@ TEST(KeyNames, LookUpByName)
         {"escape", 1}, {"ESCAPE", 1},     {"Escape", 1},     {"esc", 0},       {"escape ", 0},
         {"escap", 0},  {"unlabled", 151}, {"UNLABLED", 151}, {"unlabeled", 0}, {"\xB4", 40},
         {"\\", 43},    {"rcontrol", 157}, {"rctrl", 0},      {"lcontrol", 0},  {"", 0},
-        {"F12", 88},   {"NumEnter", 156},
+        {"F12", 88},   {"NumEnter", 156}, {"PadA", 238},     {"pad_a", 0},     {"padrtrigger", 254},
     };
     for (const CASE& c : aCases)
         EXPECT_EQ(CInputDevice::StaticGetKeyCode(c.pszName), c.nCode)

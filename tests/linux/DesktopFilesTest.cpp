@@ -1,3 +1,5 @@
+#include "tests/linux/Shell.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,23 +10,11 @@
 // checkers see them.
 namespace
 {
-// The command's output and exit code; -1 when the shell could not run it.
-int RunCommand(const std::string& sCommand, std::string* psOutput)
-{
-    FILE* pPipe = popen((sCommand + " 2>&1").c_str(), "r");
-    if (pPipe == nullptr)
-        return -1;
-    char sz[512];
-    while (fgets(sz, sizeof(sz), pPipe))
-        *psOutput += sz;
-    int nStatus = pclose(pPipe);
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-}
 
 int HasProgram(const char* pszName)
 {
     std::string sIgnored;
-    return RunCommand(std::string("command -v ") + pszName, &sIgnored) == 0;
+    return linuxtest::RunShell(std::string("command -v ") + pszName, &sIgnored) == 0;
 }
 
 const std::string kLinuxDir = TROTTERS_SOURCE_DIR "/data/linux";
@@ -34,9 +24,9 @@ TEST(DesktopFilesTest, MenuEntryIsValid)
     if (!HasProgram("desktop-file-validate"))
         GTEST_SKIP() << "desktop-file-validate is not installed (Debian: desktop-file-utils)";
     std::string sOutput;
-    EXPECT_EQ(0,
-              RunCommand("desktop-file-validate '" + kLinuxDir + "/org.trotters.Trotters.desktop'",
-                         &sOutput))
+    EXPECT_EQ(0, linuxtest::RunShell("desktop-file-validate '" + kLinuxDir +
+                                         "/org.trotters.Trotters.desktop'",
+                                     &sOutput))
         << sOutput;
     EXPECT_EQ("", sOutput) << "not even a hint";
 }
@@ -46,9 +36,9 @@ TEST(DesktopFilesTest, MetainfoIsValid)
     if (!HasProgram("appstreamcli"))
         GTEST_SKIP() << "appstreamcli is not installed (Debian: appstream)";
     std::string sOutput;
-    EXPECT_EQ(0, RunCommand("appstreamcli validate --no-net '" + kLinuxDir +
-                                "/org.trotters.Trotters.metainfo.xml'",
-                            &sOutput))
+    EXPECT_EQ(0, linuxtest::RunShell("appstreamcli validate --no-net '" + kLinuxDir +
+                                         "/org.trotters.Trotters.metainfo.xml'",
+                                     &sOutput))
         << sOutput;
     EXPECT_NE(std::string::npos, sOutput.find("Validation was successful")) << sOutput;
 }

@@ -1,5 +1,6 @@
 #include "engine/input/InputDevice.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/platform/InputPad.h"
 #include "engine/platform/InputText.h"
 
 #include <SDL2/SDL.h>
@@ -278,7 +279,8 @@ TEST_F(InputSdlTest, EveryMappedKeyHasAName)
     for (int nScancode = 0; nScancode < SDL_NUM_SCANCODES; ++nScancode)
         abReached[Plat_InputKeyCodeFromScancode(nScancode)] = true;
     int nNamed = 0, nReached = 0;
-    for (unsigned int nCode = 1; nCode < 256; ++nCode)
+    // The keyboard's codes; the gamepads' keys come after them.
+    for (unsigned int nCode = 1; nCode < PLAT_PADKEY_A; ++nCode)
     {
         if (CInputDevice::StaticGetKeyName(nCode) == nullptr)
             continue;

@@ -27,7 +27,8 @@ struct CCfg
 };
 
 // The default main configuration: the devices, the window, and the two keys
-// the help pages show, bound to the biggest keys of the keyboard. Laid out the
+// the help pages show, bound to the biggest keys of the keyboard and to the
+// gamepad's lowest and leftmost face buttons. Laid out the
 // way the game writes the file back (variables sorted by name), so the first
 // exit changes nothing but what the player changed.
 std::string MainConfig()
@@ -48,6 +49,8 @@ std::string MainConfig()
     c.Blank();
     c.Line("bind space +rhythm ");
     c.Line("bind return +action ");
+    c.Line("bind pada +rhythm ");
+    c.Line("bind padx +action ");
     return ToCrLf(c.strText);
 }
 } // namespace

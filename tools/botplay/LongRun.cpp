@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
+#include <tuple>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace
@@ -24,13 +27,26 @@ struct Sample
     int nPlayer;
     double fPlayedHours;
     long nResidentKb;
+    long nHeapKb;
     int nObjects;
     int bEnded;
     unsigned int nScore;
 };
 
+// What the heap holds in live blocks, mapped ones included: the resident
+// size alone also counts freed memory the allocator keeps for later, which
+// after a contest depends on which sport was played before.
+long HeapInUseKb()
+{
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 long ResidentKb()
 {
+    // Freed memory goes back to the system first, so that the figure is
+    // what the game holds.
+    malloc_trim(0);
     FILE* pFile = fopen("/proc/self/statm", "r");
     if (pFile == nullptr)
         return 0;
@@ -47,6 +63,49 @@ int LiveObjects()
     for (int i = 0; i < CObject::StaticGetObjectCount(); ++i)
         nLive += CObject::StaticGetObject(i) != nullptr;
     return nLive;
+}
+
+// A figure's level after the reference contest and how far it went from it.
+struct Range
+{
+    long nRef;
+    long nMin;
+    long nMax;
+    double fGrowth;
+};
+
+// The figure after the reference contest and its range from then on. The
+// growth compares like with like: each contest (mode, sport, player) with
+// its own first sample after the reference, since the screen a contest ends
+// on holds more or less (the results screen restarts the menu music).
+Range RangeFrom(const std::vector<Sample>& aSamples, size_t nRef, long Sample::*pnField)
+{
+    Range r;
+    r.nRef = r.nMin = r.nMax = aSamples[nRef].*pnField;
+    r.fGrowth = 0.0;
+    std::map<std::tuple<int, int, int>, long> aFirst;
+    for (size_t i = nRef; i < aSamples.size(); ++i)
+    {
+        const Sample& s = aSamples[i];
+        long n = s.*pnField;
+        r.nMin = std::min(r.nMin, n);
+        r.nMax = std::max(r.nMax, n);
+        auto key = std::make_tuple(s.nMode, s.nSport, s.nPlayer);
+        auto it = aFirst.find(key);
+        if (it == aFirst.end())
+            aFirst[key] = n;
+        else if (it->second > 0)
+            r.fGrowth = std::max(r.fGrowth, static_cast<double>(n - it->second) /
+                                                static_cast<double>(it->second));
+    }
+    return r;
+}
+
+void PrintRange(const char* pszWhat, long nFirst, const Range& r, size_t nRef)
+{
+    printf("  %s: %ld kB after contest 1, %ld kB after contest %zu, %ld to %ld kB from then "
+           "on; the same contest grew by %+.1f%% at most\n",
+           pszWhat, nFirst, r.nRef, nRef + 1, r.nMin, r.nMax, r.fGrowth * 100.0);
 }
 
 const char* ModeName(int nMode)
@@ -103,6 +162,7 @@ int RunLongRun(const LongRunOptions& o)
                     result.nPlayer,
                     fPlayed,
                     ResidentKb(),
+                    HeapInUseKb(),
                     LiveObjects(),
                     result.outcome.bEnded,
                     result.nScore};
@@ -129,23 +189,19 @@ int RunLongRun(const LongRunOptions& o)
         FILE* pFile = fopen(o.sReport.c_str(), "w");
         if (pFile)
         {
-            fprintf(pFile,
-                    "contest,mode,sport,player,played_hours,resident_kb,objects,ended,score\n");
+            fprintf(pFile, "contest,mode,sport,player,played_hours,resident_kb,heap_kb,objects,"
+                           "ended,score\n");
             for (const Sample& s : aSamples)
-                fprintf(pFile, "%d,%s,%d,%d,%.4f,%ld,%d,%d,%u\n", s.nContest, ModeName(s.nMode),
-                        s.nSport, s.nPlayer, s.fPlayedHours, s.nResidentKb, s.nObjects, s.bEnded,
-                        s.nScore);
+                fprintf(pFile, "%d,%s,%d,%d,%.4f,%ld,%ld,%d,%d,%u\n", s.nContest, ModeName(s.nMode),
+                        s.nSport, s.nPlayer, s.fPlayedHours, s.nResidentKb, s.nHeapKb, s.nObjects,
+                        s.bEnded, s.nScore);
             fclose(pFile);
         }
     }
 
     size_t nRef = std::min(SETTLED_AFTER, aSamples.size()) - 1;
-    long nRefKb = aSamples[nRef].nResidentKb, nMaxKb = nRefKb, nMinKb = nRefKb;
-    for (size_t i = nRef; i < aSamples.size(); ++i)
-    {
-        nMaxKb = std::max(nMaxKb, aSamples[i].nResidentKb);
-        nMinKb = std::min(nMinKb, aSamples[i].nResidentKb);
-    }
+    Range resident = RangeFrom(aSamples, nRef, &Sample::nResidentKb);
+    Range heap = RangeFrom(aSamples, nRef, &Sample::nHeapKb);
     int nNotEnded = 0;
     for (const Sample& s : aSamples)
         nNotEnded += !s.bEnded;
@@ -160,19 +216,16 @@ int RunLongRun(const LongRunOptions& o)
         else
             nObjectDrift = std::max(nObjectDrift, std::abs(aRunEnds[i].second - nFirstEnd[nKind]));
     }
-    double fGrowth =
-        nRefKb ? static_cast<double>(nMaxKb - nRefKb) / static_cast<double>(nRefKb) : 0;
     printf("Long run: %zu contests in %zu runs, %.2f hours of play%s\n", aSamples.size(),
            aRunEnds.size(), fPlayed, o.bKids ? " (kids mode)" : "");
-    printf("  resident memory: %ld kB after contest 1, %ld kB after contest %zu, "
-           "%ld to %ld kB from then on (%+.1f%%)\n",
-           aSamples[0].nResidentKb, nRefKb, nRef + 1, nMinKb, nMaxKb, fGrowth * 100.0);
+    PrintRange("resident memory", aSamples[0].nResidentKb, resident, nRef);
+    PrintRange("heap in use", aSamples[0].nHeapKb, heap, nRef);
     printf("  live objects: %d on the menu before the first run; after each run %d on the "
            "results screen, %d on the menu after a party; largest drift %d\n",
            nMenuObjects, nFirstEnd[0], nFirstEnd[1], nObjectDrift);
     printf("  contests that did not end: %d\n", nNotEnded);
-    int bOk = fGrowth <= MEMORY_MARGIN && nObjectDrift == 0 &&
-              (nFirstEnd[1] < 0 || nFirstEnd[1] == nMenuObjects);
+    int bOk = resident.fGrowth <= MEMORY_MARGIN && heap.fGrowth <= MEMORY_MARGIN &&
+              nObjectDrift == 0 && (nFirstEnd[1] < 0 || nFirstEnd[1] == nMenuObjects);
     printf("  %s\n", bOk ? "within bounds" : "OUT OF BOUNDS");
     return bOk ? 0 : 1;
 }

@@ -23,7 +23,7 @@ void Usage()
             "usage: botplay balance [--build DIR] [--markdown FILE] [--chart FILE] [--csv FILE]\n"
             "                       [--workers N] [--seeds N] [--rates FROM TO STEP]\n"
             "                       [--jitter F] [--timing-error S] [--spin S] [--cap S]\n"
-            "       botplay longrun [--build DIR] [--hours H] [--report FILE]\n");
+            "       botplay longrun [--build DIR] [--hours H] [--report FILE] [--kids]\n");
 }
 
 int ReadInt(const char* psz, int& n)
@@ -109,6 +109,7 @@ int LongRunCommand(int nArgs, char** ppszArgs)
     LongRunOptions o;
     o.sBuild = "build";
     o.fHours = 2.0f;
+    o.bKids = 0;
     for (int i = 0; i < nArgs; ++i)
     {
         const char* a = ppszArgs[i];
@@ -120,6 +121,8 @@ int LongRunCommand(int nArgs, char** ppszArgs)
             bOk = ReadFloat(ppszArgs[++i], o.fHours) && o.fHours > 0.0f;
         else if (!strcmp(a, "--report") && bMore)
             o.sReport = ppszArgs[++i];
+        else if (!strcmp(a, "--kids"))
+            o.bKids = 1;
         else
             bOk = 0;
         if (!bOk)
