@@ -9,6 +9,7 @@
 #include "engine/sound/SoundDevice.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +25,9 @@ const CCommandExec::COMMAND kCommands[] = {
 
 const unsigned int kSampleRate = 44100;
 const unsigned int kDefaultChannels = 8;
+const int kMinWindowWidth = 320;
+const int kMinWindowHeight = 240;
+const int kMaxWindowSide = 16384;
 
 // The window's icon, drawn here: a pink disc with two darker nostrils.
 void SetIcon(PLAT_WINDOW* pWindow)
@@ -109,6 +113,7 @@ int CGame::Init()
 
     if (!InitRenderDevice())
         return 0;
+    RestoreWindowSize();
     m_pRenderDevice->OnCmdRenderinfo(nullptr, pOut);
     if (!InitInputDevice())
         return 0;
@@ -231,8 +236,56 @@ int CGame::InitSoundDevice()
                       });
 }
 
+// The size the player last gave the window, over the one the picture asks
+// for; within limits, so a damaged file cannot make it vanish or explode.
+void CGame::RestoreWindowSize()
+{
+    int nWidth = GetVarInt("r_WindowWidth"), nHeight = GetVarInt("r_WindowHeight");
+    if (m_hWnd == nullptr || Plat_IsWindowFullScreen(m_hWnd) || nWidth < kMinWindowWidth ||
+        nHeight < kMinWindowHeight || nWidth > kMaxWindowSide || nHeight > kMaxWindowSide)
+        return;
+    Plat_SetWindowClientSize(m_hWnd, nWidth, nHeight);
+}
+
+int CGame::SetFullScreen(int bFullScreen)
+{
+    if (m_hWnd == nullptr || !Plat_SetWindowFullScreen(m_hWnd, bFullScreen))
+        return 0;
+    if (m_pConfig)
+        m_pConfig->SetVarString("r_FullScreen", bFullScreen ? "1" : "0", CConfig::VAR_PERSISTENT);
+    return 1;
+}
+
+int CGame::IsFullScreen() const
+{
+    return m_hWnd ? Plat_IsWindowFullScreen(m_hWnd) : 0;
+}
+
+// Full screen and the window's size, as the player left them, for the next
+// start; the size only from a window, not from a full screen.
+void CGame::RememberWindow()
+{
+    if (m_hWnd == nullptr || m_pConfig == nullptr)
+        return;
+    char szValue[16];
+    int bFullScreen = Plat_IsWindowFullScreen(m_hWnd);
+    snprintf(szValue, sizeof(szValue), "%d", bFullScreen);
+    m_pConfig->SetVarString("r_FullScreen", szValue, CConfig::VAR_PERSISTENT);
+    if (bFullScreen)
+        return;
+    int nWidth = 0, nHeight = 0;
+    Plat_GetWindowClientSize(m_hWnd, &nWidth, &nHeight);
+    if (nWidth <= 0 || nHeight <= 0)
+        return;
+    snprintf(szValue, sizeof(szValue), "%d", nWidth);
+    m_pConfig->SetVarString("r_WindowWidth", szValue, CConfig::VAR_PERSISTENT);
+    snprintf(szValue, sizeof(szValue), "%d", nHeight);
+    m_pConfig->SetVarString("r_WindowHeight", szValue, CConfig::VAR_PERSISTENT);
+}
+
 void CGame::Exit()
 {
+    RememberWindow();
     DestroyDevice(m_pSoundDevice);
     DestroyDevice(m_pRenderDevice);
     DestroyDevice(m_pInputDevice);

@@ -54,6 +54,10 @@ public:
     CSoundDevice* GetSoundDevice() const { return m_pSoundDevice; }
     float GetTickDuration() const { return m_fTickDuration; }
     PLAT_WINDOW* GetWindow() const { return m_hWnd; }
+    // Desktop full screen on or off at once (the picture is scaled), kept in
+    // "r_FullScreen" for the next start; 1 on success.
+    int SetFullScreen(int bFullScreen);
+    int IsFullScreen() const;
 
     // The window class every game window belongs to.
     static const char* const WINDOW_CLASS;
@@ -65,6 +69,8 @@ protected:
     int InitRenderDevice();
     int InitInputDevice();
     int InitSoundDevice();
+    void RestoreWindowSize();
+    void RememberWindow();
 
     PLAT_WINDOW* m_hWnd;
     float m_fTickDuration;

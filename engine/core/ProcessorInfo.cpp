@@ -4,9 +4,11 @@
 #include "engine/platform/Thread.h"
 #include "engine/platform/Time.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace
 {
@@ -38,34 +40,41 @@ const FEATURE_NAME kFeatureNames[] = {
     {"SERIAL", WORD_FEATURES, 18}, {"TM", WORD_FEATURES, 29},     {"TSC", WORD_FEATURES, 4},
 };
 
-// Spins until nMilliseconds have passed and returns the time that really
-// passed, in counter ticks, from the reading before the spin to the one after
-// it. The wait is measured against the machine's real clock, not the fake one
-// of tests: the cycles it is compared with are real. The counter always
-// exists on POSIX, so the wait is never empty for want of one.
-uint64_t BusyWait(uint64_t nMilliseconds)
+// Waits until nMilliseconds have passed and returns the time that really
+// passed, in counter ticks, from the reading before the wait to the one after
+// it. The thread sleeps instead of spinning: the time-stamp counter runs at
+// its rate whether or not the thread runs (every processor of the last
+// fifteen years keeps it invariant), and a spin on every processor at once
+// would take the whole machine from the game and everything else for the
+// wait. The wait is measured against the machine's real clock, not the fake
+// one of tests: the cycles it is compared with are real.
+uint64_t WaitFor(uint64_t nMilliseconds)
 {
     uint64_t nTicks = Plat_GetPerformanceFrequency() * nMilliseconds / 1000;
     uint64_t nStart = Plat_GetMonotonicCounter();
     uint64_t nNow = nStart;
     while (nNow - nStart < nTicks)
+    {
+        uint64_t nLeft =
+            (nTicks - (nNow - nStart)) * 1000000000ull / Plat_GetPerformanceFrequency();
+        std::this_thread::sleep_for(std::chrono::nanoseconds(nLeft));
         nNow = Plat_GetMonotonicCounter();
+    }
     return Plat_GetMonotonicCounter() - nStart;
 }
 
 // Cycles across a 50 ms wait less the cycles of the same routine with an empty
 // wait, which is what reading the clocks itself costs, per microsecond that
-// really passed. A thread that loses its processor around the end of the wait
-// (likely on a busy machine while every processor measures at once) counts
-// the cycles of that pause too, so they are divided by the time they took,
-// not by 50 ms: otherwise the pause shows as a faster clock.
+// really passed: a thread that wakes late (likely on a busy machine) counts
+// the cycles of the extra time too, so they are divided by the time they
+// took, not by 50 ms, or the delay would show as a faster clock.
 uint32_t MeasureClockSpeed()
 {
     uint64_t nStart = Plat_ReadCycleCounter();
-    uint64_t nElapsed = BusyWait(kMeasureMilliseconds);
+    uint64_t nElapsed = WaitFor(kMeasureMilliseconds);
     uint64_t nFirst = Plat_ReadCycleCounter() - nStart;
     nStart = Plat_ReadCycleCounter();
-    BusyWait(0);
+    WaitFor(0);
     uint64_t nSecond = Plat_ReadCycleCounter() - nStart;
     uint64_t nMicroseconds = nElapsed * 1000000 / Plat_GetPerformanceFrequency();
     if (nSecond >= nFirst || nMicroseconds == 0)
@@ -158,8 +167,8 @@ int CProcessorInfo::Detect()
     }
 
     // Every processor at once, each thread on its own: the measurement is a
-    // busy wait on the processor it describes, so the threads do not disturb
-    // each other, and the report costs one wait whatever the count. Records
+    // wait on the processor it describes, so the threads do not disturb each
+    // other, and the report costs one wait whatever the count. Records
     // are handed out in the order the threads start, from the highest
     // processor down.
     PLAT_THREAD* apThreads[kMaskBits] = {};

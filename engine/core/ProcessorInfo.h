@@ -5,8 +5,9 @@
 // each available processor, all at the same time, and each thread fills only
 // its own record, so nothing is shared while they run.
 //
-// The clock measurement busy-waits 50 ms on every processor at once: one
-// Detect costs about 50 ms whatever the number of processors.
+// The clock measurement waits 50 ms on every processor at once, asleep: one
+// Detect costs about 50 ms whatever the number of processors, and almost no
+// processor time.
 
 #include "engine/Export.h"
 

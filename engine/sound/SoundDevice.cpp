@@ -15,6 +15,16 @@ CSoundDevice::CSoundDevice() {}
 
 CSoundDevice::~CSoundDevice() {}
 
+int CSoundDevice::SetGroupVolume(int, int)
+{
+    return 0;
+}
+
+int CSoundDevice::GetGroupVolume(int) const
+{
+    return 0;
+}
+
 void CSoundDevice::OnCmdSoundinfo(Tokenizer*, CTextOutDevice* pOut)
 {
     if (pOut)

@@ -29,6 +29,14 @@ public:
         CHANNEL_ALL = -3,
     };
 
+    // The two groups of what plays: short sounds (PlaySoundA) and streams.
+    enum GROUP
+    {
+        GROUP_SOUNDS,
+        GROUP_STREAMS,
+        GROUP_COUNT,
+    };
+
     // Flags of PlaySoundA (bit 0) and of streams (the value 1).
     enum
     {
@@ -58,6 +66,11 @@ public:
     virtual int SetFrequency(int nChannel, int nFrequency) = 0;
     virtual int SetPan(int nChannel, int nPan) = 0;
     virtual int SetVolume(int nChannel, int nVolume) = 0;
+    // The volume of a whole group (the player's music and effects levels),
+    // on top of each channel's own: at once for what plays, and for all that
+    // starts later. A device without groups ignores it (0).
+    virtual int SetGroupVolume(int nGroup, int nVolume);
+    virtual int GetGroupVolume(int nGroup) const;
     virtual int IsPlaying(int nChannel) = 0;
     virtual int IsPlaying(CSound* pSound) = 0;
     virtual Stream* OpenStream(CSound* pSound, unsigned int nFlags) = 0;

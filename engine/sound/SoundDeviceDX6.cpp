@@ -19,7 +19,8 @@ PLAT_AUDIOFORMAT FormatOf(const tWAVEFORMATEX& wfx)
 } // namespace
 
 CSoundDeviceDX6::CSoundDeviceDX6()
-    : m_bOpen(0), m_Format(), m_Caps(), m_Channels(nullptr), m_nMaxChannels(0), m_nLastChannel(-1)
+    : m_bOpen(0), m_Format(), m_Caps(), m_Channels(nullptr), m_nMaxChannels(0), m_nLastChannel(-1),
+      m_anGroupVolume()
 {
 }
 
@@ -177,6 +178,7 @@ int CSoundDeviceDX6::GetFreeChannel(CSound* pSound, Stream* pStream, int bForStr
     channel.m_nSoundCacheID = nID;
     channel.m_bStream = bForStream;
     channel.m_nFilledHalf = -1;
+    channel.m_nVolume = 0;
     if (!bForStream)
     {
         if (channel.m_pStream && channel.m_pStream->m_pSound)
@@ -230,6 +232,7 @@ int CSoundDeviceDX6::PlaySoundA(int nChannel, CSound* pSound, unsigned int nFlag
         {
             if (m_Channels[i].m_pBuffer)
             {
+                ApplyVolume(m_Channels[i]);
                 Plat_SoundBufferPlay(m_Channels[i].m_pBuffer, bLooping);
                 m_Channels[i].m_nLastUse = nNow;
             }
@@ -249,6 +252,7 @@ int CSoundDeviceDX6::PlaySoundA(int nChannel, CSound* pSound, unsigned int nFlag
              m_Channels[nChannel].m_nSoundCacheID != pSound->GetCacheID())
         return nChannel;
     Channel& channel = m_Channels[nChannel];
+    ApplyVolume(channel);
     Plat_SoundBufferPlay(channel.m_pBuffer, bLooping);
     channel.m_nLastUse = nNow;
     return nChannel;
@@ -286,9 +290,37 @@ int CSoundDeviceDX6::SetPan(int nChannel, int nPan)
 
 int CSoundDeviceDX6::SetVolume(int nChannel, int nVolume)
 {
-    if (!IsValidChannel(nChannel) || m_Channels[nChannel].m_pBuffer == nullptr)
+    if (!IsValidChannel(nChannel) || m_Channels[nChannel].m_pBuffer == nullptr ||
+        nVolume < -10000 || nVolume > 0)
         return 0;
-    return Plat_SoundBufferSetVolume(m_Channels[nChannel].m_pBuffer, nVolume);
+    m_Channels[nChannel].m_nVolume = nVolume;
+    ApplyVolume(m_Channels[nChannel]);
+    return 1;
+}
+
+int CSoundDeviceDX6::SetGroupVolume(int nGroup, int nVolume)
+{
+    if (nGroup < 0 || nGroup >= GROUP_COUNT || nVolume < -10000 || nVolume > 0)
+        return 0;
+    m_anGroupVolume[nGroup] = nVolume;
+    for (int i = 0; i < m_nMaxChannels; ++i)
+    {
+        if (m_Channels[i].m_pBuffer)
+            ApplyVolume(m_Channels[i]);
+    }
+    return 1;
+}
+
+int CSoundDeviceDX6::GetGroupVolume(int nGroup) const
+{
+    return nGroup >= 0 && nGroup < GROUP_COUNT ? m_anGroupVolume[nGroup] : 0;
+}
+
+void CSoundDeviceDX6::ApplyVolume(Channel& channel)
+{
+    int nVolume =
+        channel.m_nVolume + m_anGroupVolume[channel.m_bStream ? GROUP_STREAMS : GROUP_SOUNDS];
+    Plat_SoundBufferSetVolume(channel.m_pBuffer, nVolume < -10000 ? -10000 : nVolume);
 }
 
 int CSoundDeviceDX6::IsPlaying(int nChannel)

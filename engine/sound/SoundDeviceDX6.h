@@ -42,6 +42,8 @@ public:
     int SetFrequency(int nChannel, int nFrequency) override;
     int SetPan(int nChannel, int nPan) override;
     int SetVolume(int nChannel, int nVolume) override;
+    int SetGroupVolume(int nGroup, int nVolume) override;
+    int GetGroupVolume(int nGroup) const override;
     int IsPlaying(int nChannel) override;
     int IsPlaying(CSound* pSound) override;
     Stream* OpenStream(CSound* pSound, unsigned int nFlags) override;
@@ -69,6 +71,7 @@ private:
         // stops the buffer after the end has been heard.
         int m_bEnd;
         int m_nFilledHalf; // 0 the second half, 1 the first, 2 stopped, -1 none yet
+        int m_nVolume;     // the channel's own, before its group's
     };
 
     int GetFreeChannel(CSound* pSound, Stream* pStream, int bForStream);
@@ -76,6 +79,8 @@ private:
     int IsValidChannel(int nChannel) const { return nChannel >= 0 && nChannel < m_nMaxChannels; }
     int IsIdle(const Channel& channel) const;
     void EmptyChannel(Channel& channel);
+    // The buffer's volume: the channel's own plus its group's.
+    void ApplyVolume(Channel& channel);
     void EndStreamThread(Channel& channel);
     int UploadSound(Channel& channel, CSound* pSound);
     int SetUpStream(Channel& channel, Stream* pStream);
@@ -91,4 +96,5 @@ private:
     Channel* m_Channels;
     int m_nMaxChannels;
     int m_nLastChannel;
+    int m_anGroupVolume[GROUP_COUNT];
 };

@@ -170,6 +170,7 @@ int CSoundDeviceDX6::PlayStream(int nChannel, Stream* pStream, unsigned int nFla
     pStream->m_nFlags = nFlags;
     channel.m_nLastUse = Plat_GetTickCount();
     channel.m_hThread = new std::thread(&CSoundDeviceDX6::StaticStreamNotificationProc, &channel);
+    ApplyVolume(channel);
     Plat_SoundBufferPlay(channel.m_pBuffer, 1);
     return nChannel;
 }

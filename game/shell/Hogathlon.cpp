@@ -63,7 +63,9 @@ CHogathlon::CHogathlon(int bKids)
       m_pLoadingSprite(nullptr), m_pBottle(nullptr), m_pLoadSound(nullptr), m_nLoadChannel(-1),
       m_nLoadingToggle(1), m_pEndBackground(nullptr), m_fEndDelay(0.0f), m_nTicks(0),
       m_nMainScreenTick(-2), m_fIdleTime(0.0f), m_pDemoDevice(nullptr), m_pDemoBot(nullptr),
-      m_nDemoMode(MODE_TRAINING), m_nDemoSport(0), m_bDemoOver(0), m_bDemoRelease(0)
+      m_nDemoMode(MODE_TRAINING), m_nDemoSport(0), m_bDemoOver(0), m_bDemoRelease(0),
+      m_nOptionRow(0), m_nOptionCapture(-1), m_pszOptionNote(nullptr), m_nOptionsTick(-2),
+      m_bOptionKeyTaken(0), m_pOptionSound(nullptr)
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);
@@ -92,6 +94,10 @@ int CHogathlon::Init()
 {
     if (!CGame::Init())
         return 0;
+    // Kids mode chosen on the options screen holds from the start after.
+    if (m_pConfig->GetVarFloat("g_KidsMode") != 0.0f)
+        m_bKids = 1;
+    ApplyVolumes();
 
     m_pConfig->Import(m_pFileSys, "data/customize.cfg", m_pLog);
     if (m_bKids)
@@ -186,6 +192,8 @@ int CHogathlon::Init()
         m_pSoundDevice->PlayStream(CSoundDevice::CHANNEL_ANY, m_pMusicStream,
                                    CSoundDevice::PLAY_LOOPING);
 
+    LoadOptions();
+
     m_pHighscores = new HighscoreTable;
     const char* apszNames[HIGHSCORE_RANKS];
     for (int k = 0; k < HIGHSCORE_RANKS; ++k)
@@ -233,6 +241,7 @@ void CHogathlon::Exit()
     }
     m_pMusicStream = nullptr;
     ReleaseResource(m_pMusic);
+    ReleaseResource(m_pOptionSound);
     ReleaseResource(m_pResultsMenu);
     for (CEdit*& pEdit : m_pPlayerEdit)
     {

@@ -103,6 +103,10 @@ public:
     CFont* GetFontNorm() const { return m_pFontNorm; }
     CFont* GetFontScore() const { return m_pFontScore; }
     int IsKids() const { return m_bKids; }
+    // Hundredths of a decibel for a step of the music or effects level,
+    // from 0 (off) to OPTION_STEPS (full).
+    static int StaticVolumeOfStep(int nStep);
+    static const int OPTION_STEPS = 10;
     int GetMode() const { return m_nMode; }
     int GetState() const { return m_nState; }
     const char* GetCurrentPlayerName() const { return m_Players[m_nCurrentPlayer].GetName(); }
@@ -178,6 +182,28 @@ protected:
     void StartFromMenu();
     void EndGame();
     void LeaveAward();
+    // The options screen (Hogathlon_options.cpp): the player's settings,
+    // kept as persistent variables and bindings of the configuration.
+    void LoadOptions();
+    void ApplyVolumes();
+    int GetOptionStep(const char* pszVariable) const;
+    void SetOptionStep(const char* pszVariable, int nStep);
+    void DrawOptions();
+    void DrawOptionValue(int nRow, int nTop);
+    void TickOptions();
+    int OptionAt(POINT pt) const;
+    void ClickOption(int nRow, POINT pt);
+    void ChangeOption(int nRow, int nDelta);
+    void ActivateOption(int nRow);
+    void TakeOptionKey(unsigned int nKey);
+    void OptionsEscape();
+    void OptionsReturn();
+    void OptionsStep(int nDelta, int bSideways);
+    // The key bound to pszCommand (0 none); 1 when the command now has nKey.
+    int KeyOfCommand(const char* pszCommand) const;
+    int BindCommand(const char* pszCommand, unsigned int nKey);
+    // 1 when no key has the command any more.
+    int UnbindCommand(const char* pszCommand);
     // The attract mode (Hogathlon_demo.cpp): the main screen's wait, the
     // bot's sport with its caption, and its end on any key or click.
     void TickMainScreen();
@@ -280,4 +306,15 @@ protected:
     // The demo is to end at the next tick; the key that ended it is still down.
     int m_bDemoOver;
     int m_bDemoRelease;
+
+    // The options screen: the chosen row, the row waiting for a new key (-1
+    // none), a note for the player (a language key, or null), the tick it
+    // last ran in, 1 when this tick's key went to the waiting row, and the
+    // sound that lets the effects level be heard.
+    int m_nOptionRow;
+    int m_nOptionCapture;
+    const char* m_pszOptionNote;
+    int m_nOptionsTick;
+    int m_bOptionKeyTaken;
+    CSound* m_pOptionSound;
 };

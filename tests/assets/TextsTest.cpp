@@ -1,9 +1,11 @@
 // The language table, the menu scripts and the configuration files.
 #include "DataTree.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -472,8 +474,23 @@ TEST(Language, EveryTextFitsItsBox)
         bool bNorm = k == "menu_players_subtitle" || k == "menu_sports_begin" ||
                      k == "menu_sports_select" || k == "menu_exit_text" ||
                      k == "menu_results_score" || k.compare(0, 14, "menu_help_text") == 0;
+        // The options screen's rows: a label column and a value column, and
+        // a note across the screen.
+        static const char* const s_apszValues[] = {"menu_options_on", "menu_options_off",
+                                                   "menu_options_no_key", "menu_options_press_key"};
+        static const char* const s_apszNotes[] = {
+            "menu_options_key_taken", "menu_options_key_unusable", "menu_options_kids_next"};
+        int bValue = std::find(std::begin(s_apszValues), std::end(s_apszValues), k) !=
+                     std::end(s_apszValues);
+        int bNote =
+            std::find(std::begin(s_apszNotes), std::end(s_apszNotes), k) != std::end(s_apszNotes);
+        int bOption = k.compare(0, 13, "menu_options_") == 0 && k != "menu_options_caption" &&
+                      k != "menu_options_hint";
+        bNorm = bNorm || bOption;
         // Help texts stand in the configured rectangle from x 40 to 760.
         int nLimit = k.compare(0, 14, "menu_help_text") == 0 ? 720 : 800;
+        if (bOption && !bNote)
+            nLimit = bValue ? 280 : 320;
         EXPECT_LE(TextWidth(bNorm ? norm : msg, entry.second), nLimit) << k;
     }
     // Table names stand left of the scores in a 600-pixel line.

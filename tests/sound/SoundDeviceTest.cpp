@@ -276,6 +276,39 @@ TEST_F(SoundDeviceTest, StopKeepsThePositionAndVolumeAndPanAreHeard)
     EXPECT_EQ(m_pDevice->SetVolume(4, 0), 0) << "no channel 4";
 }
 
+// The player's music and effects levels: each group's volume is added to
+// each channel's own, for what plays now and for what starts later.
+TEST_F(SoundDeviceTest, GroupVolumesScaleSoundsAndStreamsApart)
+{
+    CSound* pBeep = Load("beep.ogg");
+    std::vector<int16_t> expected = Decoded("beep.ogg");
+    ASSERT_EQ(m_pDevice->SetGroupVolume(CSoundDevice::GROUP_SOUNDS, -600), 1);
+    int nChannel = m_pDevice->PlaySoundA(-2, pBeep, 0);
+    ASSERT_GE(nChannel, 0);
+    ASSERT_EQ(m_pDevice->SetVolume(nChannel, -600), 1);
+    std::vector<int16_t> out = Render(512);
+    for (int i = 0; i < 512; i += 7)
+        EXPECT_NEAR(out[2 * i], expected[2 * i] * 0.2512, 1.5) << "-6 dB twice, frame " << i;
+
+    // Off while it plays: silent at once; the music's group is not touched.
+    ASSERT_EQ(m_pDevice->SetGroupVolume(CSoundDevice::GROUP_SOUNDS, -10000), 1);
+    EXPECT_EQ(Render(PIECE), std::vector<int16_t>(PIECE * 2, 0));
+    EXPECT_EQ(m_pDevice->GetGroupVolume(CSoundDevice::GROUP_STREAMS), 0);
+
+    CSoundDevice::Stream* pMusic = Open(Load("music.ogg"), 1);
+    ASSERT_EQ(m_pDevice->SetGroupVolume(CSoundDevice::GROUP_STREAMS, -10000), 1);
+    ASSERT_GE(m_pDevice->PlayStream(-2, pMusic, 1), 0);
+    Plat_AudioEventWaitSettled(1);
+    EXPECT_EQ(Render(PIECE), std::vector<int16_t>(PIECE * 2, 0)) << "music starting off stays off";
+    ASSERT_EQ(m_pDevice->SetGroupVolume(CSoundDevice::GROUP_STREAMS, 0), 1);
+    out = Render(PIECE);
+    EXPECT_NE(out, std::vector<int16_t>(PIECE * 2, 0)) << "and is heard once turned up";
+
+    EXPECT_EQ(m_pDevice->SetGroupVolume(CSoundDevice::GROUP_COUNT, 0), 0);
+    EXPECT_EQ(m_pDevice->SetGroupVolume(CSoundDevice::GROUP_SOUNDS, 1), 0) << "above full";
+    EXPECT_EQ(m_pDevice->SetGroupVolume(CSoundDevice::GROUP_SOUNDS, -10001), 0);
+}
+
 TEST_F(SoundDeviceTest, StopAllLeavesTheMusic)
 {
     CSoundDevice::Stream* pMusic = Open(Load("music.ogg"), 1);

@@ -37,6 +37,7 @@ std::string MainConfig()
     c.Line("unbindall");
     c.Blank();
     c.Set("g_InputDevice", "CInputDeviceDX6 p");
+    c.Set("g_KidsMode", "0 p");
     c.Set("g_RenderDevice", "CRenderDeviceDX6 p");
     c.Set("g_SoundDevice", "CSoundDeviceDX6 p");
     c.Set("r_3D", "0 p");
@@ -45,7 +46,11 @@ std::string MainConfig()
     c.Set("r_Height", "600 p");
     c.Set("r_PresentPath", "auto p");
     c.Set("r_Width", "800 p");
+    c.Set("r_WindowHeight", "600 p");
+    c.Set("r_WindowWidth", "800 p");
     c.Set("s_Channels", "16 p");
+    c.Set("s_EffectsVolume", "10 p");
+    c.Set("s_MusicVolume", "10 p");
     c.Blank();
     c.Line("bind space +rhythm ");
     c.Line("bind return +action ");
