@@ -54,13 +54,15 @@ fuzz:
 # The whole suite under the address and undefined-behaviour sanitizers with
 # leak detection, in its own tree (the data step's tools run sanitized too).
 # tests/lsan.supp holds the leaks inside system libraries (X11, D-Bus).
+# SANITIZE_EXCLUDE is a ctest pattern of tests to leave out (CI uses it).
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize: deps
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROTTERS_SANITIZE=ON >/dev/null
 	@$(SANITIZE_ENV) cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd build-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) \
+		$(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
 
 format:
 	@find engine game tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
