@@ -77,6 +77,10 @@ void CHogathlon::StartDemo()
     m_bDemoOver = 0;
     m_nMode = MODE_TRAINING;
     m_nCurrentPlayer = 0;
+    // The head-up display shows the standard pig's name; a run sets the
+    // players' names afresh when it starts.
+    const char* pszName = m_pLanguage ? m_pLanguage->FindTextA("name_standard") : nullptr;
+    m_Players[0].SetName(pszName ? pszName : "");
     SetSport(rand() % SPORTS);
     if (m_pLog)
         m_pLog->Logf(CTextOutDevice::FORMAT_INFO, "Demo of \"%s\".\n",

@@ -43,6 +43,7 @@ TEST_F(GameFlowTest, DemoStartsAfterAMinuteAndAKeyEndsIt)
                 EXPECT_LE(game.m_nFrames, 61 * FRAMES_PER_SECOND);
                 EXPECT_TRUE(IsDemo(game)) << "the bot plays";
                 EXPECT_EQ(game.GetMode(), CHogathlon::MODE_TRAINING);
+                EXPECT_STREQ(game.GetCurrentPlayerName(), "Piggy") << "the standard pig plays";
             }),
         Wait(8 * FRAMES_PER_SECOND),
         Do([](CScriptedGame& game)
