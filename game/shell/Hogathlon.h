@@ -257,6 +257,7 @@ protected:
     int m_nPressedButton;
     float m_fTickerX;
     int m_nHighscorePage; // the table the best scores show: a sport, or the whole runs
+    int m_bShiftDown;     // a shift key, as the name fields' last events left it
     char m_szTicker[256];
 
     CLanguage* m_pLanguage;

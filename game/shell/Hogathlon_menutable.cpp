@@ -234,16 +234,22 @@ void CHogathlon::TickNames()
         m_pNameEdit->OnTick(m_pInputDevice);
         return;
     }
+    // Shift as it stood at each Tab: a quick Shift+Tab comes and goes
+    // within one tick, so the state at the tick's end would miss it.
     const unsigned int kKeyTab = 15, kKeyLeftShift = 42, kKeyRightShift = 54;
     for (CTList<CInputDevice::Event>::Iterator it = m_pInputDevice->BeginEvents(); !it.IsEnd();
          ++it)
     {
-        if ((*it).nType == CInputDevice::EVENT_KEYDOWN && (*it).nCode == kKeyTab)
-            MoveNameFocus(m_pInputDevice->IsKeyPressed(kKeyLeftShift) ||
-                                  m_pInputDevice->IsKeyPressed(kKeyRightShift)
-                              ? -1
-                              : 1);
+        const CInputDevice::Event& event = *it;
+        int bDown = event.nType == CInputDevice::EVENT_KEYDOWN;
+        if ((bDown || event.nType == CInputDevice::EVENT_KEYUP) &&
+            (event.nCode == kKeyLeftShift || event.nCode == kKeyRightShift))
+            m_bShiftDown = bDown;
+        else if (bDown && event.nCode == kKeyTab)
+            MoveNameFocus(m_bShiftDown ? -1 : 1);
     }
+    m_bShiftDown =
+        m_pInputDevice->IsKeyPressed(kKeyLeftShift) || m_pInputDevice->IsKeyPressed(kKeyRightShift);
     for (CEdit* pEdit : m_pPlayerEdit)
         pEdit->OnTick(m_pInputDevice);
 }

@@ -331,6 +331,19 @@ TEST_F(GameFlowTest, APartysNamesFitTheirPanelAndTabAndReturnGoThroughThem)
         Do([](CScriptedGame&) { Push(PLAT_INPUTEVENT::KEY_UP, kKeyLeftShift); }),
         Wait(1),
         Do([](CScriptedGame& game) { EXPECT_EQ(0, Focused(game)) << "Shift+Tab: back"; }),
+        Do(
+            [](CScriptedGame&)
+            {
+                // A quick Shift+Tab, all within one tick.
+                Push(PLAT_INPUTEVENT::KEY_DOWN, kKeyLeftShift);
+                Push(PLAT_INPUTEVENT::KEY_DOWN, kKeyTab);
+                Push(PLAT_INPUTEVENT::KEY_UP, kKeyTab);
+                Push(PLAT_INPUTEVENT::KEY_UP, kKeyLeftShift);
+            }),
+        Wait(1),
+        Do([](CScriptedGame& game) { EXPECT_EQ(7, Focused(game)) << "round to the last"; }),
+        Key(kKeyTab),
+        Wait(1),
         Key(kKeyReturn),
         Wait(1),
         Do(
