@@ -37,22 +37,21 @@ struct Target
 };
 
 // Normal mode: 4 taps/s bad, 6 fair, 8 good. Kids mode: 3, 4.5 and 6.
-const char* const kUntuned = "the shipped tuning does not reach this rating yet";
 const Target kTargets[] = {
-    {0, 0, 4.0f, BAD, nullptr}, {0, 0, 6.0f, FAIR, nullptr},  {0, 0, 8.0f, GOOD, nullptr},
-    {0, 1, 4.0f, BAD, nullptr}, {0, 1, 6.0f, FAIR, nullptr},  {0, 1, 8.0f, GOOD, nullptr},
-    {0, 2, 4.0f, BAD, nullptr}, {0, 2, 6.0f, FAIR, nullptr},  {0, 2, 8.0f, GOOD, nullptr},
-    {0, 3, 4.0f, BAD, nullptr}, {0, 3, 6.0f, FAIR, nullptr},  {0, 3, 8.0f, GOOD, nullptr},
-    {0, 4, 4.0f, BAD, nullptr}, {0, 4, 6.0f, FAIR, nullptr},  {0, 4, 8.0f, GOOD, nullptr},
-    {0, 5, 4.0f, BAD, nullptr}, {0, 5, 6.0f, FAIR, nullptr},  {0, 5, 8.0f, GOOD, nullptr},
-    {0, 6, 4.0f, BAD, nullptr}, {0, 6, 6.0f, FAIR, nullptr},  {0, 6, 8.0f, GOOD, nullptr},
-    {1, 0, 3.0f, BAD, nullptr}, {1, 0, 4.5f, FAIR, nullptr},  {1, 0, 6.0f, GOOD, nullptr},
-    {1, 1, 3.0f, BAD, nullptr}, {1, 1, 4.5f, FAIR, nullptr},  {1, 1, 6.0f, GOOD, nullptr},
-    {1, 2, 3.0f, BAD, nullptr}, {1, 2, 4.5f, FAIR, nullptr},  {1, 2, 6.0f, GOOD, nullptr},
-    {1, 3, 3.0f, BAD, nullptr}, {1, 3, 4.5f, FAIR, nullptr},  {1, 3, 6.0f, GOOD, nullptr},
-    {1, 4, 3.0f, BAD, nullptr}, {1, 4, 4.5f, FAIR, nullptr},  {1, 4, 6.0f, GOOD, nullptr},
-    {1, 5, 3.0f, BAD, nullptr}, {1, 5, 4.5f, FAIR, nullptr},  {1, 5, 6.0f, GOOD, nullptr},
-    {1, 6, 3.0f, BAD, nullptr}, {1, 6, 4.5f, FAIR, kUntuned}, {1, 6, 6.0f, GOOD, nullptr},
+    {0, 0, 4.0f, BAD, nullptr}, {0, 0, 6.0f, FAIR, nullptr}, {0, 0, 8.0f, GOOD, nullptr},
+    {0, 1, 4.0f, BAD, nullptr}, {0, 1, 6.0f, FAIR, nullptr}, {0, 1, 8.0f, GOOD, nullptr},
+    {0, 2, 4.0f, BAD, nullptr}, {0, 2, 6.0f, FAIR, nullptr}, {0, 2, 8.0f, GOOD, nullptr},
+    {0, 3, 4.0f, BAD, nullptr}, {0, 3, 6.0f, FAIR, nullptr}, {0, 3, 8.0f, GOOD, nullptr},
+    {0, 4, 4.0f, BAD, nullptr}, {0, 4, 6.0f, FAIR, nullptr}, {0, 4, 8.0f, GOOD, nullptr},
+    {0, 5, 4.0f, BAD, nullptr}, {0, 5, 6.0f, FAIR, nullptr}, {0, 5, 8.0f, GOOD, nullptr},
+    {0, 6, 4.0f, BAD, nullptr}, {0, 6, 6.0f, FAIR, nullptr}, {0, 6, 8.0f, GOOD, nullptr},
+    {1, 0, 3.0f, BAD, nullptr}, {1, 0, 4.5f, FAIR, nullptr}, {1, 0, 6.0f, GOOD, nullptr},
+    {1, 1, 3.0f, BAD, nullptr}, {1, 1, 4.5f, FAIR, nullptr}, {1, 1, 6.0f, GOOD, nullptr},
+    {1, 2, 3.0f, BAD, nullptr}, {1, 2, 4.5f, FAIR, nullptr}, {1, 2, 6.0f, GOOD, nullptr},
+    {1, 3, 3.0f, BAD, nullptr}, {1, 3, 4.5f, FAIR, nullptr}, {1, 3, 6.0f, GOOD, nullptr},
+    {1, 4, 3.0f, BAD, nullptr}, {1, 4, 4.5f, FAIR, nullptr}, {1, 4, 6.0f, GOOD, nullptr},
+    {1, 5, 3.0f, BAD, nullptr}, {1, 5, 4.5f, FAIR, nullptr}, {1, 5, 6.0f, GOOD, nullptr},
+    {1, 6, 3.0f, BAD, nullptr}, {1, 6, 4.5f, FAIR, nullptr}, {1, 6, 6.0f, GOOD, nullptr},
 };
 
 void PrintTo(const Target& t, std::ostream* pOut)
