@@ -74,6 +74,10 @@ public:
         SetSport(nSport);
     }
     void Item(int nValue) { ActOnItem(nValue); }
+    // The contest loading screen's pictures, as a turn's loading has them.
+    using CHogathlon::LoadLoadingScreen;
+    using CHogathlon::UnloadLoadingScreen;
+    CSprite* LoadingSprite() const { return m_pLoadingSprite; }
     int PressedItem() const { return m_nPressedItem; }
     float TickerX() const { return m_fTickerX; }
     // The middle of an item's button on the screen.
