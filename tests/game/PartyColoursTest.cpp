@@ -140,6 +140,8 @@ TEST_P(PartyColoursTest, EveryPictureOfThePigWearsThePlayersColours)
                 std::map<uint32_t, int> head;
                 AddCensus(pHead, head);
                 ExpectWorn(head, nPlayer, 1, "the portrait");
+                EXPECT_GT(head[CPlayerColours::StaticGet(nPlayer).nShirt], 100)
+                    << "the portrait shows too little of the shirt to tell whose turn it is";
                 pHead->Release();
             }),
     });
