@@ -5,8 +5,9 @@
 # whole recording (the menu tune before and after included) and of the
 # contest alone. Then the same for every sound file of the data alone.
 #
-# usage: scripts/measure-mix.sh [GAMEDIR [OUTDIR [SOUNDDIR]]]
-#        (defaults build/game, build/mix, build/data-tree/archive/Data/Sounds)
+# usage: [EVENTS="sprint ..."] scripts/measure-mix.sh [GAMEDIR [OUTDIR [SOUNDDIR]]]
+#        (defaults all seven events, build/game, build/mix,
+#        build/data-tree/archive/Data/Sounds)
 # Needs Xvfb, xdotool and sox (with Ogg Vorbis for the sound files); with
 # ImageMagick's import a screenshot every few seconds of each event goes to
 # OUTDIR, to see that the plan played what it meant to. Each event takes
@@ -49,12 +50,11 @@ export DISPLAY=:$(head -n 1 "$DISPLAYFILE")
 now() { date +%s.%N; }
 key() { xdotool key --window "$WID" "$1"; sleep 0.4; }
 
-# taps SECONDS RATE [ACTION_EVERY]: the rhythm key RATE times a second, the
-# action key every ACTION_EVERY taps.
+# taps COUNT RATE [ACTION_EVERY]: COUNT taps of the rhythm key, RATE a
+# second, and the action key after every ACTION_EVERY taps.
 taps() {
     n=0; keys=
-    total=$(($1 * $2))
-    while [ $n -lt $total ]; do
+    while [ $n -lt $1 ]; do
         n=$((n + 1)); keys="$keys space"
         [ -n "${3:-}" ] && [ $((n % $3)) -eq 0 ] && keys="$keys Return"
     done
@@ -108,28 +108,40 @@ play() {
     echo "$T0 $T1 $T2" | awk '{printf "%.2f %.2f\n", $2 - $1, $3 - $1}' >"$OUT/$NAME.times"
 }
 
-sprint() { taps 24 15; }
-hurdles() { taps 26 15 12; }
-# tries RUN1 RUN2 RUN3: three tries, each a run-up of so many seconds, the
-# action key, and a key for the next try once it is over. A long jump's
-# run-up of 3 or 4 s takes off before the board and lands in the pit with
-# the crowd's cheer; one of 6 s runs past it into the fall and the shocked
-# crowd.
-tries() { for t in "$@"; do taps "$t" 15; xdotool key --window "$WID" Return; sleep 5; xdotool key --window "$WID" space; sleep 2.5; done; }
-hammer() { for t in 1 2 3; do taps 5 15; xdotool key --window "$WID" Return; sleep 7; xdotool key --window "$WID" space; sleep 1; done; }
-rope() { taps 16 16; sleep 10; }
+sprint() { taps 360 15; }
+hurdles() { taps 390 15 12; }
+# tries RUN...: a try for each, a run-up of so many taps, the action key
+# (not after a count that ends in "-"), and a key for the next try once it is
+# over. A long jump only measures when it takes off just before the board:
+# 72 or 74 taps at fifteen a second land in the pit with the crowd's cheer;
+# 120 without the jump run past the board into the fall and the shocked crowd.
+tries() {
+    for t in "$@"; do
+        taps "${t%-}" 15
+        [ "$t" = "${t%-}" ] && xdotool key --window "$WID" Return
+        sleep 5; xdotool key --window "$WID" space; sleep 2.5
+    done
+}
+hammer() { for t in 1 2 3; do taps 75 15; xdotool key --window "$WID" Return; sleep 7; xdotool key --window "$WID" space; sleep 1; done; }
+rope() { taps 256 16; sleep 10; }
 # The weight stays up until a cycle ends below level 9, the drop (rattle
 # and crowd) comes several seconds after the last tap.
-weights() { taps 20 16; sleep 15; }
+weights() { taps 320 16; sleep 15; }
 
-EVENTS="sprint hurdles longjump javelin hammer rope weights"
-play sprint 2 sprint
-play hurdles 3 hurdles
-play longjump 4 tries 3 4 6
-play javelin 5 tries 5 5 5
-play hammer 6 hammer
-play rope 0 rope
-play weights 1 weights
+# EVENTS may name some of them only.
+EVENTS=${EVENTS:-sprint hurdles longjump javelin hammer rope weights}
+for f in $EVENTS; do
+    case $f in
+    sprint) play sprint 2 sprint ;;
+    hurdles) play hurdles 3 hurdles ;;
+    longjump) play longjump 4 tries 72 74 120- ;;
+    javelin) play javelin 5 tries 75 75 75 ;;
+    hammer) play hammer 6 hammer ;;
+    rope) play rope 0 rope ;;
+    weights) play weights 1 weights ;;
+    *) echo "no event $f" ;;
+    esac
+done
 
 # levels [FORMAT OPTIONS] FILE: "peak RMS seconds", of the part that TRIM
 # (sox's trim effect's arguments, if any) keeps.
