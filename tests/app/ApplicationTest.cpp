@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +27,8 @@ public:
     int Init() override
     {
         ++m_nInits;
+        if (m_bLogInInit)
+            GetTextOut()->Log("loading\n");
         return m_bInitResult;
     }
     void Exit() override { ++m_nExits; }
@@ -40,6 +43,13 @@ public:
         }
         m_aFrames.push_back(frame);
         m_aFPS.push_back(GetFPS());
+        if (!m_sWatched.empty())
+        {
+            std::ifstream file(m_sWatched, std::ios::binary);
+            std::stringstream ss;
+            ss << file.rdbuf();
+            m_asWatched.push_back(ss.str());
+        }
         if (m_nNext < m_asScript.size())
         {
             CTextOutCapture out;
@@ -64,10 +74,14 @@ public:
     std::vector<float> m_aFPS;
     size_t m_nNext = 0;
     int m_bInitResult = 1;
+    int m_bLogInInit = 0;
     int m_bQuitAtEnd = 0;
     int m_nInits = 0;
     int m_nExits = 0;
     uint64_t m_nStepNs = 10000000; // 10 ms
+    // A file read at the start of every frame, as another program would see it.
+    std::string m_sWatched;
+    std::vector<std::string> m_asWatched;
 };
 
 class ApplicationRun : public ::testing::Test
@@ -239,6 +253,34 @@ TEST_F(ApplicationRun, QuitMessageEndsTheLoop)
     pApp->Release();
 }
 
+// What a killed run leaves: the file holds every change half a second after
+// the last one, and a burst of changes is written once.
+TEST_F(ApplicationRun, ChangesReachTheFileWhileRunning)
+{
+    WriteFile("live.cfg", "set g_Level 1 p\r\n");
+    CScriptedApp* pApp = new CScriptedApp;
+    pApp->m_sWatched = m_sDir + "/live.cfg";
+    pApp->m_asScript.assign(200, "get g_Level");
+    pApp->m_asScript[10] = "set g_Level 2";
+    pApp->m_asScript[40] = "set g_Level 3";
+    pApp->m_asScript[100] = "set g_Temp 1"; // not persistent: nothing to write
+    pApp->m_asScript[120] = "bind space +rhythm";
+    pApp->m_bQuitAtEnd = 1;
+    CTextOutCapture log;
+    ASSERT_EQ(pApp->Run(&log, m_sDir.c_str(), "live.cfg"), 0);
+    const std::vector<std::string>& a = pApp->m_asWatched;
+    ASSERT_GT(a.size(), 190u);
+    const std::string sOld = "set g_Level 1 p\r\n";
+    const std::string sLevel3 = "unbindall\r\n\r\nset g_Level 3 p\r\n\r\n";
+    EXPECT_EQ(a[0], sOld) << "nothing changed, nothing written at the start";
+    EXPECT_EQ(a[60], sOld) << "the second change restarted the wait";
+    EXPECT_EQ(a[89], sOld) << "less than half a second after the last change";
+    EXPECT_EQ(a[92], sLevel3);
+    EXPECT_EQ(a[120], sLevel3) << "a variable that is not kept changes nothing";
+    EXPECT_EQ(a[190], sLevel3 + "bind space +rhythm \r\n") << "a binding is a setting too";
+    pApp->Release();
+}
+
 TEST_F(ApplicationRun, FailedInitShowsTheBoxAndKeepsTheConfiguration)
 {
     WriteFile("keep.cfg", "set g_Keep 1 p\r\n");
@@ -250,6 +292,42 @@ TEST_F(ApplicationRun, FailedInitShowsTheBoxAndKeepsTheConfiguration)
     EXPECT_TRUE(pApp->m_aFrames.empty());
     EXPECT_EQ(ReadFile("keep.cfg"), "set g_Keep 1 p\r\n");
     pApp->Release();
+}
+
+// The processors are measured while Init loads, so the report follows
+// Init's messages, once and whole, whether Init succeeds or fails.
+TEST_F(ApplicationRun, SystemReportFollowsTheLoadingOnce)
+{
+    for (int bInitResult : {1, 0})
+    {
+        CScriptedApp* pApp = new CScriptedApp;
+        pApp->m_bInitResult = bInitResult;
+        pApp->m_bLogInInit = 1;
+        pApp->m_bQuitAtEnd = 1;
+        CTextOutCapture log;
+        pApp->Run(&log, m_sDir.c_str(), "none.cfg");
+        const std::vector<std::string>& as = log.m_asMessages;
+        auto itLoading = std::find(as.begin(), as.end(), "loading\n");
+        auto itReport = std::find_if(as.begin(), as.end(),
+                                     [](const std::string& s)
+                                     { return s.rfind("System processor(s): ", 0) == 0; });
+        ASSERT_NE(itReport, as.end()) << "Init " << bInitResult;
+        EXPECT_LT(itLoading, itReport) << "Init " << bInitResult;
+        EXPECT_EQ(std::count_if(as.begin(), as.end(),
+                                [](const std::string& s)
+                                { return s.rfind("System processor(s): ", 0) == 0; }),
+                  1)
+            << "Init " << bInitResult;
+        auto itLanguage = std::find_if(
+            itReport, as.end(), [](const std::string& s) { return s.rfind("Language:", 0) == 0; });
+        EXPECT_NE(itLanguage, as.end()) << "the report runs to its last line";
+        EXPECT_NE(std::find_if(itReport, itLanguage,
+                               [](const std::string& s)
+                               { return s.find(" MHz\n") != std::string::npos; }),
+                  itLanguage)
+            << "with the measured clocks";
+        pApp->Release();
+    }
 }
 
 TEST_F(ApplicationRun, MissingBaseDirectoryFailsBeforeInit)

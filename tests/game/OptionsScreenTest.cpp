@@ -1,5 +1,7 @@
 #include "engine/command/Config.h"
 #include "engine/input/InputDevice.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Window.h"
 #include "engine/sound/SoundDevice.h"
 #include "game/contests/Contest.h"
 #include "game/shell/SportTable.h"
@@ -7,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace gametest;
 
@@ -183,6 +188,261 @@ TEST_F(OptionsScreenTest, LevelsAndKeysReachTheMixerTheBindingsAndTheFile)
                 EXPECT_EQ("space", KeyOf(game, "+rhythm"));
                 EXPECT_EQ("return", KeyOf(game, "+action"));
                 EXPECT_EQ(nullptr, game.GetConfig()->GetBinding(kKeyK, 0));
+            }),
+    });
+}
+
+// The levels as the player hears them: what the mixer puts out, with the
+// music playing as the game plays it and the effect that a change sounds.
+TEST_F(OptionsScreenTest, LevelsAreWhatTheMixerPutsOut)
+{
+    Plat_AudioUseManualOutput(1);
+    // NOTE: the sound device takes no channel whose last use is not at least
+    // a millisecond old, and a fake clock at 0 makes every channel as new as
+    // the start: the music would find none. A machine has run a while.
+    Plat_AdvanceFakeClock(1000000000);
+    auto Peak = [](int nFrames)
+    {
+        const int kPiece = 256;
+        std::vector<int16_t> piece(kPiece * 2);
+        int nPeak = 0;
+        for (int nDone = 0; nDone < nFrames; nDone += kPiece)
+        {
+            Plat_AudioRender(piece.data(), kPiece);
+            Plat_AudioEventWaitSettled(0);
+            for (int16_t n : piece)
+                nPeak = std::max(nPeak, std::abs(static_cast<int>(n)));
+        }
+        return nPeak;
+    };
+    // The loudest a sample can be at the lowest step.
+    const int kStepOneCeiling = static_cast<int>(32767 * std::pow(10.0, -27.0 / 20.0)) + 2;
+    std::vector<CScriptedGame::STEP> aSteps = {
+        Wait(3),
+        ClickItem(SCREEN_OPTIONS),
+        Wait(2),
+        Do([=](CScriptedGame&) { EXPECT_GT(Peak(8820), kStepOneCeiling) << "the music, full"; }),
+    };
+    for (int i = 0; i < CHogathlon::OPTION_STEPS; ++i)
+        aSteps.push_back(Key(kKeyLeft));
+    aSteps.push_back(Wait(1));
+    aSteps.push_back(Do([=](CScriptedGame&) { EXPECT_EQ(0, Peak(8820)) << "music off"; }));
+    aSteps.push_back(Key(kKeyRight));
+    aSteps.push_back(Wait(1));
+    aSteps.push_back(Do(
+        [=](CScriptedGame&)
+        {
+            int nPeak = Peak(8820);
+            EXPECT_GT(nPeak, 0) << "the lowest step is heard";
+            EXPECT_LE(nPeak, kStepOneCeiling);
+        }));
+    aSteps.push_back(Key(kKeyLeft)); // the music off again
+    aSteps.push_back(Key(kKeyDown));
+    aSteps.push_back(Key(kKeyLeft)); // the sounds at 9: the change is heard
+    aSteps.push_back(Wait(1));
+    aSteps.push_back(
+        Do([=](CScriptedGame&) { EXPECT_GT(Peak(2205), 0) << "the effect, the music off"; }));
+    for (int i = 0; i < CHogathlon::OPTION_STEPS; ++i)
+        aSteps.push_back(Key(kKeyLeft));
+    aSteps.push_back(Wait(1));
+    aSteps.push_back(
+        Do([=](CScriptedGame&) { EXPECT_EQ(0, Peak(4410)) << "sounds off, also those playing"; }));
+    Play(aSteps);
+    Plat_AudioUseManualOutput(0);
+}
+
+// Full screen switches at once, and the window's size is kept from the
+// moment the player gives it (in the file before any exit) for the next start.
+TEST_F(OptionsScreenTest, FullScreenAndTheWindowsSizeTakeEffectAndAreKept)
+{
+    auto Size = [](CScriptedGame& game)
+    {
+        int nWidth = 0, nHeight = 0;
+        Plat_GetWindowClientSize(game.GetWindow(), &nWidth, &nHeight);
+        return std::to_string(nWidth) + "x" + std::to_string(nHeight);
+    };
+    auto psOnDisk = std::make_shared<std::string>();
+    Play({
+        Wait(3),
+        ClickItem(SCREEN_OPTIONS),
+        Wait(2),
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyReturn),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_TRUE(Plat_IsWindowFullScreen(game.GetWindow())) << "at once";
+                EXPECT_EQ("1", Var(game, "r_FullScreen"));
+            }),
+        Key(kKeyRight), // a switch switches sideways too
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_FALSE(Plat_IsWindowFullScreen(game.GetWindow()));
+                EXPECT_EQ("0", Var(game, "r_FullScreen"));
+                Plat_SetWindowClientSize(game.GetWindow(), 960, 720);
+            }),
+        Wait(40),
+        Do([=](CScriptedGame&) { *psOnDisk = SavedConfig(); }),
+    });
+    EXPECT_NE(std::string::npos, psOnDisk->find("set r_WindowWidth 960 p\r\n")) << *psOnDisk;
+    EXPECT_NE(std::string::npos, psOnDisk->find("set r_WindowHeight 720 p\r\n"));
+    EXPECT_NE(std::string::npos, psOnDisk->find("set r_FullScreen 0 p\r\n"));
+
+    std::ofstream(m_dir / "Trotters.cfg", std::ios::binary) << *psOnDisk;
+    Play({
+        Wait(3),
+        Do([=](CScriptedGame& game)
+           { EXPECT_EQ("960x720", Size(game)) << "as the player left it"; }),
+    });
+}
+
+// Settings written before the game knew gamepads bind no pad button. The
+// defaults are added where they take nothing from the player, and once only.
+TEST(OldSettings, GainThePadsDefaultButtonsWithoutLosingTheirOwn)
+{
+    struct CASE
+    {
+        const char* pszWhat;
+        std::vector<const char*> asLines;
+        const char *pszPadRhythm, *pszPadAction; // what pada and padx run afterwards
+        const char* pszPadY;
+        int nAdded;
+    };
+    const CASE aCases[] = {
+        {"an old file",
+         {"bind k +rhythm", "bind return +action"},
+         "+rhythm",
+         "+action",
+         nullptr,
+         2},
+        {"a pad button of its own",
+         {"bind space +rhythm", "bind return +action", "bind pady +rhythm"},
+         nullptr,
+         "+action",
+         "+rhythm",
+         1},
+        {"the default button taken",
+         {"bind space +rhythm", "bind return +action", "bind pada +action"},
+         "+action",
+         nullptr,
+         nullptr,
+         0},
+        {"an up command on the button",
+         {"bind space +rhythm", "bind pada sysinfo -x"},
+         "sysinfo",
+         "+action",
+         nullptr,
+         1},
+        {"added before",
+         {"set g_PadBindings 1 p", "bind space +rhythm"},
+         nullptr,
+         nullptr,
+         nullptr,
+         0},
+    };
+    for (const CASE& c : aCases)
+    {
+        CConfig config;
+        for (const char* pszLine : c.asLines)
+            config.Execute(pszLine, nullptr, nullptr);
+        EXPECT_EQ(c.nAdded, CHogathlon::StaticAddPadKeys(&config)) << c.pszWhat;
+        auto Down = [&](const char* pszKey)
+        {
+            const char* psz = config.GetBinding(CInputDevice::StaticGetKeyCode(pszKey), 0);
+            return std::string(psz ? psz : "(none)");
+        };
+        EXPECT_EQ(c.pszPadRhythm ? c.pszPadRhythm : "(none)", Down("pada")) << c.pszWhat;
+        EXPECT_EQ(c.pszPadAction ? c.pszPadAction : "(none)", Down("padx")) << c.pszWhat;
+        EXPECT_EQ(c.pszPadY ? c.pszPadY : "(none)", Down("pady")) << c.pszWhat;
+        for (const char* pszLine : c.asLines)
+        {
+            std::string sLine = pszLine;
+            if (sLine.compare(0, 5, "bind ") != 0)
+                continue;
+            std::string sKey = sLine.substr(5, sLine.find(' ', 5) - 5);
+            std::string sCommand = sLine.substr(sLine.find(' ', 5) + 1);
+            EXPECT_EQ(sCommand.substr(0, sCommand.find(' ')), Down(sKey.c_str()))
+                << c.pszWhat << ": the player's own " << sKey;
+        }
+        EXPECT_EQ(1.0f, config.GetVarFloat("g_PadBindings")) << c.pszWhat;
+        EXPECT_EQ(0, CHogathlon::StaticAddPadKeys(&config)) << c.pszWhat << ": only once";
+    }
+}
+
+TEST_F(OptionsScreenTest, OldSettingsFileGainsThePadButtonsAtTheStart)
+{
+    // As an earlier game wrote it: its own bindings and nothing of pads.
+    std::ofstream(m_dir / "Trotters.cfg", std::ios::binary)
+        << "unbindall\r\n\r\nset s_MusicVolume 4 p\r\n\r\nbind k +rhythm \r\nbind return "
+           "+action \r\n";
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ("k", KeyOf(game, "+rhythm")) << "the player's key stays";
+                EXPECT_STREQ("+rhythm", game.GetConfig()->GetBinding(
+                                            CInputDevice::StaticGetKeyCode("pada"), 0));
+                EXPECT_STREQ("+action", game.GetConfig()->GetBinding(
+                                            CInputDevice::StaticGetKeyCode("padx"), 0));
+            }),
+    });
+    std::string sSaved = SavedConfig();
+    EXPECT_NE(std::string::npos, sSaved.find("bind k +rhythm \r\n")) << sSaved;
+    EXPECT_NE(std::string::npos, sSaved.find("bind pada +rhythm \r\n")) << sSaved;
+    EXPECT_NE(std::string::npos, sSaved.find("bind padx +action \r\n")) << sSaved;
+    EXPECT_NE(std::string::npos, sSaved.find("set g_PadBindings 1 p\r\n")) << sSaved;
+    EXPECT_NE(std::string::npos, Log().find("gamepad's default buttons")) << Log();
+}
+
+// A kill leaves what the file held while the game ran: the settings are in it
+// once they have been still for a moment, without waiting for the exit.
+TEST_F(OptionsScreenTest, SettingsOutliveAKilledGame)
+{
+    auto psOnDisk = std::make_shared<std::string>();
+    Play({
+        Wait(3),
+        ClickItem(SCREEN_OPTIONS),
+        Wait(2),
+        Key(kKeyLeft), // music 9
+        Key(kKeyDown),
+        Key(kKeyLeft), // sounds 9
+        Key(kKeyLeft), // sounds 8
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyReturn),
+        Wait(1),
+        Key(kKeyK, 'k'),
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyReturn), // kids mode on, for the next start
+        Wait(40),        // still on the options screen
+        Do([=](CScriptedGame&) { *psOnDisk = SavedConfig(); }),
+    });
+    EXPECT_NE(std::string::npos, psOnDisk->find("set s_MusicVolume 9 p\r\n")) << *psOnDisk;
+    EXPECT_NE(std::string::npos, psOnDisk->find("set s_EffectsVolume 8 p\r\n"));
+    EXPECT_NE(std::string::npos, psOnDisk->find("set g_KidsMode 1 p\r\n"));
+    EXPECT_NE(std::string::npos, psOnDisk->find("bind k +rhythm \r\n"));
+    EXPECT_NE(std::string::npos, psOnDisk->find("bind pada +rhythm \r\n"))
+        << "a new key leaves the pad's button alone";
+
+    // The next start from that file, as after a kill: no normal exit wrote it.
+    std::ofstream(m_dir / "Trotters.cfg", std::ios::binary) << *psOnDisk;
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ(CHogathlon::StaticVolumeOfStep(9), MusicLevel(game));
+                EXPECT_EQ(CHogathlon::StaticVolumeOfStep(8), EffectsLevel(game));
+                EXPECT_EQ("k", KeyOf(game, "+rhythm"));
+                EXPECT_EQ("1", Var(game, "g_KidsMode"));
             }),
     });
 }
