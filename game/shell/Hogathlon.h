@@ -155,6 +155,10 @@ protected:
     int OnMenuClick(CMenu* pMenu, CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt);
     void OnMenuPress(CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt);
     void OnMenuKey(CMenu* pMenu, const MenuScreen& screen, unsigned int nKey);
+    // A screen whose arrow keys mean nothing else: they choose its items.
+    static int StaticKeysChooseItems(const MenuScreen& screen);
+    void ChooseItemByKey(CMenu::Item* pSubMenu, int nDelta);
+    void EnterMenuItem(CMenu* pMenu, const MenuScreen& screen, int nSelected);
     const char* MenuTextOf(const MenuText& text);
     void ActOnItem(int nValue);
     static int StaticScreenId(const CMenu* pMenu);
@@ -185,6 +189,7 @@ protected:
     int ChooseMode(int nMode);
     int ChooseSport(int nSport);
     void StepSport(int nDelta, int bSideways);
+    void StepMode(int nDelta, int bSideways);
     void StepHighscores(int nDelta, int bSideways);
     void TickHighscores();
     void DrawAward();
@@ -349,4 +354,10 @@ protected:
     int m_bOptionKeyTaken;
     CSound* m_pOptionSound;
     char m_szOptionKeys[96];
+
+    // The item an arrow key (or the pad) chose, in which submenu, and where
+    // the mouse was then: it stays chosen until the mouse moves.
+    CMenu::Item* m_pKeyItemMenu;
+    int m_nKeyItem;
+    POINT m_ptKeyItemMouse;
 };
