@@ -452,27 +452,6 @@ BENCHMARK(BM_SdlKeyedRleBlit)->Apply(ShapeArgs);
 BENCHMARK(BM_OpaqueCopy)->Arg(32)->Arg(16);
 BENCHMARK(BM_Memcpy)->Arg(800 * 470 * 4)->Arg(800 * 470 * 2)->Arg(800 * 600 * 4);
 BENCHMARK(BM_ContestFrame)->Arg(32)->Arg(16);
-void BM_Pieces(benchmark::State& state)
-{
-    CONTEST contest(0, static_cast<unsigned int>(state.range(0)));
-    using Clock = std::chrono::steady_clock;
-    Clock::duration a[6]{};
-    int nFrame = 0;
-    for (auto _ : state)
-    {
-        PIECE eLast = PIECE_BACKGROUND;
-        auto t = Clock::now();
-        ForEachPiece(nFrame++, [&](PIECE e, int x, int y) {
-            if (e != eLast) { auto n = Clock::now(); a[eLast] += n - t; t = n; eLast = e; }
-            if (e == PIECE_RECT) contest.pDevice->DrawRect(x, y, 100, 12, 0xFFC40109);
-            else contest.pDevice->DrawSurface(x, y, contest.apPieces[e], e != PIECE_BACKGROUND, nullptr);
-        });
-        a[eLast] += Clock::now() - t;
-    }
-    const char* n[] = {"bg","tile","sprite","hud","glyph","rect"};
-    for (int i = 0; i < 6; ++i) state.counters[n[i]] = std::chrono::duration<double, std::micro>(a[i]).count() / state.iterations();
-}
-BENCHMARK(BM_Pieces)->Arg(32)->Arg(16);
 BENCHMARK(BM_ContestFrameVsMemcpy)->Arg(32)->Arg(16);
 BENCHMARK(BM_ContestFramePresented);
 
