@@ -211,23 +211,6 @@ TEST(Language, FormatTextsTakeTheirArguments)
     }
 }
 
-TEST(Language, IsWindows1252WithCrLf)
-{
-    std::string s;
-    ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/Data/Scripts/main.lng", &s));
-    for (size_t i = 0; i < s.size(); ++i)
-    {
-        unsigned char c = s[i];
-        EXPECT_FALSE(c >= 0x80 && c < 0xA0) << "byte " << i;
-        if (c == '\n')
-        {
-            EXPECT_TRUE(i > 0 && s[i - 1] == '\r') << "bare line feed at " << i;
-        }
-    }
-    std::map<std::string, std::string> texts = ReadLanguage();
-    EXPECT_NE(texts["name_chars"].find('\xE4'), std::string::npos); // a-umlaut
-}
-
 TEST(Menus, HaveTheScreensAndActionsTheGameNeeds)
 {
     struct SCase
@@ -474,6 +457,74 @@ TEST_P(EveryLanguage, HasTheKeysOfEnglish)
         EXPECT_EQ(1u, texts.count(entry.first)) << entry.first;
     for (const auto& entry : texts)
         EXPECT_EQ(1u, english.count(entry.first)) << entry.first;
+}
+
+TEST_P(EveryLanguage, IsWindows1252WithCrLf)
+{
+    std::string s;
+    ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/Data/Scripts/" + GetParam(), &s));
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        unsigned char c = s[i];
+        // The five codes Windows-1252 leaves unassigned.
+        EXPECT_TRUE(c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) << "byte " << i;
+        if (c == '\n')
+        {
+            EXPECT_TRUE(i > 0 && s[i - 1] == '\r') << "bare line feed at " << i;
+        }
+    }
+    std::map<std::string, std::string> texts = ReadLanguage(GetParam());
+    EXPECT_NE(texts["name_chars"].find('\xE4'), std::string::npos); // a-umlaut
+}
+
+// A character a font lacks is skipped without a trace: every character of
+// every text has its glyph in every font that draws language texts.
+TEST_P(EveryLanguage, EveryCharacterIsInEveryFont)
+{
+    std::map<std::string, std::string> texts = ReadLanguage(GetParam());
+    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard"})
+    {
+        std::map<unsigned, int> widths = GlyphWidths(pszFont);
+        ASSERT_FALSE(widths.empty()) << pszFont;
+        for (const auto& entry : texts)
+        {
+            for (unsigned char c : entry.second)
+            {
+                if (c != '\n' && c != '\r')
+                {
+                    EXPECT_TRUE(widths.count(c))
+                        << pszFont << " lacks " << std::hex << (unsigned)c << " of " << entry.first;
+                }
+            }
+        }
+    }
+}
+
+// Where German quotation marks stand, they are the low opening and the high
+// closing ones, in pairs.
+TEST(Language, GermanQuotesArePaired)
+{
+    int nQuoted = 0;
+    for (const auto& entry : ReadLanguage("main-de.lng"))
+    {
+        const std::string& s = entry.second;
+        EXPECT_EQ(s.find('"'), std::string::npos) << entry.first;
+        int nOpen = 0;
+        for (unsigned char c : s)
+        {
+            if (c == 0x84)
+            {
+                ++nOpen;
+                ++nQuoted;
+            }
+            else if (c == 0x93)
+            {
+                EXPECT_EQ(--nOpen, 0) << entry.first;
+            }
+        }
+        EXPECT_EQ(nOpen, 0) << entry.first;
+    }
+    EXPECT_GT(nQuoted, 0);
 }
 
 TEST_P(EveryLanguage, EveryTextFitsItsBox)
