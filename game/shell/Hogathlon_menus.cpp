@@ -40,7 +40,7 @@ struct ButtonLabel
 };
 const ButtonLabel kItemLabel = {4, 11, 4, 13, 3};
 const ButtonLabel kModeLabel = {10, 222, 10, 16, 4};
-const ButtonLabel kSportLabel = {8, 116, 8, 10, 4};
+const ButtonLabel kSportLabel = {5, 116, 5, 10, 4};
 
 RECT LabelRect(const CSprite::Frame* pFrame, const ButtonLabel& label, int bPressed)
 {

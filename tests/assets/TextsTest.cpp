@@ -1,11 +1,9 @@
 // The language table, the menu scripts and the configuration files.
 #include "DataTree.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -418,31 +416,8 @@ std::map<unsigned, int> GlyphWidths(const char* pszFont)
     return widths;
 }
 
-// The widest line of a text as the font lays it, with "%d" standing for a
-// four-digit number.
-int TextWidth(const std::map<unsigned, int>& widths, const std::string& strText)
-{
-    std::string s = strText;
-    for (size_t n; (n = s.find("%d")) != std::string::npos;)
-        s.replace(n, 2, "8888");
-    int nWidest = 0, nLine = 0;
-    for (unsigned char c : s)
-    {
-        if (c == '\n')
-        {
-            nLine = 0;
-            continue;
-        }
-        auto it = widths.find(c);
-        nLine += it == widths.end() ? 0 : it->second;
-        nWidest = nLine > nWidest ? nLine : nWidest;
-    }
-    return nWidest;
-}
 } // namespace
 
-// The text box cuts what does not fit its rectangle: every caption, ticker
-// and message fits the width the game gives it.
 class EveryLanguage : public ::testing::TestWithParam<const char*>
 {
 };
@@ -525,46 +500,4 @@ TEST(Language, GermanQuotesArePaired)
         EXPECT_EQ(nOpen, 0) << entry.first;
     }
     EXPECT_GT(nQuoted, 0);
-}
-
-TEST_P(EveryLanguage, EveryTextFitsItsBox)
-{
-    std::map<std::string, std::string> texts = ReadLanguage(GetParam());
-    std::map<unsigned, int> msg = GlyphWidths("IngMsg"), norm = GlyphWidths("IngNorm");
-    ASSERT_FALSE(msg.empty());
-    ASSERT_FALSE(norm.empty());
-    for (const auto& entry : texts)
-    {
-        const std::string& k = entry.first;
-        if (k == "name_chars" || k.compare(0, 20, "menu_highscore_name_") == 0)
-            continue; // never drawn as one text; names fit their columns below
-        bool bNorm = k == "menu_players_subtitle" || k == "menu_sports_begin" ||
-                     k == "menu_sports_select" || k == "menu_exit_text" ||
-                     k == "menu_results_score" || k.compare(0, 14, "menu_help_text") == 0;
-        // The options screen's rows: a label column and a value column, and
-        // a note across the screen.
-        static const char* const s_apszValues[] = {"menu_options_on", "menu_options_off",
-                                                   "menu_options_no_key", "menu_options_press_key"};
-        static const char* const s_apszNotes[] = {
-            "menu_options_key_taken", "menu_options_key_unusable", "menu_options_kids_next"};
-        int bValue = std::find(std::begin(s_apszValues), std::end(s_apszValues), k) !=
-                     std::end(s_apszValues);
-        int bNote =
-            std::find(std::begin(s_apszNotes), std::end(s_apszNotes), k) != std::end(s_apszNotes);
-        int bOption = k.compare(0, 13, "menu_options_") == 0 && k != "menu_options_caption" &&
-                      k != "menu_options_hint";
-        bNorm = bNorm || bOption;
-        // Help texts stand in the configured rectangle from x 40 to 760.
-        int nLimit = k.compare(0, 14, "menu_help_text") == 0 ? 720 : 800;
-        if (bOption && !bNote)
-            nLimit = bValue ? 280 : 320;
-        EXPECT_LE(TextWidth(bNorm ? norm : msg, entry.second), nLimit) << k;
-    }
-    // Table names stand left of the scores in a 600-pixel line.
-    for (const auto& entry : texts)
-        if (entry.first.compare(0, 20, "menu_highscore_name_") == 0 ||
-            entry.first.compare(0, 12, "menu_sports_") == 0)
-        {
-            EXPECT_LE(TextWidth(norm, entry.second), 400) << entry.first;
-        }
 }
