@@ -41,7 +41,8 @@ const unsigned int kPlayerConfigFlags =
 
 CApplication::CApplication()
     : m_pTimer(nullptr), m_pTextOut(nullptr), m_pFileSys(nullptr), m_pConfig(nullptr), m_bQuit(0),
-      m_fFPS(0.0f), m_nFPSStart(0), m_bFPSStarted(0), m_nFPSFrames(0)
+      m_fFPS(0.0f), m_pszConfigFile(nullptr), m_bWriteConfig(0), m_nSavedChanges(0),
+      m_nSeenChanges(0), m_nChangeTime(0), m_nFPSStart(0), m_bFPSStarted(0), m_nFPSFrames(0)
 {
 }
 
@@ -79,7 +80,9 @@ int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
     }
 
     m_pConfig = new CConfig;
-    int bWriteConfig = ImportConfiguration(pszConfigFile);
+    m_pszConfigFile = pszConfigFile;
+    m_bWriteConfig = ImportConfiguration(pszConfigFile);
+    m_nSavedChanges = m_nSeenChanges = m_pConfig->GetChangeCount();
 
     if (!Init())
     {
@@ -87,6 +90,7 @@ int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
         int nResult = Plat_MessageBox("Application could not be initialized.", "", PLAT_ICON_STOP);
         // The configuration is not written back: a failed start must not
         // overwrite what the player had.
+        m_bWriteConfig = 0;
         DestroyMembers();
         return nResult;
     }
@@ -115,6 +119,7 @@ int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
         frame.fElapsed = static_cast<float>(nNow - nPrevious) * 0.000001f;
         FrameFunc(frame);
         nPrevious = nNow;
+        SaveChangedConfiguration(nNow);
 
         // At most one window message per pass: a frame runs on every pass
         // whether or not one was waiting.
@@ -123,13 +128,38 @@ int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
     }
 
     Exit();
-
-    if (bWriteConfig && !m_pConfig->Export(m_pFileSys, pszConfigFile) && m_pTextOut)
-        m_pTextOut->Logf(CTextOutDevice::FORMAT_DEFAULT, "Could not write configuration \"%s\".\n",
-                         pszConfigFile);
-
+    SaveConfiguration();
+    m_bWriteConfig = 0;
     DestroyMembers();
     return 0;
+}
+
+int CApplication::SaveConfiguration()
+{
+    if (!m_bWriteConfig || m_pConfig == nullptr)
+        return 0;
+    // A file that cannot be written is not tried again until the next
+    // change: the log gets one line per change, not one per frame.
+    m_nSavedChanges = m_pConfig->GetChangeCount();
+    if (m_pConfig->Export(m_pFileSys, m_pszConfigFile))
+        return 1;
+    if (m_pTextOut)
+        m_pTextOut->Logf(CTextOutDevice::FORMAT_DEFAULT, "Could not write configuration \"%s\".\n",
+                         m_pszConfigFile);
+    return 0;
+}
+
+void CApplication::SaveChangedConfiguration(int64_t nNow)
+{
+    const int64_t kQuietTime = 500000;
+    unsigned int nChanges = m_pConfig->GetChangeCount();
+    if (nChanges != m_nSeenChanges)
+    {
+        m_nSeenChanges = nChanges;
+        m_nChangeTime = nNow;
+    }
+    else if (nChanges != m_nSavedChanges && nNow - m_nChangeTime >= kQuietTime)
+        SaveConfiguration();
 }
 
 // The defaults shipped in the game's archives first, then the player's own

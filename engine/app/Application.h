@@ -5,6 +5,11 @@
 // application-level commands. The loop takes the time, measures the frame
 // rate, calls FrameFunc and dispatches at most one window message per pass;
 // it never sleeps.
+//
+// The configuration is written back at the end of the run and also while it
+// runs, half a second after its last change (a slider held down makes many),
+// so that a run that is killed keeps what the player set. It is never
+// written when the player's file could not be read nor set aside.
 
 #include "engine/Export.h"
 #include "engine/command/CommandExec.h"
@@ -52,6 +57,9 @@ public:
     float GetFPS() const { return m_fFPS; }
     int IsQuitting() const { return m_bQuit; }
     void Quit() { m_bQuit = 1; }
+    // Writes the configuration now, when it may be written at all; 1 when
+    // the file holds it.
+    int SaveConfiguration();
 
 protected:
     void OnCmdCall(const Tokenizer& tok, CTextOutDevice* pOut);
@@ -71,7 +79,17 @@ private:
     int RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir, const char* pszConfigFile,
                   const char* pszArchiveDir);
     int ImportConfiguration(const char* pszConfigFile);
+    void SaveChangedConfiguration(int64_t nNow);
     void DestroyMembers();
+
+    // The configuration file of the running Run (the caller's text), whether
+    // it may be written, the change count it holds, and when the count was
+    // last seen to move.
+    const char* m_pszConfigFile;
+    int m_bWriteConfig;
+    unsigned int m_nSavedChanges;
+    unsigned int m_nSeenChanges;
+    int64_t m_nChangeTime;
 
     // The frame-rate measurement belongs to the application object, like the
     // game frame's tick accumulator: a second Run of the same object goes on

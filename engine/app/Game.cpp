@@ -345,6 +345,10 @@ intptr_t CGame::WindowProc(unsigned int nMessage, uintptr_t wParam, intptr_t lPa
         m_bQuit = 1;
         return 0;
     }
+    // The size the player drags the window to is a setting like any other,
+    // kept from the moment it changes.
+    if (nMessage == PLAT_WM_SIZE)
+        RememberWindow();
     return Plat_DefWindowProc(m_hWnd, nMessage, wParam, lParam);
 }
 

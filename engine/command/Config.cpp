@@ -94,6 +94,12 @@ int IsWritableWord(const char* pszText)
     return pszText && *pszText && strpbrk(pszText, " \t\r\n") == nullptr;
 }
 
+// Two texts that may be missing are the same, or both missing.
+int SameText(const char* pszA, const char* pszB)
+{
+    return pszA && pszB ? strcmp(pszA, pszB) == 0 : pszA == pszB;
+}
+
 void FreeBinding(CConfig::Binding*& pBinding)
 {
     if (pBinding == nullptr)
@@ -105,7 +111,7 @@ void FreeBinding(CConfig::Binding*& pBinding)
 }
 } // namespace
 
-CConfig::CConfig() : m_bCrypt(0)
+CConfig::CConfig() : m_bCrypt(0), m_nChanges(0)
 {
     memset(m_apVars, 0, sizeof(m_apVars));
     memset(m_apBindings, 0, sizeof(m_apBindings));
@@ -168,12 +174,16 @@ int CConfig::SetVarString(const char* pszName, const char* pszValue, unsigned in
     {
         if (pVar->nFlags == VAR_READONLY)
             return 0;
+        if (strcmp(pVar->pszValue, pszValue) == 0)
+            return 1;
         char* pszCopy = strdup(pszValue);
         if (pszCopy == nullptr)
             return 0;
         free(pVar->pszValue);
         pVar->pszValue = pszCopy;
         pVar->fNumber = TextToNumber(pszCopy);
+        if (pVar->nFlags & VAR_PERSISTENT)
+            ++m_nChanges;
         return 1;
     }
     char* pszNameCopy = strdup(pszName);
@@ -192,6 +202,8 @@ int CConfig::SetVarString(const char* pszName, const char* pszValue, unsigned in
     Var*& pHead = m_apVars[StringHashA(pszName) & (VAR_BUCKETS - 1)];
     pVar->pNext = pHead;
     pHead = pVar;
+    if (nFlags & VAR_PERSISTENT)
+        ++m_nChanges;
     return 1;
 }
 
@@ -363,9 +375,15 @@ void CConfig::OnCmdBind(const Tokenizer& tok, CTextOutDevice* pOut)
     }
     Binding*& pBinding = m_apBindings[nKey];
     if (pBinding == nullptr)
+    {
         pBinding = new Binding;
+        ++m_nChanges;
+    }
     else
     {
+        // The same binding again leaves nothing new to write.
+        if (!SameText(pBinding->pszDown, pszDown) || !SameText(pBinding->pszUp, pszUp))
+            ++m_nChanges;
         free(pBinding->pszDown);
         free(pBinding->pszUp);
     }
@@ -394,14 +412,23 @@ void CConfig::OnCmdBindlist(const Tokenizer&, CTextOutDevice* pOut)
 void CConfig::OnCmdUnbind(const Tokenizer& tok, CTextOutDevice*)
 {
     unsigned char nKey = CKeyNames::StaticGetKeyCode(tok.GetArgument(1));
-    if (nKey != 0)
+    if (nKey != 0 && m_apBindings[nKey])
+    {
         FreeBinding(m_apBindings[nKey]);
+        ++m_nChanges;
+    }
 }
 
 void CConfig::OnCmdUnbindall(const Tokenizer&, CTextOutDevice*)
 {
     for (int i = 0; i < KEY_COUNT; ++i)
-        FreeBinding(m_apBindings[i]);
+    {
+        if (m_apBindings[i])
+        {
+            FreeBinding(m_apBindings[i]);
+            ++m_nChanges;
+        }
+    }
 }
 
 void CConfig::OnCmdGet(const Tokenizer& tok, CTextOutDevice* pOut)

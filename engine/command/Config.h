@@ -43,6 +43,10 @@ public:
     // Writes the bindings and the persistent variables back, encrypted when
     // the imported file was.
     int Export(CFileSystem* pFileSys, const char* pszFileName);
+    // Moves on whenever something Export writes changes: a persistent
+    // variable's value, or a binding. An owner that keeps the count of its
+    // last Export knows whether the file is behind.
+    unsigned int GetChangeCount() const { return m_nChanges; }
 
     int Execute(const char* pszLine, CTextOutDevice* pOut,
                 CTList<const char*>* plCompletion) override;
@@ -78,4 +82,5 @@ private:
     Var* m_apVars[VAR_BUCKETS];
     Binding* m_apBindings[KEY_COUNT];
     int m_bCrypt;
+    unsigned int m_nChanges;
 };

@@ -4,40 +4,17 @@
 
 #include "engine/core/TextOutDevice.h"
 #include "engine/graphics/RenderDeviceDX6.h"
+#include "engine/platform/File.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Png.h"
 
-#include <cstdio>
-#include <ctime>
-
-namespace
-{
-// "Trotters-2026-12-18_21-05-09.png", with "-2", "-3" ... for more pictures
-// in the same second; 0 when every name of that second is taken.
-int NewScreenshotName(char* pszName, size_t nSize)
-{
-    time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    char szStamp[32];
-    strftime(szStamp, sizeof(szStamp), "%Y-%m-%d_%H-%M-%S", &local);
-    for (int n = 1; n < 100; ++n)
-    {
-        if (n == 1)
-            snprintf(pszName, nSize, "Trotters-%s.png", szStamp);
-        else
-            snprintf(pszName, nSize, "Trotters-%s-%d.png", szStamp, n);
-        if (!Plat_FileExists(pszName))
-            return 1;
-    }
-    return 0;
-}
-} // namespace
-
 void CRenderDeviceDX6::OnCmdScreenshot(const Tokenizer*, CTextOutDevice* pOut)
 {
+    // "Trotters-2026-12-18_21-05-09.png", "-2" and on for more in one second.
     char szName[64];
-    if (m_pBackBuffer == nullptr || !NewScreenshotName(szName, sizeof(szName)) ||
+    if (m_pBackBuffer == nullptr ||
+        !Plat_FindFreeDatedName("Trotters-", "%Y-%m-%d_%H-%M-%S", ".png", 99, szName,
+                                sizeof(szName)) ||
         !Plat_SaveSurfacePng(m_pBackBuffer, szName))
     {
         if (pOut)

@@ -34,6 +34,11 @@ int CInputDevice::Execute(const char* pszLine, CTextOutDevice* pOut,
     return 1;
 }
 
+int CInputDevice::StaticIsPadKey(unsigned int nCode)
+{
+    return nCode >= PLAT_PADKEY_A && nCode <= PLAT_PADKEY_MISC;
+}
+
 unsigned int CInputDevice::StaticGetMenuKey(unsigned int nCode)
 {
     const unsigned int kKeyEscape = 1, kKeyReturn = 28, kKeyUp = 200, kKeyLeft = 203,

@@ -88,6 +88,9 @@ public:
     // and Start are Return, B and Back are Escape, the d-pad (and the left
     // stick) the cursor keys. Every other code is itself.
     static unsigned int StaticGetMenuKey(unsigned int nCode);
+    // 1 for the codes of a gamepad's buttons, stick and triggers, which come
+    // after every keyboard key.
+    static int StaticIsPadKey(unsigned int nCode);
 
 protected:
     // The events of the current tick in arrival order; nodes in blocks of 8.

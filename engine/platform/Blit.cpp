@@ -247,8 +247,11 @@ __attribute__((target("avx2"), flatten)) void CopyKeyedAvx2(const KEYEDCOPY& c)
 // headers and branches cost more than the words (a 16 x 24 glyph in half the
 // time at 32 bits). Key pixels are written back with the destination's own
 // value; the last word overlaps the one before, which is harmless for the
-// same reason. Wider rows are slower this way (a 40-pixel piece of a disc
-// took half as long again as by runs): every pixel is read and written.
+// same reason. A row's words are all read before any is written: read over
+// the store of the word before, the last word cannot be forwarded from that
+// store and waits for it (a 40-pixel row at 16 bits took twice as long).
+// Wider rows are slower this way (a 40-pixel piece of a disc took half as
+// long again as by runs): every pixel is read and written.
 template <bool WORDS16>
 __attribute__((target("avx2"))) void BlendKeyedRows(uint8_t* pDestRow, unsigned int nDestPitch,
                                                     const uint8_t* pSrcRow, unsigned int nSrcPitch,
@@ -256,20 +259,23 @@ __attribute__((target("avx2"))) void BlendKeyedRows(uint8_t* pDestRow, unsigned 
 {
     const __m256i key = WORDS16 ? _mm256_set1_epi16(static_cast<int16_t>(nKey))
                                 : _mm256_set1_epi32(static_cast<int32_t>(nKey));
+    const size_t nWords = (nRowBytes + 31) / 32; // 1 to 4
+    const size_t nLast = nRowBytes - 32;
+    size_t anAt[4];
+    for (size_t w = 0; w < 4; ++w)
+        anAt[w] = w * 32 < nLast ? w * 32 : nLast;
     for (int y = 0; y < nRows; ++y, pDestRow += nDestPitch, pSrcRow += nSrcPitch)
     {
-        for (size_t i = 0;; i += 32)
+        __m256i aBlended[4];
+        for (size_t w = 0; w < nWords; ++w)
         {
-            if (i + 32 > nRowBytes)
-                i = nRowBytes - 32;
-            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSrcRow + i));
-            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pDestRow + i));
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSrcRow + anAt[w]));
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pDestRow + anAt[w]));
             __m256i bKey = WORDS16 ? _mm256_cmpeq_epi16(v, key) : _mm256_cmpeq_epi32(v, key);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDestRow + i),
-                                _mm256_blendv_epi8(v, d, bKey));
-            if (i + 32 >= nRowBytes)
-                break;
+            aBlended[w] = _mm256_blendv_epi8(v, d, bKey);
         }
+        for (size_t w = 0; w < nWords; ++w)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDestRow + anAt[w]), aBlended[w]);
     }
 }
 

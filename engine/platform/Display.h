@@ -91,6 +91,13 @@ ENGINE_API void Plat_SetDisplayFormatOverride(const PLAT_PIXELFORMAT* pFormat);
 // Whether presenting without vertical sync waits for the next refresh (on by
 // default); benchmarks turn it off to measure the upload itself.
 ENGINE_API void Plat_SetPresentPacing(int bEnabled);
+// Whether the window-surface path lets the back buffer live in the window
+// surface itself when the window has the picture's size and format, so that
+// presenting copies nothing (on by default); 0 keeps the copy, for tests and
+// benchmarks of both.
+ENGINE_API void Plat_SetDirectDrawing(int bEnabled);
+// 1 while the display draws straight into its window's surface.
+ENGINE_API int Plat_IsDrawingDirect(const PLAT_DISPLAY* pDisplay);
 
 // Where a picture of nPictureWidth x nPictureHeight goes in a window client
 // area of nWindowWidth x nWindowHeight: as large as fits with its aspect kept,

@@ -51,11 +51,16 @@ struct PLAT_DISPLAY
 
     // How it presents (DisplayPresent.cpp): through a renderer and its
     // texture, or through the window surface, onto which pFrame (the back
-    // buffer's pixels seen as an SDL surface) is copied.
+    // buffer's own pixels seen as an SDL surface) is copied. While pDirect
+    // is set the back buffer's pixels are that window surface's memory
+    // instead, and its own (pOwnPixels, nOwnPitch) wait unused.
     PLAT_PRESENTPATH ePath;
     SDL_Renderer* pRenderer;
     SDL_Texture* pTexture;
     SDL_Surface* pFrame;
+    SDL_Surface* pDirect;
+    uint8_t* pOwnPixels;
+    unsigned int nOwnPitch;
     int bBlocks;     // presenting itself waits for the refresh
     int bScreenless; // the window system shows nothing (SDL's dummy driver)
     uint64_t nLastPresentNs;

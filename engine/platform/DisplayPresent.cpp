@@ -23,6 +23,7 @@ namespace
 {
 PLAT_PRESENTPATH g_eForcedPath = PLAT_PRESENT_AUTO;
 int g_bPresentPacing = 1;
+int g_bDirectDrawing = 1;
 int g_bProbed = 0;
 int g_bAccelerationUsable = 0;
 char g_szProbedRenderer[64];
@@ -222,12 +223,69 @@ void FillBars(SDL_Surface* pWindowSurface, const SDL_Rect& dest)
             SDL_FillRect(pWindowSurface, &bar, nBlack);
 }
 
+// The back buffer's rows moved between two places, content and all.
+void MoveRows(PLAT_SURFACE* pBack, uint8_t* pTo, unsigned int nToPitch)
+{
+    size_t nRowBytes = static_cast<size_t>(pBack->nWidth) * pBack->nBytesPerPixel;
+    for (unsigned int y = 0; y < pBack->nHeight; ++y)
+        memcpy(pTo + static_cast<size_t>(y) * nToPitch,
+               pBack->pPixels + static_cast<size_t>(y) * pBack->nPitch, nRowBytes);
+    pBack->pPixels = pTo;
+    pBack->nPitch = nToPitch;
+    pBack->bRunsValid = 0;
+}
+
+// A window surface of the picture's size and layout can hold the back buffer
+// itself: drawing then writes where the window system reads, and presenting
+// copies nothing. Bars, scaling or another layout need the copy.
+int CanDrawInto(const PLAT_DISPLAY* pDisplay, const SDL_Surface* pWindowSurface)
+{
+    const PLAT_SURFACE* pBack = pDisplay->pBackBuffer;
+    return g_bDirectDrawing && !pBack->bLocked && pWindowSurface->pixels &&
+           !SDL_MUSTLOCK(pWindowSurface) && pWindowSurface->w == static_cast<int>(pBack->nWidth) &&
+           pWindowSurface->h == static_cast<int>(pBack->nHeight) &&
+           pWindowSurface->format->format == SdlFormatOf(pDisplay->format) &&
+           pWindowSurface->pitch >= static_cast<int>(pBack->nWidth * pBack->nBytesPerPixel);
+}
+
+void EnterWindowSurface(PLAT_DISPLAY* pDisplay, SDL_Surface* pWindowSurface)
+{
+    MoveRows(pDisplay->pBackBuffer, static_cast<uint8_t*>(pWindowSurface->pixels),
+             static_cast<unsigned int>(pWindowSurface->pitch));
+    pDisplay->pDirect = pWindowSurface;
+}
+
+// Back into the back buffer's own memory, while the window surface's is
+// still there: SDL frees it at the next SDL_GetWindowSurface after a resize,
+// and with the window or when a renderer takes the window over.
+void LeaveWindowSurface(PLAT_DISPLAY* pDisplay)
+{
+    if (pDisplay->pDirect == nullptr)
+        return;
+    MoveRows(pDisplay->pBackBuffer, pDisplay->pOwnPixels, pDisplay->nOwnPitch);
+    pDisplay->pDirect = nullptr;
+}
+
 void PresentToSurface(PLAT_DISPLAY* pDisplay, SDL_Window* pSdlWindow)
 {
+    if (pDisplay->pDirect)
+    {
+        // Refused only when a resize or full screen made the surface invalid
+        // (its memory stays until the next SDL_GetWindowSurface).
+        if (g_bDirectDrawing && SDL_UpdateWindowSurface(pSdlWindow) == 0)
+            return;
+        LeaveWindowSurface(pDisplay);
+    }
     // Fetched every time: a resize makes a new one.
     SDL_Surface* pWindowSurface = SDL_GetWindowSurface(pSdlWindow);
     if (pWindowSurface == nullptr)
         return;
+    if (CanDrawInto(pDisplay, pWindowSurface))
+    {
+        EnterWindowSurface(pDisplay, pWindowSurface);
+        SDL_UpdateWindowSurface(pSdlWindow);
+        return;
+    }
     SDL_Rect dest;
     Letterbox(pDisplay, pWindowSurface->w, pWindowSurface->h, &dest);
     FillBars(pWindowSurface, dest);
@@ -327,6 +385,16 @@ int Plat_GetPresentPacing()
     return g_bPresentPacing;
 }
 
+void Plat_SetDirectDrawing(int bEnabled)
+{
+    g_bDirectDrawing = bEnabled;
+}
+
+int Plat_IsDrawingDirect(const PLAT_DISPLAY* pDisplay)
+{
+    return pDisplay && pDisplay->pDirect != nullptr;
+}
+
 void Plat_SetPresentPath(PLAT_PRESENTPATH ePath)
 {
     g_eForcedPath = ePath;
@@ -358,6 +426,8 @@ void Plat_CreatePresenter(PLAT_DISPLAY* pDisplay)
     // otherwise try first, and which is the software rasteriser again).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     pDisplay->nRefreshNs = kDefaultRefreshNs;
+    pDisplay->pOwnPixels = pDisplay->pBackBuffer->pPixels;
+    pDisplay->nOwnPitch = pDisplay->pBackBuffer->nPitch;
     SDL_Window* pSdlWindow = pDisplay->pWindow ? pDisplay->pWindow->pSdlWindow : nullptr;
     if (pSdlWindow == nullptr)
     {
@@ -369,6 +439,11 @@ void Plat_CreatePresenter(PLAT_DISPLAY* pDisplay)
     if (nDisplayIndex >= 0 && SDL_GetCurrentDisplayMode(nDisplayIndex, &mode) == 0 &&
         mode.refresh_rate > 0)
         pDisplay->nRefreshNs = 1000000000ull / static_cast<uint64_t>(mode.refresh_rate);
+    // Another display drawing in this window's surface must leave it before
+    // a renderer made here can free it.
+    PLAT_DISPLAY* pPrevious = pDisplay->pWindow->pDisplay;
+    if (pPrevious && pPrevious != pDisplay)
+        LeaveWindowSurface(pPrevious);
 
     pDisplay->ePath = ChoosePath();
     if (pDisplay->ePath != PLAT_PRESENT_SURFACE)
@@ -409,6 +484,7 @@ void Plat_CreatePresenter(PLAT_DISPLAY* pDisplay)
 
 void Plat_DestroyPresenter(PLAT_DISPLAY* pDisplay)
 {
+    LeaveWindowSurface(pDisplay);
     if (pDisplay->pTexture)
         SDL_DestroyTexture(pDisplay->pTexture);
     pDisplay->pTexture = nullptr;

@@ -359,30 +359,43 @@ int Plat_NameExists(const char* pszName)
     return pszName != nullptr && ResolvePath(pszName, 1, &sPath) && PathExists(sPath);
 }
 
+int Plat_FindFreeDatedName(const char* pszPrefix, const char* pszTimeFormat, const char* pszSuffix,
+                           int nMaxNumber, char* pszOut, size_t nOutSize)
+{
+    if (pszPrefix == nullptr || pszTimeFormat == nullptr || pszSuffix == nullptr ||
+        pszOut == nullptr)
+        return 0;
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    char szStamp[64] = "";
+    if (*pszTimeFormat && strftime(szStamp, sizeof(szStamp), pszTimeFormat, &local) == 0)
+        return 0;
+    for (int n = 1; n <= std::max(nMaxNumber, 1); ++n)
+    {
+        std::string sName = std::string(pszPrefix) + szStamp;
+        if (n > 1)
+            sName += "-" + std::to_string(n);
+        sName += pszSuffix;
+        if (PathExists(sName))
+            continue;
+        if (sName.size() >= nOutSize)
+            return 0;
+        memcpy(pszOut, sName.c_str(), sName.size() + 1);
+        return 1;
+    }
+    return 0;
+}
+
 int Plat_SetFileAside(const char* pszName, char* pszOut, size_t nOutSize)
 {
     std::string sPath;
     if (pszName == nullptr || pszOut == nullptr || !ResolvePath(pszName, 1, &sPath))
         return 0;
-    time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    char szDate[32];
-    strftime(szDate, sizeof(szDate), "%Y-%m-%d", &local);
     // Never over an earlier one: a second bad file of the day gets a number.
-    for (int n = 1; n < 1000; ++n)
-    {
-        std::string sAside = sPath + ".bad-" + szDate;
-        if (n > 1)
-            sAside += "-" + std::to_string(n);
-        if (PathExists(sAside))
-            continue;
-        if (sAside.size() >= nOutSize || rename(sPath.c_str(), sAside.c_str()) != 0)
-            return 0;
-        memcpy(pszOut, sAside.c_str(), sAside.size() + 1);
-        return 1;
-    }
-    return 0;
+    return Plat_FindFreeDatedName((sPath + ".bad-").c_str(), "%Y-%m-%d", "", 999, pszOut,
+                                  nOutSize) &&
+           rename(sPath.c_str(), pszOut) == 0;
 }
 
 int Plat_RemoveStaleTempFiles(const char* pszTarget)

@@ -57,6 +57,14 @@ ENGINE_API int Plat_ResolvePath(const char* pszName, int bMustExist, char* pszOu
 // 1 when the name (its letter case resolved as Plat_OpenFile does) exists
 // on the disk, as a file, a folder or anything else.
 ENGINE_API int Plat_NameExists(const char* pszName);
+// The first of the names "<prefix><now>[-N]<suffix>" that nothing on the disk
+// has yet, "now" being the local time in pszTimeFormat (strftime's; "" for
+// none) and N counting 2, 3, ... up to nMaxNumber: files made in the same
+// moment never take each other's name. 1 with the name in pszOut; 0 when every
+// number is taken or the name does not fit.
+ENGINE_API int Plat_FindFreeDatedName(const char* pszPrefix, const char* pszTimeFormat,
+                                      const char* pszSuffix, int nMaxNumber, char* pszOut,
+                                      size_t nOutSize);
 // Renames a file that cannot be used to "<name>.bad-<YYYY-MM-DD>" (with "-2",
 // "-3", ... when that exists already), so that nothing writes over it; the
 // new name goes to pszOut. 1 on success.

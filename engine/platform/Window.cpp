@@ -7,6 +7,7 @@
 #include "engine/platform/InputPad.h"
 #include "engine/platform/WindowInternal.h"
 #include "engine/platform/WindowMessages.h"
+#include "engine/platform/WindowSystem.h"
 
 #include <SDL.h>
 
@@ -193,6 +194,12 @@ void DispatchQueued(void* pWindow, unsigned int nMessage, uintptr_t wParam, intp
         Send(p, nMessage, wParam, lParam);
 }
 
+void CloseAll()
+{
+    for (PLAT_WINDOW* p : g_apWindows)
+        Plat_PostMessage(p, PLAT_WM_CLOSE, 0, 0);
+}
+
 void DrainWindowSystem()
 {
     if (!g_bVideo)
@@ -205,8 +212,14 @@ void DrainWindowSystem()
         case SDL_QUIT:
             // A signal or the session ending: every window is asked to close,
             // as a click on its close box would.
+            CloseAll();
+            break;
+        case SDL_SYSWMEVENT:
             for (PLAT_WINDOW* p : g_apWindows)
-                Plat_PostMessage(p, PLAT_WM_CLOSE, 0, 0);
+            {
+                if (Plat_IsWindowDestroyedOutside(e, p->pSdlWindow))
+                    Plat_PostMessage(p, PLAT_WM_CLOSE, 0, 0);
+            }
             break;
         case SDL_WINDOWEVENT:
             TranslateWindowEvent(e.window);
@@ -235,6 +248,10 @@ void DrainWindowSystem()
             break;
         }
     }
+    // Without a window system the windows are gone; closing them ends the
+    // game by its usual path.
+    if (Plat_TakeWindowSystemLoss())
+        CloseAll();
 }
 } // namespace
 
@@ -308,6 +325,7 @@ PLAT_WINDOW* Plat_CreateWindow(const char* pszClassName, const char* pszCaption,
             g_nLastError = ERROR_WINDOW_SYSTEM;
             return nullptr;
         }
+        Plat_GuardWindowSystem(pWindow->pSdlWindow);
     }
     g_apWindows.push_back(pWindow);
     Plat_SetMessageDispatcher(&DispatchQueued);
@@ -326,7 +344,9 @@ void Plat_DestroyWindow(PLAT_WINDOW* pWindow)
                       g_apWindows.end());
     if (pWindow->pDisplay)
         Plat_DetachDisplay(pWindow->pDisplay);
-    if (pWindow->pSdlWindow)
+    // NOTE: without its window system SDL would wait for ever for it to
+    // confirm the window's end; the window went with it anyway.
+    if (pWindow->pSdlWindow && !Plat_IsWindowSystemLost())
     {
         if (SDL_Renderer* pRenderer = SDL_GetRenderer(pWindow->pSdlWindow))
             SDL_DestroyRenderer(pRenderer);

@@ -111,6 +111,10 @@ public:
     // from 0 (off) to OPTION_STEPS (full).
     static int StaticVolumeOfStep(int nStep);
     static const int OPTION_STEPS = 10;
+    // Gives the rhythm and action commands their default pad buttons where
+    // the settings have none and the button is free, once: settings written
+    // before the game knew gamepads have none. Returns how many it bound.
+    static int StaticAddPadKeys(CConfig* pConfig);
     // The language code the system's locale asks for, "en" when the game
     // does not have it.
     static const char* StaticLocaleLanguage();
@@ -154,6 +158,10 @@ protected:
     int OnMenuClick(CMenu* pMenu, CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt);
     void OnMenuPress(CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt);
     void OnMenuKey(CMenu* pMenu, const MenuScreen& screen, unsigned int nKey);
+    // A screen whose arrow keys mean nothing else: they choose its items.
+    static int StaticKeysChooseItems(const MenuScreen& screen);
+    void ChooseItemByKey(CMenu::Item* pSubMenu, int nDelta);
+    void EnterMenuItem(CMenu* pMenu, const MenuScreen& screen, int nSelected);
     const char* MenuTextOf(const MenuText& text);
     void ActOnItem(int nValue);
     static int StaticScreenId(const CMenu* pMenu);
@@ -184,6 +192,7 @@ protected:
     int ChooseMode(int nMode);
     int ChooseSport(int nSport);
     void StepSport(int nDelta, int bSideways);
+    void StepMode(int nDelta, int bSideways);
     void StepHighscores(int nDelta, int bSideways);
     void TickHighscores();
     void DrawAward();
@@ -219,11 +228,14 @@ protected:
     void OptionsEscape();
     void OptionsReturn();
     void OptionsStep(int nDelta, int bSideways);
-    // The key bound to pszCommand (0 none); 1 when the command now has nKey.
-    int KeyOfCommand(const char* pszCommand) const;
+    // The keyboard key (bPad 0) or pad button bound to pszCommand (0 none);
+    // 1 when the command now has nKey.
+    int KeyOfCommand(const char* pszCommand, int bPad) const;
     int BindCommand(const char* pszCommand, unsigned int nKey);
-    // 1 when no key has the command any more.
-    int UnbindCommand(const char* pszCommand);
+    // 1 when no key of the kind has the command any more.
+    int UnbindCommand(const char* pszCommand, int bPad);
+    // The keys of a key row as the screen shows them.
+    const char* KeysOfRow(int nRow);
     // The languages (Hogathlon_language.cpp): the table to load, and the
     // next or previous one at once.
     const char* LanguageFileName();
@@ -346,4 +358,11 @@ protected:
     int m_nOptionsTick;
     int m_bOptionKeyTaken;
     CSound* m_pOptionSound;
+    char m_szOptionKeys[96];
+
+    // The item an arrow key (or the pad) chose, in which submenu, and where
+    // the mouse was then: it stays chosen until the mouse moves.
+    CMenu::Item* m_pKeyItemMenu;
+    int m_nKeyItem;
+    POINT m_ptKeyItemMouse;
 };

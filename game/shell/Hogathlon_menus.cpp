@@ -238,9 +238,14 @@ int CHogathlon::HitItem(const CMenu::Item* pSubMenu, int nItem, POINT pt) const
 
 void CHogathlon::HoverMenu(CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt)
 {
-    // The last item under the mouse wins; the first extra button does.
+    // The last item under the mouse wins; the first extra button does. An
+    // item chosen by a key stays until the mouse moves.
     pSubMenu->m_nSelected = -1;
-    for (int j = 0; j < pSubMenu->GetItemCount(); ++j)
+    if (m_pKeyItemMenu == pSubMenu && pt.x == m_ptKeyItemMouse.x && pt.y == m_ptKeyItemMouse.y)
+        pSubMenu->m_nSelected = m_nKeyItem;
+    else
+        m_pKeyItemMenu = nullptr;
+    for (int j = 0; m_pKeyItemMenu == nullptr && j < pSubMenu->GetItemCount(); ++j)
     {
         if (HitItem(pSubMenu, j, pt))
             pSubMenu->m_nSelected = j;
@@ -310,18 +315,43 @@ int CHogathlon::OnMenuClick(CMenu* pMenu, CMenu::Item* pSubMenu, const MenuScree
     // A button that changed the screen leaves the old screen's items alone.
     if (pMenu->GetCurrentSubMenu() != pSubMenu || !HitItem(pSubMenu, nSelected, pt))
         return 0;
+    EnterMenuItem(pMenu, screen, nSelected);
+    return 0;
+}
+
+void CHogathlon::EnterMenuItem(CMenu* pMenu, const MenuScreen& screen, int nSelected)
+{
+    m_pKeyItemMenu = nullptr;
     const CMenu::Item* pItem = pMenu->EnterSelectedItem();
     if (pItem)
     {
         ActOnItem(pItem->m_nValue);
-        return 0;
+        return;
     }
     if (pMenu->GetCurrentSubMenu())
         pMenu->GetCurrentSubMenu()->m_nSelected = -1;
     m_fTickerX = 400.0f;
     if (screen.pfnEntered)
         (this->*screen.pfnEntered)(nSelected);
-    return 0;
+}
+
+int CHogathlon::StaticKeysChooseItems(const MenuScreen& screen)
+{
+    // The names screen's arrow keys move within the typed names.
+    return screen.pfnStep == nullptr && screen.nId != SCREEN_NAMES;
+}
+
+void CHogathlon::ChooseItemByKey(CMenu::Item* pSubMenu, int nDelta)
+{
+    int nCount = pSubMenu->GetItemCount();
+    if (nCount <= 0)
+        return;
+    int nItem = m_pKeyItemMenu == pSubMenu ? m_nKeyItem : pSubMenu->m_nSelected;
+    nItem = nItem < 0 ? (nDelta > 0 ? 0 : nCount - 1) : (nItem + nDelta + nCount) % nCount;
+    m_pKeyItemMenu = pSubMenu;
+    m_nKeyItem = nItem;
+    m_ptKeyItemMouse = m_pInputDevice->GetMousePosition();
+    pSubMenu->m_nSelected = nItem;
 }
 
 void CHogathlon::OnMenuPress(CMenu::Item* pSubMenu, const MenuScreen& screen, POINT pt)
@@ -347,10 +377,16 @@ void CHogathlon::OnMenuKey(CMenu* pMenu, const MenuScreen& screen, unsigned int 
         else
             pMenu->Back();
     }
+    else if (nKey == kKeyReturn && m_pKeyItemMenu && m_pKeyItemMenu == pMenu->GetCurrentSubMenu())
+        EnterMenuItem(pMenu, screen, m_nKeyItem);
     else if (nKey == kKeyReturn && screen.pfnReturn)
         (this->*screen.pfnReturn)();
-    else if ((nKey == kKeyUp || nKey == kKeyDown || nKey == kKeyLeft || nKey == kKeyRight) &&
-             screen.pfnStep)
-        (this->*screen.pfnStep)(nKey == kKeyUp || nKey == kKeyLeft ? -1 : 1,
-                                nKey == kKeyLeft || nKey == kKeyRight);
+    else if (nKey == kKeyUp || nKey == kKeyDown || nKey == kKeyLeft || nKey == kKeyRight)
+    {
+        int nDelta = nKey == kKeyUp || nKey == kKeyLeft ? -1 : 1;
+        if (screen.pfnStep)
+            (this->*screen.pfnStep)(nDelta, nKey == kKeyLeft || nKey == kKeyRight);
+        else if (StaticKeysChooseItems(screen) && pMenu->GetCurrentSubMenu())
+            ChooseItemByKey(pMenu->GetCurrentSubMenu(), nDelta);
+    }
 }

@@ -37,7 +37,7 @@ const MenuScreen& CHogathlon::StaticScreen(int nId)
             nullptr, &H::GoToModes, nullptr, nullptr},
         {SCREEN_MODE, BACKGROUND_HIGHSCORE, 0, {"menu_mode_caption", nullptr}, {nullptr, &H::CurrentModeName},
             &H::m_pModeButton, &H::ChooseMode, nullptr, nullptr,
-            nullptr, &H::GoToNames, nullptr, &H::EnteredFromModes},
+            nullptr, &H::GoToNames, &H::StepMode, &H::EnteredFromModes},
         {SCREEN_NAMES, BACKGROUND_HIGHSCORE, 0, {"menu_players_caption", nullptr}, {nullptr, &H::CurrentModeName},
             nullptr, nullptr, &H::DrawNames, &H::TickNames,
             nullptr, &H::NamesDone, nullptr, &H::EnteredFromNames},
@@ -378,6 +378,17 @@ void CHogathlon::StepSport(int nDelta, int bSideways)
     int nSport = m_nSport + nDelta;
     if (nSport >= 0 && nSport < SPORT_COUNT)
         SetSport(nSport);
+    m_fTickerX = 400.0f;
+}
+
+void CHogathlon::StepMode(int nDelta, int bSideways)
+{
+    // The mode buttons stand in a row; the ticker names the mode chosen.
+    if (!bSideways)
+        return;
+    int nMode = m_nMode + nDelta;
+    if (nMode >= 0 && nMode < MODE_COUNT)
+        m_nMode = nMode;
     m_fTickerX = 400.0f;
 }
 

@@ -6,16 +6,21 @@
 //
 // The screen's rows are drawn and hit-tested by the game; its one item is the
 // usual way back. Up and down choose a row, left and right change it, Return
-// (or a click) switches it or waits for a new key.
+// (or a click) switches it or waits for a new key. A gamepad works it as the
+// keys it stands for, and while a new key is awaited its buttons are keys
+// too: each command has a keyboard key and a pad button, and a new one
+// replaces only the one of its kind.
 
 #include "engine/command/Config.h"
 #include "engine/core/AsciiCase.h"
+#include "engine/core/TextOutDevice.h"
 #include "engine/files/Resource.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/Sound.h"
 #include "engine/ui/Language.h"
 #include "game/shell/Hogathlon.h"
+#include "game/shell/TextFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,16 +47,28 @@ const char* const kRowTexts[OPTION_COUNT] = {
     "menu_options_language", "menu_options_kids",
 };
 
-// The keys a contest listens to, and those a first start binds them to.
+// The keys a contest listens to, and the keyboard key and pad button a first
+// start binds them to.
 struct OptionKey
 {
     int nRow;
     const char* pszCommand;
     const char* pszDefault;
+    const char* pszPadDefault;
 };
 const OptionKey kKeys[] = {
-    {OPTION_RHYTHM, "+rhythm", "space"},
-    {OPTION_ACTION, "+action", "return"},
+    {OPTION_RHYTHM, "+rhythm", "space", "pada"},
+    {OPTION_ACTION, "+action", "return", "padx"},
+};
+
+// Set once the bindings have had the pad buttons offered: a file that lacks
+// it was written before the game knew gamepads, or before this was kept.
+const char* const kPadKeysVariable = "g_PadBindings";
+
+// The pad's buttons as the screen names them, by code from "pada" on.
+const char* const kPadLabels[] = {
+    "A",  "B",  "X",  "Y",    "Back", "Guide", "Start", "L3", "R3",
+    "LB", "RB", "Up", "Down", "Left", "Right", "LT",    "RT", "Share",
 };
 
 const unsigned int kKeyEscape = 1;
@@ -87,7 +104,53 @@ const OptionKey* KeyOfRow(int nRow)
     }
     return nullptr;
 }
+
+// The first key of the kind asked for (pad or keyboard) that runs the
+// command on its press; 0 for none.
+int FindKeyOf(const CConfig* pConfig, const char* pszCommand, int bPad)
+{
+    for (int nKey = 1; nKey < 256; ++nKey)
+    {
+        unsigned int nCode = static_cast<unsigned int>(nKey);
+        const char* pszDown = pConfig->GetBinding(static_cast<unsigned char>(nKey), 0);
+        if (pszDown && AsciiEqualNoCase(pszDown, pszCommand) &&
+            (CInputDevice::StaticIsPadKey(nCode) ? 1 : 0) == (bPad ? 1 : 0))
+            return nKey;
+    }
+    return 0;
+}
+
+const char* PadLabel(unsigned int nKey)
+{
+    unsigned int nFirst = CInputDevice::StaticGetKeyCode("pada");
+    unsigned int nIndex = nKey - nFirst;
+    return nKey >= nFirst && nIndex < sizeof(kPadLabels) / sizeof(kPadLabels[0])
+               ? kPadLabels[nIndex]
+               : CInputDevice::StaticGetKeyName(nKey);
+}
 } // namespace
+
+int CHogathlon::StaticAddPadKeys(CConfig* pConfig)
+{
+    if (pConfig == nullptr || pConfig->GetVarFloat(kPadKeysVariable) != 0.0f)
+        return 0;
+    // Only a command with no pad button gets its default one, and only when
+    // that button is free: what the player bound stays as it is.
+    int nAdded = 0;
+    for (const OptionKey& key : kKeys)
+    {
+        unsigned char nPad = CInputDevice::StaticGetKeyCode(key.pszPadDefault);
+        if (FindKeyOf(pConfig, key.pszCommand, 1) || pConfig->GetBinding(nPad, 0) ||
+            pConfig->GetBinding(nPad, 1))
+            continue;
+        char szLine[128];
+        snprintf(szLine, sizeof(szLine), "bind %s %s", key.pszPadDefault, key.pszCommand);
+        pConfig->Execute(szLine, nullptr, nullptr);
+        ++nAdded;
+    }
+    pConfig->SetVarString(kPadKeysVariable, "1", CConfig::VAR_PERSISTENT);
+    return nAdded;
+}
 
 int CHogathlon::StaticVolumeOfStep(int nStep)
 {
@@ -102,6 +165,10 @@ int CHogathlon::StaticVolumeOfStep(int nStep)
 
 void CHogathlon::LoadOptions()
 {
+    if (StaticAddPadKeys(m_pConfig) > 0 && GetTextOut())
+        GetTextOut()->Logf(CTextOutDevice::FORMAT_INFO,
+                           "Gave the rhythm and action keys the gamepad's default buttons, which "
+                           "the settings did not have yet.\n");
     m_pOptionSound = static_cast<CSound*>(CResource::StaticConstructResource(
         CSound::StaticGetClass(), m_pFileSys, "Data/Sounds/All/AS_Blink.ogg", nullptr));
 }
@@ -134,26 +201,21 @@ void CHogathlon::ApplyVolumes()
                                    StaticVolumeOfStep(GetOptionStep("s_EffectsVolume")));
 }
 
-int CHogathlon::KeyOfCommand(const char* pszCommand) const
+int CHogathlon::KeyOfCommand(const char* pszCommand, int bPad) const
 {
-    for (int nKey = 1; nKey < 256; ++nKey)
-    {
-        const char* pszDown = m_pConfig->GetBinding(static_cast<unsigned char>(nKey), 0);
-        if (pszDown && AsciiEqualNoCase(pszDown, pszCommand))
-            return nKey;
-    }
-    return 0;
+    return FindKeyOf(m_pConfig, pszCommand, bPad);
 }
 
-int CHogathlon::UnbindCommand(const char* pszCommand)
+int CHogathlon::UnbindCommand(const char* pszCommand, int bPad)
 {
     char szLine[128];
-    for (int nOld = KeyOfCommand(pszCommand); nOld != 0; nOld = KeyOfCommand(pszCommand))
+    for (int nOld = KeyOfCommand(pszCommand, bPad); nOld != 0;
+         nOld = KeyOfCommand(pszCommand, bPad))
     {
         snprintf(szLine, sizeof(szLine), "unbind %s",
                  CInputDevice::StaticGetKeyName(static_cast<unsigned int>(nOld)));
         m_pConfig->Execute(szLine, GetTextOut(), nullptr);
-        if (KeyOfCommand(pszCommand) == nOld)
+        if (KeyOfCommand(pszCommand, bPad) == nOld)
             return 0; // a key whose name the binding table reads as another
     }
     return 1;
@@ -165,13 +227,15 @@ int CHogathlon::BindCommand(const char* pszCommand, unsigned int nKey)
     if (pszName == nullptr || pszName[0] == '\0' || nKey == kKeyEscape || nKey > 255 ||
         CInputDevice::StaticGetKeyCode(pszName) != nKey)
         return 0;
-    // Every key that had the command gives it up, so one key plays it.
-    if (!UnbindCommand(pszCommand))
+    // Every key of its kind that had the command gives it up, so one key and
+    // one pad button play it.
+    int bPad = CInputDevice::StaticIsPadKey(nKey);
+    if (!UnbindCommand(pszCommand, bPad))
         return 0;
     char szLine[128];
     snprintf(szLine, sizeof(szLine), "bind %s %s", pszName, pszCommand);
     m_pConfig->Execute(szLine, GetTextOut(), nullptr);
-    return KeyOfCommand(pszCommand) == static_cast<int>(nKey);
+    return KeyOfCommand(pszCommand, bPad) == static_cast<int>(nKey);
 }
 
 void CHogathlon::DrawOptions()
@@ -221,20 +285,30 @@ void CHogathlon::DrawOptionValue(int nRow, int nTop)
         break;
     case OPTION_RHYTHM:
     case OPTION_ACTION:
-        if (m_nOptionCapture == nRow)
-            pszValue = m_pLanguage->FindTextA("menu_options_press_key");
-        else
-        {
-            int nKey = KeyOfCommand(KeyOfRow(nRow)->pszCommand);
-            pszValue = nKey ? CInputDevice::StaticGetKeyName(static_cast<unsigned int>(nKey))
-                            : m_pLanguage->FindTextA("menu_options_no_key");
-        }
+        pszValue = m_nOptionCapture == nRow ? m_pLanguage->FindTextA("menu_options_press_key")
+                                            : KeysOfRow(nRow);
         break;
     default:
         break;
     }
     DrawText(m_pFontNorm, pszValue, kValueLeft, nTop, kRowRight - 20, nBottom,
              TEXT_LEFT | TEXTBOX_VCENTER);
+}
+
+const char* CHogathlon::KeysOfRow(int nRow)
+{
+    const char* pszCommand = KeyOfRow(nRow)->pszCommand;
+    unsigned int nKey = static_cast<unsigned int>(KeyOfCommand(pszCommand, 0));
+    unsigned int nPad = static_cast<unsigned int>(KeyOfCommand(pszCommand, 1));
+    const char* pszKey =
+        nKey ? CInputDevice::StaticGetKeyName(nKey) : m_pLanguage->FindTextA("menu_options_no_key");
+    if (nPad == 0)
+        return pszKey;
+    char szPad[64];
+    FormatText(szPad, sizeof(szPad), m_pLanguage->FindTextA("menu_options_pad_button"),
+               {PadLabel(nPad)});
+    snprintf(m_szOptionKeys, sizeof(m_szOptionKeys), "%s  /  %s", pszKey ? pszKey : "", szPad);
+    return m_szOptionKeys;
 }
 
 int CHogathlon::OptionAt(POINT pt) const
@@ -282,9 +356,11 @@ void CHogathlon::TickOptions()
 void CHogathlon::TakeOptionKey(unsigned int nKey)
 {
     // The key released this tick is the new key, not a command to the screen.
+    // Escape, and the pad's buttons that stand for it, give up instead: they
+    // leave a contest, so they could never play one.
     m_bOptionKeyTaken = 1;
     const OptionKey* pKey = KeyOfRow(m_nOptionCapture);
-    if (nKey == kKeyEscape || pKey == nullptr)
+    if (CInputDevice::StaticGetMenuKey(nKey) == kKeyEscape || pKey == nullptr)
     {
         m_nOptionCapture = -1;
         m_pszOptionNote = nullptr;
@@ -361,11 +437,17 @@ void CHogathlon::ActivateOption(int nRow)
         SwitchLanguage(1);
         break;
     case OPTION_DEFAULT_KEYS:
-        // Both keys let go first, so neither default finds the other's key.
+        // All keys let go first, so no default finds another's key.
         for (const OptionKey& key : kKeys)
-            UnbindCommand(key.pszCommand);
+        {
+            UnbindCommand(key.pszCommand, 0);
+            UnbindCommand(key.pszCommand, 1);
+        }
         for (const OptionKey& key : kKeys)
+        {
             BindCommand(key.pszCommand, CInputDevice::StaticGetKeyCode(key.pszDefault));
+            BindCommand(key.pszCommand, CInputDevice::StaticGetKeyCode(key.pszPadDefault));
+        }
         break;
     default:
         break;

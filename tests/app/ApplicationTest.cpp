@@ -40,6 +40,13 @@ public:
         }
         m_aFrames.push_back(frame);
         m_aFPS.push_back(GetFPS());
+        if (!m_sWatched.empty())
+        {
+            std::ifstream file(m_sWatched, std::ios::binary);
+            std::stringstream ss;
+            ss << file.rdbuf();
+            m_asWatched.push_back(ss.str());
+        }
         if (m_nNext < m_asScript.size())
         {
             CTextOutCapture out;
@@ -68,6 +75,9 @@ public:
     int m_nInits = 0;
     int m_nExits = 0;
     uint64_t m_nStepNs = 10000000; // 10 ms
+    // A file read at the start of every frame, as another program would see it.
+    std::string m_sWatched;
+    std::vector<std::string> m_asWatched;
 };
 
 class ApplicationRun : public ::testing::Test
@@ -236,6 +246,34 @@ TEST_F(ApplicationRun, QuitMessageEndsTheLoop)
     CTextOutCapture log;
     ASSERT_EQ(pApp->Run(&log, m_sDir.c_str(), "none.cfg"), 0);
     EXPECT_EQ(pApp->m_aFrames.size(), 1u) << "the frame runs before the message is taken";
+    pApp->Release();
+}
+
+// What a killed run leaves: the file holds every change half a second after
+// the last one, and a burst of changes is written once.
+TEST_F(ApplicationRun, ChangesReachTheFileWhileRunning)
+{
+    WriteFile("live.cfg", "set g_Level 1 p\r\n");
+    CScriptedApp* pApp = new CScriptedApp;
+    pApp->m_sWatched = m_sDir + "/live.cfg";
+    pApp->m_asScript.assign(200, "get g_Level");
+    pApp->m_asScript[10] = "set g_Level 2";
+    pApp->m_asScript[40] = "set g_Level 3";
+    pApp->m_asScript[100] = "set g_Temp 1"; // not persistent: nothing to write
+    pApp->m_asScript[120] = "bind space +rhythm";
+    pApp->m_bQuitAtEnd = 1;
+    CTextOutCapture log;
+    ASSERT_EQ(pApp->Run(&log, m_sDir.c_str(), "live.cfg"), 0);
+    const std::vector<std::string>& a = pApp->m_asWatched;
+    ASSERT_GT(a.size(), 190u);
+    const std::string sOld = "set g_Level 1 p\r\n";
+    const std::string sLevel3 = "unbindall\r\n\r\nset g_Level 3 p\r\n\r\n";
+    EXPECT_EQ(a[0], sOld) << "nothing changed, nothing written at the start";
+    EXPECT_EQ(a[60], sOld) << "the second change restarted the wait";
+    EXPECT_EQ(a[89], sOld) << "less than half a second after the last change";
+    EXPECT_EQ(a[92], sLevel3);
+    EXPECT_EQ(a[120], sLevel3) << "a variable that is not kept changes nothing";
+    EXPECT_EQ(a[190], sLevel3 + "bind space +rhythm \r\n") << "a binding is a setting too";
     pApp->Release();
 }
 

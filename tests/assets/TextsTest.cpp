@@ -199,7 +199,8 @@ TEST(Language, FormatTextsTakeTheirArguments)
     std::map<std::string, std::string> formats = {{"menu_results_scroller_entry", "d"},
                                                   {"menu_results_score", "d"},
                                                   {"menu_results_total", "d"},
-                                                  {"game_try", "d"}};
+                                                  {"game_try", "d"},
+                                                  {"menu_options_pad_button", "s"}};
     for (const auto& entry : ReadLanguage())
     {
         std::string strKinds;

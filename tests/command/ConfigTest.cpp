@@ -234,6 +234,51 @@ TEST_F(ConfigTest, BindUnbindAndBindlistText)
     EXPECT_EQ(m_config.GetBinding(30, 0), nullptr);
 }
 
+// The change count tells an owner whether its last Export is behind: it must
+// move on everything Export writes, and only on that.
+TEST_F(ConfigTest, ChangeCountMovesOnWhatExportWrites)
+{
+    Run("set g_Kept 1 p");
+    Run("set g_Plain 1");
+    Run("set g_Fixed 1 r");
+    Run("bind space +rhythm");
+    Run("bind a +action -action");
+    struct CASE
+    {
+        const char* pszLine;
+        bool bChanges;
+    };
+    const CASE aCases[] = {
+        {"set g_Kept 2", true},
+        {"set g_Kept 2", false}, // the same value again
+        {"set g_Kept 2 p", false},
+        {"set g_New 1 p", true},
+        {"set g_Plain 5", false}, // never written
+        {"set g_Other 1", false},
+        {"set g_Fixed 2", false}, // refused
+        {"bind space +rhythm", false},
+        {"bind space +action", true},
+        {"bind a +action -action", false},
+        {"bind a +action", true}, // the up command dropped
+        {"bind a +action -action", true},
+        {"bind nosuchkey +action", false},
+        {"unbind space", true},
+        {"unbind space", false}, // nothing was bound
+        {"get g_Kept", false},
+        {"unbindall", true},
+        {"unbindall", false},
+    };
+    for (const CASE& c : aCases)
+    {
+        unsigned int nBefore = m_config.GetChangeCount();
+        Run(c.pszLine);
+        EXPECT_EQ(c.bChanges, m_config.GetChangeCount() != nBefore) << c.pszLine;
+    }
+    unsigned int nBefore = m_config.GetChangeCount();
+    EXPECT_EQ(1, m_config.SetVarString("g_Kept", "3", 0));
+    EXPECT_NE(nBefore, m_config.GetChangeCount()) << "SetVarString counts as set does";
+}
+
 TEST_F(ConfigTest, CompletionListsMatchingNamesAndRunsNothing)
 {
     struct CASE

@@ -398,6 +398,81 @@ TEST_F(GameFlowTest, OnlyTheReleaseActsOnAnItem)
 
 namespace
 {
+// Where the arrow keys mean nothing else they choose the buttons, so that a
+// keyboard or a gamepad reaches every screen. Return enters the chosen
+// button, and does its screen's own thing while none is chosen; moving the
+// mouse takes the choice back.
+TEST_F(GameFlowTest, ArrowKeysChooseTheButtonsOfAScreen)
+{
+    auto Selected = [](CScriptedGame& game)
+    { return game.GetMainMenu()->GetCurrentSubMenu()->m_nSelected; };
+    Play({
+        Wait(3),
+        Key(kKeyRight),
+        Key(kKeyRight),
+        Wait(1),
+        Do([=](CScriptedGame& game) { EXPECT_EQ(1, Selected(game)) << "Best scores"; }),
+        Wait(5),
+        Do([=](CScriptedGame& game) { EXPECT_EQ(1, Selected(game)) << "stays without the mouse"; }),
+        Key(kKeyLeft),
+        Key(kKeyLeft), // round to the last
+        Key(kKeyUp),   // and back by one: Options
+        Key(kKeyReturn),
+        Wait(1),
+        Do([](CScriptedGame& game) { EXPECT_STREQ("16", ScreenOf(game.GetMainMenu())); }),
+        Key(kKeyEscape),
+        Wait(1),
+        Do(
+            [=](CScriptedGame& game)
+            {
+                EXPECT_STREQ("21", ScreenOf(game.GetMainMenu()));
+                EXPECT_EQ(-1, Selected(game)) << "nothing chosen on coming back";
+            }),
+        Key(kKeyDown),
+        Wait(1),
+        Do([](CScriptedGame&) { Push(PLAT_INPUTEVENT::MOUSE_MOVE, 0, 400, 100); }),
+        Wait(1),
+        Do([=](CScriptedGame& game) { EXPECT_EQ(-1, Selected(game)) << "the mouse moved"; }),
+        Key(kKeyReturn),
+        Wait(1),
+        Do([](CScriptedGame& game)
+           { EXPECT_STREQ("0", ScreenOf(game.GetMainMenu())) << "the main screen's Return"; }),
+        // The mode screen's arrows go along its mode buttons instead.
+        Key(kKeyRight),
+        Key(kKeyRight),
+        Key(kKeyRight),
+        Wait(1),
+        Do([](CScriptedGame& game) { EXPECT_EQ(CHogathlon::MODE_MULTIPLAYER, game.GetMode()); }),
+        Key(kKeyLeft),
+        Key(kKeyDown),
+        Key(kKeyReturn),
+        Wait(1),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ(CHogathlon::MODE_SINGLEPLAYER, game.GetMode());
+                EXPECT_STREQ("4", ScreenOf(game.GetMainMenu()));
+            }),
+        Key(kKeyEscape),
+        Wait(1),
+        Key(kKeyEscape),
+        Wait(1),
+        Key(kKeyLeft), // the last button: Exit
+        Key(kKeyReturn),
+        Wait(1),
+        Key(kKeyLeft), // the exit question's last: no
+        Key(kKeyReturn),
+        Wait(1),
+        Do([](CScriptedGame& game) { EXPECT_STREQ("21", ScreenOf(game.GetMainMenu())); }),
+        Key(kKeyLeft),
+        Key(kKeyReturn),
+        Wait(1),
+        Key(kKeyRight), // the first: yes
+        Key(kKeyReturn),
+        Until([](CScriptedGame& game) { return game.GetState() == CHogathlon::STATE_ENDSCREEN; }),
+    });
+}
+
 TEST_F(GameFlowTest, LinkButtonOpensTheLinkAsOneArgumentAndQuits)
 {
     // A stand-in for the desktop's opener, first in PATH, that writes down

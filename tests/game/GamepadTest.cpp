@@ -185,4 +185,105 @@ TEST_F(GamepadTest, SprintPlayedWithAVirtualGamepad)
     EXPECT_EQ(0, m_nCode);
     EXPECT_EQ("21 0 4 6 ", sScreens) << "main screen, mode choice, names, sports";
 }
+// The options screen with nothing but a gamepad: the d-pad reaches it from
+// the main screen and moves over its rows, A waits for a new button, B gives
+// up waiting and goes back; the new button then plays a sprint while the old
+// one no longer taps, and the keyboard's key was left alone.
+TEST_F(GamepadTest, OptionsScreenWorkedWithAGamepad)
+{
+    std::shared_ptr<CVirtualPad> pPad = m_pPad;
+    auto Binding = [](CScriptedGame& game, const char* pszKey)
+    {
+        const char* psz = game.GetConfig()->GetBinding(CInputDevice::StaticGetKeyCode(pszKey), 0);
+        return std::string(psz ? psz : "(none)");
+    };
+    std::vector<CScriptedGame::STEP> aSteps = {Wait(3)};
+    for (int i = 0; i < 4; ++i)
+        Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    aSteps.push_back(Do(
+        [](CScriptedGame& game)
+        {
+            EXPECT_STREQ("21", ScreenOf(game.GetMainMenu()));
+            EXPECT_EQ(3, game.GetMainMenu()->GetCurrentSubMenu()->m_nSelected)
+                << "the fourth button, Options";
+        }));
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_A));
+    aSteps.push_back(
+        Do([](CScriptedGame& game) { EXPECT_STREQ("16", ScreenOf(game.GetMainMenu())); }));
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)); // the music down a step
+    aSteps.push_back(Do([](CScriptedGame& game)
+                        { EXPECT_STREQ("9", game.GetConfig()->GetVarString("s_MusicVolume")); }));
+    for (int i = 0; i < 3; ++i)
+        Append(aSteps, StickDown(pPad)); // to the rhythm row
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_A));
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_Y));
+    aSteps.push_back(Do(
+        [=](CScriptedGame& game)
+        {
+            EXPECT_EQ("+rhythm", Binding(game, "pady")) << "the new button";
+            EXPECT_EQ("(none)", Binding(game, "pada")) << "one button plays it";
+            EXPECT_EQ("+rhythm", Binding(game, "space")) << "the keyboard's key stays";
+        }));
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_A));
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_X)); // the action's: refused
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_B)); // gives up waiting
+    aSteps.push_back(Do(
+        [=](CScriptedGame& game)
+        {
+            EXPECT_STREQ("16", ScreenOf(game.GetMainMenu())) << "B only stopped the waiting";
+            EXPECT_EQ("+action", Binding(game, "padx"));
+            EXPECT_EQ("+rhythm", Binding(game, "pady"));
+            EXPECT_EQ("(none)", Binding(game, "padb")) << "B is never a key of a contest";
+        }));
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_B));
+    aSteps.push_back(
+        Do([](CScriptedGame& game) { EXPECT_STREQ("21", ScreenOf(game.GetMainMenu())); }));
+    // A training sprint, tapped with Y.
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_A)); // main screen -> mode choice
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_A)); // training -> names
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_START));
+    Append(aSteps, StickDown(pPad));
+    Append(aSteps, StickDown(pPad));
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_A));
+    aSteps.push_back(
+        Until([](CScriptedGame& game) { return game.GetState() == CHogathlon::STATE_CONTEST; }));
+    aSteps.push_back(Do([](CScriptedGame& game)
+                        { EXPECT_STREQ("CSprint", game.GetContest()->GetClass()->GetName()); }));
+    Append(aSteps, Press(pPad, SDL_CONTROLLER_BUTTON_Y)); // starts the countdown
+    aSteps.push_back(Wait(160));
+    auto pnTick = std::make_shared<int>(0);
+    auto Tap = [=](SDL_GameControllerButton eButton, int nTicks)
+    {
+        return [=](CScriptedGame& game)
+        {
+            CContest* pContest = game.GetContest();
+            if (pContest == nullptr || pContest->m_State == CONTEST_FINISHED ||
+                pContest->m_State == CONTEST_DISQUALIFIED || *pnTick >= nTicks)
+            {
+                pPad->Button(eButton, 0);
+                *pnTick = 0;
+                return 1;
+            }
+            pPad->Button(eButton, (*pnTick)++ % 5 < 2);
+            return 0;
+        };
+    };
+    aSteps.push_back(Tap(SDL_CONTROLLER_BUTTON_A, 150)); // the old button: three seconds
+    aSteps.push_back(Do(
+        [](CScriptedGame& game)
+        {
+            ASSERT_NE(nullptr, game.GetContest());
+            EXPECT_EQ(0, game.GetContest()->m_Score) << "A taps no more";
+        }));
+    aSteps.push_back(Tap(SDL_CONTROLLER_BUTTON_Y, 100000));
+    aSteps.push_back(Do(
+        [](CScriptedGame& game)
+        {
+            ASSERT_NE(nullptr, game.GetContest());
+            EXPECT_EQ(CONTEST_FINISHED, game.GetContest()->m_State) << "Y ran the pig home";
+            EXPECT_GT(game.GetContest()->m_Score, 0);
+        }));
+    Play(aSteps);
+    EXPECT_EQ(0, m_nCode);
+}
 } // namespace

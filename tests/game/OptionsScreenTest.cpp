@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace gametest;
 
@@ -183,6 +184,153 @@ TEST_F(OptionsScreenTest, LevelsAndKeysReachTheMixerTheBindingsAndTheFile)
                 EXPECT_EQ("space", KeyOf(game, "+rhythm"));
                 EXPECT_EQ("return", KeyOf(game, "+action"));
                 EXPECT_EQ(nullptr, game.GetConfig()->GetBinding(kKeyK, 0));
+            }),
+    });
+}
+
+// Settings written before the game knew gamepads bind no pad button. The
+// defaults are added where they take nothing from the player, and once only.
+TEST(OldSettings, GainThePadsDefaultButtonsWithoutLosingTheirOwn)
+{
+    struct CASE
+    {
+        const char* pszWhat;
+        std::vector<const char*> asLines;
+        const char *pszPadRhythm, *pszPadAction; // what pada and padx run afterwards
+        const char* pszPadY;
+        int nAdded;
+    };
+    const CASE aCases[] = {
+        {"an old file",
+         {"bind k +rhythm", "bind return +action"},
+         "+rhythm",
+         "+action",
+         nullptr,
+         2},
+        {"a pad button of its own",
+         {"bind space +rhythm", "bind return +action", "bind pady +rhythm"},
+         nullptr,
+         "+action",
+         "+rhythm",
+         1},
+        {"the default button taken",
+         {"bind space +rhythm", "bind return +action", "bind pada +action"},
+         "+action",
+         nullptr,
+         nullptr,
+         0},
+        {"an up command on the button",
+         {"bind space +rhythm", "bind pada sysinfo -x"},
+         "sysinfo",
+         "+action",
+         nullptr,
+         1},
+        {"added before",
+         {"set g_PadBindings 1 p", "bind space +rhythm"},
+         nullptr,
+         nullptr,
+         nullptr,
+         0},
+    };
+    for (const CASE& c : aCases)
+    {
+        CConfig config;
+        for (const char* pszLine : c.asLines)
+            config.Execute(pszLine, nullptr, nullptr);
+        EXPECT_EQ(c.nAdded, CHogathlon::StaticAddPadKeys(&config)) << c.pszWhat;
+        auto Down = [&](const char* pszKey)
+        {
+            const char* psz = config.GetBinding(CInputDevice::StaticGetKeyCode(pszKey), 0);
+            return std::string(psz ? psz : "(none)");
+        };
+        EXPECT_EQ(c.pszPadRhythm ? c.pszPadRhythm : "(none)", Down("pada")) << c.pszWhat;
+        EXPECT_EQ(c.pszPadAction ? c.pszPadAction : "(none)", Down("padx")) << c.pszWhat;
+        EXPECT_EQ(c.pszPadY ? c.pszPadY : "(none)", Down("pady")) << c.pszWhat;
+        for (const char* pszLine : c.asLines)
+        {
+            std::string sLine = pszLine;
+            if (sLine.compare(0, 5, "bind ") != 0)
+                continue;
+            std::string sKey = sLine.substr(5, sLine.find(' ', 5) - 5);
+            std::string sCommand = sLine.substr(sLine.find(' ', 5) + 1);
+            EXPECT_EQ(sCommand.substr(0, sCommand.find(' ')), Down(sKey.c_str()))
+                << c.pszWhat << ": the player's own " << sKey;
+        }
+        EXPECT_EQ(1.0f, config.GetVarFloat("g_PadBindings")) << c.pszWhat;
+        EXPECT_EQ(0, CHogathlon::StaticAddPadKeys(&config)) << c.pszWhat << ": only once";
+    }
+}
+
+TEST_F(OptionsScreenTest, OldSettingsFileGainsThePadButtonsAtTheStart)
+{
+    // As an earlier game wrote it: its own bindings and nothing of pads.
+    std::ofstream(m_dir / "Trotters.cfg", std::ios::binary)
+        << "unbindall\r\n\r\nset s_MusicVolume 4 p\r\n\r\nbind k +rhythm \r\nbind return "
+           "+action \r\n";
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ("k", KeyOf(game, "+rhythm")) << "the player's key stays";
+                EXPECT_STREQ("+rhythm", game.GetConfig()->GetBinding(
+                                            CInputDevice::StaticGetKeyCode("pada"), 0));
+                EXPECT_STREQ("+action", game.GetConfig()->GetBinding(
+                                            CInputDevice::StaticGetKeyCode("padx"), 0));
+            }),
+    });
+    std::string sSaved = SavedConfig();
+    EXPECT_NE(std::string::npos, sSaved.find("bind k +rhythm \r\n")) << sSaved;
+    EXPECT_NE(std::string::npos, sSaved.find("bind pada +rhythm \r\n")) << sSaved;
+    EXPECT_NE(std::string::npos, sSaved.find("bind padx +action \r\n")) << sSaved;
+    EXPECT_NE(std::string::npos, sSaved.find("set g_PadBindings 1 p\r\n")) << sSaved;
+    EXPECT_NE(std::string::npos, Log().find("gamepad's default buttons")) << Log();
+}
+
+// A kill leaves what the file held while the game ran: the settings are in it
+// once they have been still for a moment, without waiting for the exit.
+TEST_F(OptionsScreenTest, SettingsOutliveAKilledGame)
+{
+    auto psOnDisk = std::make_shared<std::string>();
+    Play({
+        Wait(3),
+        ClickItem(SCREEN_OPTIONS),
+        Wait(2),
+        Key(kKeyLeft), // music 9
+        Key(kKeyDown),
+        Key(kKeyLeft), // sounds 9
+        Key(kKeyLeft), // sounds 8
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyReturn),
+        Wait(1),
+        Key(kKeyK, 'k'),
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyReturn), // kids mode on, for the next start
+        Wait(40),        // still on the options screen
+        Do([=](CScriptedGame&) { *psOnDisk = SavedConfig(); }),
+    });
+    EXPECT_NE(std::string::npos, psOnDisk->find("set s_MusicVolume 9 p\r\n")) << *psOnDisk;
+    EXPECT_NE(std::string::npos, psOnDisk->find("set s_EffectsVolume 8 p\r\n"));
+    EXPECT_NE(std::string::npos, psOnDisk->find("set g_KidsMode 1 p\r\n"));
+    EXPECT_NE(std::string::npos, psOnDisk->find("bind k +rhythm \r\n"));
+    EXPECT_NE(std::string::npos, psOnDisk->find("bind pada +rhythm \r\n"))
+        << "a new key leaves the pad's button alone";
+
+    // The next start from that file, as after a kill: no normal exit wrote it.
+    std::ofstream(m_dir / "Trotters.cfg", std::ios::binary) << *psOnDisk;
+    Play({
+        Wait(3),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_EQ(CHogathlon::StaticVolumeOfStep(9), MusicLevel(game));
+                EXPECT_EQ(CHogathlon::StaticVolumeOfStep(8), EffectsLevel(game));
+                EXPECT_EQ("k", KeyOf(game, "+rhythm"));
+                EXPECT_EQ("1", Var(game, "g_KidsMode"));
             }),
     });
 }

@@ -90,15 +90,25 @@ std::vector<std::string> Keys(const std::string& s)
     return keys;
 }
 
-// A format text's drawn form: what stands before and after its number.
+// Whether a format text ("%d", "%s") stands in a drawn text: its pieces
+// between the conversions, in order.
 bool IsFormatted(const std::string& strFormat, const std::string& strDrawn)
 {
-    size_t n = strFormat.find("%d");
-    if (n == std::string::npos)
+    if (strFormat.find('%') == std::string::npos)
         return false;
-    std::string strTail = strFormat.substr(n + 2);
-    return strDrawn.size() > strFormat.size() - 2 && strDrawn.compare(0, n, strFormat, 0, n) == 0 &&
-           strDrawn.compare(strDrawn.size() - strTail.size(), strTail.size(), strTail) == 0;
+    size_t nAt = 0;
+    for (size_t n = 0; n <= strFormat.size();)
+    {
+        size_t nEnd = strFormat.find('%', n);
+        std::string strPiece = strFormat.substr(n, nEnd == std::string::npos ? nEnd : nEnd - n);
+        if ((nAt = strDrawn.find(strPiece, nAt)) == std::string::npos)
+            return false;
+        nAt += strPiece.size();
+        if (nEnd == std::string::npos)
+            break;
+        n = nEnd + 2;
+    }
+    return true;
 }
 
 struct Seen

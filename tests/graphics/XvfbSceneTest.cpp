@@ -178,7 +178,9 @@ int WrongPixels(const std::vector<uint8_t>& aScreen, std::pair<int, int> at,
 // Alt+Return and back. Without a window manager nothing makes a full-screen
 // window cover the screen (SDL reports the screen's size, but the window
 // stays where it was), so the screen is checked there only with one.
-void CheckScene(CXvfb& xvfb, SCENE& scene, int bWindowManager, PLAT_PRESENTPATH ePath)
+// On the window-surface path the back buffer lives in the window surface
+// while the window has the picture's size, unless bDirect is 0 (the copy).
+void CheckScene(CXvfb& xvfb, SCENE& scene, int bWindowManager, PLAT_PRESENTPATH ePath, int bDirect)
 {
     PLAT_WINDOW* pWindow = Plat_CreateWindow("SceneWnd", "Trotters \x96 scene", 100, 60, nullptr);
     ASSERT_NE(pWindow, nullptr);
@@ -198,11 +200,14 @@ void CheckScene(CXvfb& xvfb, SCENE& scene, int bWindowManager, PLAT_PRESENTPATH 
         info.m_sText.find(apszPaths[ePath]) != std::string::npos ||
         (ePath == PLAT_PRESENT_ACCELERATED && info.m_sText.find(apszPaths[0]) != std::string::npos))
         << info.m_sText;
+    Plat_SetDirectDrawing(bDirect);
     PresentFor(pDevice, scene, 15);
     if (bWindowManager)
     {
         EXPECT_TRUE(PresentUntilClientSize(pWindow, pDevice, scene, 800, 600));
     }
+    const int bSurfacePath = Plat_GetPresentPath(pDevice->GetDisplay()) == PLAT_PRESENT_SURFACE;
+    EXPECT_EQ(Plat_IsDrawingDirect(pDevice->GetDisplay()), bSurfacePath && bDirect);
 
     std::vector<uint8_t> aScreen = GrabScreen(xvfb.Name(), TROTTERS_BINARY_DIR);
     if (aScreen.empty())
@@ -246,6 +251,7 @@ void CheckScene(CXvfb& xvfb, SCENE& scene, int bWindowManager, PLAT_PRESENTPATH 
         EXPECT_EQ(ScreenPixel(aScreen, wide.first + 850, wide.second + 300), 0xFF000000u)
             << "black bar on the right";
         EXPECT_EQ(WrongPixels(aScreen, wide, pDevice), 0) << "unscaled between the bars";
+        EXPECT_FALSE(Plat_IsDrawingDirect(pDevice->GetDisplay())) << "bars need the copy";
         int px, py;
         Plat_WindowToPicture(pWindow, 100 + 400, 300, &px, &py);
         EXPECT_EQ(std::make_pair(px, py), std::make_pair(400, 300))
@@ -298,8 +304,10 @@ void CheckScene(CXvfb& xvfb, SCENE& scene, int bWindowManager, PLAT_PRESENTPATH 
         ASSERT_LE(back.first + 800, kScreenW);
         ASSERT_LE(back.second + 600, kScreenH);
         EXPECT_EQ(WrongPixels(aScreen, back, pDevice), 0) << "pixel for pixel again";
+        EXPECT_EQ(Plat_IsDrawingDirect(pDevice->GetDisplay()), bSurfacePath && bDirect);
     }
 
+    Plat_SetDirectDrawing(1);
     pDevice->Exit();
     delete pDevice;
     Plat_DestroyWindow(pWindow);
@@ -323,13 +331,23 @@ TEST(XvfbScene, PresentedFrameReachesTheScreen)
     ASSERT_TRUE(Plat_RegisterWindowClass("SceneWnd", &SceneWindowProc));
 
     // Every way of presenting shows the same: the path chosen here (the
-    // window surface where OpenGL is a software rasteriser), and each forced.
-    const PLAT_PRESENTPATH aePaths[] = {PLAT_PRESENT_AUTO, PLAT_PRESENT_SURFACE,
-                                        PLAT_PRESENT_SOFTWARE, PLAT_PRESENT_ACCELERATED};
-    for (PLAT_PRESENTPATH ePath : aePaths)
+    // window surface where OpenGL is a software rasteriser), each forced, and
+    // the window surface with a copy instead of drawing in it.
+    struct WAY
     {
-        SCOPED_TRACE("presenting path " + std::to_string(ePath) + ", no window manager");
-        CheckScene(xvfb, scene, 0, ePath);
+        PLAT_PRESENTPATH ePath;
+        int bDirect;
+    };
+    const WAY aWays[] = {{PLAT_PRESENT_AUTO, 1},
+                         {PLAT_PRESENT_SURFACE, 1},
+                         {PLAT_PRESENT_SURFACE, 0},
+                         {PLAT_PRESENT_SOFTWARE, 1},
+                         {PLAT_PRESENT_ACCELERATED, 1}};
+    for (const WAY& way : aWays)
+    {
+        SCOPED_TRACE("presenting path " + std::to_string(way.ePath) +
+                     (way.bDirect ? "" : " (copy)") + ", no window manager");
+        CheckScene(xvfb, scene, 0, way.ePath, way.bDirect);
         if (HasFatalFailure() || IsSkipped())
             return;
     }
@@ -339,10 +357,11 @@ TEST(XvfbScene, PresentedFrameReachesTheScreen)
                "window manager was not checked\n");
         return;
     }
-    for (PLAT_PRESENTPATH ePath : aePaths)
+    for (const WAY& way : aWays)
     {
-        SCOPED_TRACE("presenting path " + std::to_string(ePath) + ", openbox");
-        CheckScene(xvfb, scene, 1, ePath);
+        SCOPED_TRACE("presenting path " + std::to_string(way.ePath) +
+                     (way.bDirect ? "" : " (copy)") + ", openbox");
+        CheckScene(xvfb, scene, 1, way.ePath, way.bDirect);
         if (HasFatalFailure())
             return;
     }

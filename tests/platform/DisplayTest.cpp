@@ -1,7 +1,10 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Blit.h"
 #include "engine/platform/Surface.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowInternal.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -441,4 +444,110 @@ TEST_F(DisplayTest, EveryPixelSizeCopiesKeysStretchesAndFills)
         Plat_ReleaseSurface(pSrc);
         Plat_DestroyDisplay(pDisplay);
     }
+}
+
+namespace
+{
+// The picture of the window-surface test: a frame of 7 with a 9 inside.
+void PaintFrame(PLAT_SURFACE* pBack)
+{
+    Plat_ColorFill(pBack, nullptr, 7);
+    PLAT_RECT inner = {2, 2, 62, 46};
+    Plat_ColorFill(pBack, &inner, 9);
+}
+
+int HasFrame(PLAT_SURFACE* pBack)
+{
+    PLAT_LOCK lock;
+    if (Plat_LockSurface(pBack, &lock) != PLAT_DISPLAY_OK)
+        return 0;
+    int bOk = 1;
+    for (unsigned y = 0; y < lock.nHeight; ++y)
+        for (unsigned x = 0; x < lock.nWidth; ++x)
+        {
+            uint32_t v;
+            memcpy(&v, static_cast<uint8_t*>(lock.pPixels) + y * lock.nPitch + x * 4, 4);
+            bOk &= v == (x >= 2 && x < 62 && y >= 2 && y < 46 ? 9u : 7u);
+        }
+    Plat_UnlockSurface(pBack);
+    return bOk;
+}
+
+// What the window shows at (x, y), read from SDL's window surface (only
+// while it is valid: a fetch after a resize frees the old one); 0xDEAD where
+// there is none.
+uint32_t WindowPixel(PLAT_WINDOW* pWindow, int x, int y)
+{
+    SDL_Surface* p = pWindow->pSdlWindow ? SDL_GetWindowSurface(pWindow->pSdlWindow) : nullptr;
+    if (p == nullptr || p->format->BytesPerPixel != 4 || x >= p->w || y >= p->h)
+        return 0xDEAD;
+    uint32_t v;
+    memcpy(&v, static_cast<uint8_t*>(p->pixels) + y * p->pitch + x * 4, 4);
+    return v & 0xFFFFFFu;
+}
+} // namespace
+
+// On the window-surface path the back buffer is the window surface's memory
+// while the window has the picture's size: drawing goes straight where the
+// window system reads. A resize invalidates that memory, which SDL frees at
+// the next fetch; the picture must move out before, and back in when the size
+// fits again, and leave with the window. (Under the sanitizers a late move
+// reads freed memory.)
+TEST(DisplayWindowSurface, BackBufferLivesInTheWindowSurfaceWhileTheSizeFits)
+{
+    ASSERT_TRUE(Plat_RegisterWindowClass("SurfaceWnd", nullptr));
+    PLAT_WINDOW* pWindow = Plat_CreateWindow("SurfaceWnd", "", 0, 0, nullptr);
+    ASSERT_NE(pWindow, nullptr);
+    if (WindowPixel(pWindow, 0, 0) == 0xDEAD)
+    {
+        Plat_DestroyWindow(pWindow);
+        Plat_UnregisterWindowClass("SurfaceWnd");
+        GTEST_SKIP() << "no window surface here";
+    }
+    Plat_SetWindowClientSize(pWindow, 64, 48);
+    Plat_SetPresentPath(PLAT_PRESENT_SURFACE);
+    PLAT_DISPLAY* pDisplay = Plat_CreateDisplay(pWindow, 64, 48, 32, 0, nullptr);
+    Plat_SetPresentPath(PLAT_PRESENT_AUTO);
+    ASSERT_NE(pDisplay, nullptr);
+    PLAT_SURFACE* pBack = Plat_GetBackBuffer(pDisplay);
+    PaintFrame(pBack);
+    EXPECT_EQ(Plat_Present(pDisplay), PLAT_DISPLAY_OK);
+    EXPECT_TRUE(Plat_IsDrawingDirect(pDisplay));
+    EXPECT_TRUE(HasFrame(pBack)) << "the picture moved into the window surface whole";
+    Plat_ColorFill(pBack, nullptr, 3);
+    EXPECT_EQ(WindowPixel(pWindow, 10, 10), 3u) << "drawing writes the window surface";
+    PaintFrame(pBack);
+    Plat_Present(pDisplay);
+
+    // Twice as wide: bars left and right, so the picture is copied again.
+    Plat_SetWindowClientSize(pWindow, 128, 48);
+    Plat_Present(pDisplay);
+    EXPECT_FALSE(Plat_IsDrawingDirect(pDisplay));
+    EXPECT_TRUE(HasFrame(pBack)) << "the picture left the old window surface whole";
+    EXPECT_EQ(WindowPixel(pWindow, 31, 20), 0u) << "a black bar";
+    EXPECT_EQ(WindowPixel(pWindow, 32, 0), 7u) << "the picture's corner after the bar";
+    EXPECT_EQ(WindowPixel(pWindow, 64, 20), 9u);
+
+    Plat_SetWindowClientSize(pWindow, 64, 48);
+    Plat_Present(pDisplay);
+    EXPECT_TRUE(Plat_IsDrawingDirect(pDisplay)) << "the size fits again";
+    EXPECT_TRUE(HasFrame(pBack));
+    EXPECT_EQ(WindowPixel(pWindow, 1, 1), 7u);
+
+    // Without drawing into it, the picture is copied at every present.
+    Plat_SetDirectDrawing(0);
+    Plat_Present(pDisplay);
+    EXPECT_FALSE(Plat_IsDrawingDirect(pDisplay));
+    EXPECT_TRUE(HasFrame(pBack));
+    Plat_SetDirectDrawing(1);
+    Plat_Present(pDisplay);
+    EXPECT_TRUE(Plat_IsDrawingDirect(pDisplay));
+
+    // The window goes first: the picture stays the display's.
+    Plat_DestroyWindow(pWindow);
+    EXPECT_FALSE(Plat_IsDrawingDirect(pDisplay));
+    EXPECT_TRUE(HasFrame(pBack));
+    EXPECT_EQ(Plat_Present(pDisplay), PLAT_DISPLAY_OK);
+    Plat_DestroyDisplay(pDisplay);
+    Plat_UnregisterWindowClass("SurfaceWnd");
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,4 +186,75 @@ TEST(CurrentDirectory, ChangesAndRefuses)
     EXPECT_EQ(Plat_SetCurrentDir((sDir + "/missing").c_str()), 0);
     EXPECT_EQ(fs::current_path().string(), sDir + "/Game");
     fs::current_path(fs::temp_directory_path());
+}
+
+// The names already taken (a folder takes a name as well as a file does) and
+// the one that is free, with the moment left out of the name so that the
+// case does not depend on the clock; and the moment itself, as strftime
+// writes it.
+TEST_F(FileTest, FreeDatedNamesCountOnPastTheTakenOnes)
+{
+    struct CASE
+    {
+        std::vector<std::string> asTaken;
+        std::vector<std::string> asFolders;
+        int nMaxNumber;
+        const char* pszFree; // nullptr: none is free
+    } aCases[] = {
+        {{}, {}, 99, "shot.png"},
+        {{"shot.png"}, {}, 99, "shot-2.png"},
+        {{"shot.png", "shot-2.png"}, {"shot-3.png"}, 99, "shot-4.png"},
+        {{"shot-2.png"}, {}, 99, "shot.png"},
+        {{"shot.png", "shot-2.png", "shot-3.png"}, {}, 3, nullptr},
+        {{"shot.png"}, {}, 1, nullptr},
+    };
+    for (const CASE& c : aCases)
+    {
+        for (const std::string& sName : c.asTaken)
+            Write(sName, "x");
+        for (const std::string& sName : c.asFolders)
+            fs::create_directories(Path(sName));
+        char szName[4096];
+        int bFound = Plat_FindFreeDatedName(Path("shot").c_str(), "", ".png", c.nMaxNumber, szName,
+                                            sizeof(szName));
+        EXPECT_EQ(bFound, c.pszFree != nullptr) << c.asTaken.size() << " taken";
+        if (bFound && c.pszFree)
+        {
+            EXPECT_EQ(std::string(szName), Path(c.pszFree));
+        }
+        for (const std::string& sName : Entries())
+            fs::remove_all(Path(sName));
+    }
+
+    char szName[16];
+    EXPECT_EQ(Plat_FindFreeDatedName(Path("shot").c_str(), "", ".png", 9, szName, sizeof(szName)),
+              0)
+        << "a name longer than the room for it";
+    char szYear[8], szDated[4096];
+    time_t now = time(nullptr);
+    strftime(szYear, sizeof(szYear), "%Y", localtime(&now));
+    ASSERT_EQ(
+        Plat_FindFreeDatedName(Path("shot-").c_str(), "%Y", ".png", 9, szDated, sizeof(szDated)),
+        1);
+    EXPECT_EQ(std::string(szDated), Path(std::string("shot-") + szYear + ".png"));
+}
+
+// A file set aside never replaces one set aside earlier that day.
+TEST_F(FileTest, SetAsideKeepsEveryEarlierOne)
+{
+    char szAside[3][4096];
+    for (int i = 0; i < 3; ++i)
+    {
+        Write("Trotters.hsc", std::to_string(i));
+        ASSERT_EQ(Plat_SetFileAside(Path("Trotters.hsc").c_str(), szAside[i], sizeof(szAside[i])),
+                  1);
+    }
+    EXPECT_FALSE(fs::exists(Path("Trotters.hsc")));
+    EXPECT_EQ(std::string(szAside[1]), std::string(szAside[0]) + "-2");
+    EXPECT_EQ(std::string(szAside[2]), std::string(szAside[0]) + "-3");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Read(fs::path(szAside[i]).filename().string()), std::to_string(i));
+    EXPECT_EQ(0u, fs::path(szAside[0]).filename().string().find("Trotters.hsc.bad-20"));
+    char szNone[4096];
+    EXPECT_EQ(Plat_SetFileAside(Path("missing").c_str(), szNone, sizeof(szNone)), 0);
 }

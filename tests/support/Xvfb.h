@@ -69,6 +69,8 @@ public:
         Stop();
     }
     int IsRunning() const { return m_nDisplay >= 0; }
+    // Ends the server now, as a session's end would, under whatever runs on it.
+    void Stop() { StopProcess(m_nPid); }
     std::string Name() const { return ":" + std::to_string(m_nDisplay); }
 
     // Openbox on this server, as a player's desktop has a window manager:
@@ -125,7 +127,6 @@ private:
             nPid = -1;
         }
     }
-    void Stop() { StopProcess(m_nPid); }
     pid_t m_nPid = -1;
     pid_t m_nWmPid = -1;
     int m_nDisplay = -1;
