@@ -88,6 +88,10 @@ public:
             ShowMainSubMenu(nScreen);
     }
     void SetLastRank(int nRank) { m_nLastRank = nRank; }
+    void SetScore(int nPlayer, int nSport, unsigned int nScore)
+    {
+        m_Players[nPlayer].m_anScores[nSport] = nScore;
+    }
     void StepBestScores() { StepHighscores(1, 1); }
     void SetOptionNote(const char* pszKey) { m_pszOptionNote = pszKey; }
     void SetOptionCapture(int nRow) { m_nOptionCapture = nRow; }
