@@ -74,14 +74,19 @@ struct SRecolour
         SRgb px = {double(p[2]), double(p[1]), double(p[0])};
         double fBest = 14, fShare = 0;
         int nBest = -1, nBestPartner = 0;
-        // A part's colour meets the outline, the skin and the other parts;
-        // its anti-aliased edge against each is a blend on the line between
-        // the two. The pixel takes the line it lies closest to.
+        // Each part meets the outline and some of the others: the shirt the
+        // skin, the stripe and the shorts, the stripe only the shirt, the
+        // shorts the skin and the shirt. An anti-aliased edge is a blend on
+        // the line between the two; the pixel takes the line it lies
+        // closest to. Only the lines that occur count: the pale colours
+        // between the stripe and the skin or the shorts belong to walls
+        // and skies.
+        static const int s_anMeets[3][5] = {{1, 1, 0, 1, 1}, {1, 0, 1, 0, 0}, {1, 1, 1, 0, 0}};
         for (int k = 0; k < 3; ++k)
         {
             for (int m = 0; m < 5; ++m)
             {
-                if (m == k + 2)
+                if (!s_anMeets[k][m])
                     continue;
                 double fOff;
                 double a = ShareOf(px, aPartner[m], aFrom[k], &fOff);

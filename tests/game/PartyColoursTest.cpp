@@ -103,15 +103,31 @@ TEST_P(PartyColoursTest, EveryPictureOfThePigWearsThePlayersColours)
                 game.SetTurn(3, nPlayer, nSport);
                 ASSERT_EQ(1, game.LoadLoadingScreen());
                 const RECT& rcPig = CHogathlon::StaticLoadingPig();
-                ExpectWorn(CensusOf(game.LoadingSprite(), rcPig, 1), nPlayer, 1,
-                           "the loading screen's pig");
+                std::map<uint32_t, int> pig = CensusOf(game.LoadingSprite(), rcPig, 1);
+                ExpectWorn(pig, nPlayer, 1, "the loading screen's pig");
                 std::map<uint32_t, int> room = CensusOf(game.LoadingSprite(), rcPig, 0);
                 game.UnloadLoadingScreen();
                 CSprite* pAsDrawn = Held<CSprite>(game, "Data/Surfaces/Loading/Loading.spr");
                 ASSERT_NE(nullptr, pAsDrawn);
                 EXPECT_EQ(room, CensusOf(pAsDrawn, rcPig, 0)) << "the room was repainted";
-                EXPECT_GT(CensusOf(pAsDrawn, rcPig, 1)[CPlayerColours::StaticSource().nShirt], 200)
+                std::map<uint32_t, int> pigAsDrawn = CensusOf(pAsDrawn, rcPig, 1);
+                EXPECT_GT(pigAsDrawn[CPlayerColours::StaticSource().nShirt], 200)
                     << "the pig is not where the loading screen repaints";
+                // Behind the pig the wall keeps its colours: what fills a good
+                // part of the pig's area and of the room beside it, and is
+                // none of the clothes' colours, is the room's and all of it is
+                // still there.
+                const PLAYERCOLOURS& from = CPlayerColours::StaticSource();
+                for (const auto& entry : pigAsDrawn)
+                {
+                    uint32_t n = entry.first;
+                    if (n != from.nShirt && n != from.nStripe && n != from.nShorts &&
+                        entry.second >= 200 && room[n] >= 200)
+                    {
+                        EXPECT_GE(pig[entry.first], entry.second)
+                            << "the loading screen repaints " << std::hex << entry.first;
+                    }
+                }
                 pAsDrawn->Release();
                 game.SetTurn(3, nPlayer - 1, nSport);
             }),
