@@ -60,8 +60,8 @@ void CContest::DrawAnchored(CSprite* pSprite, unsigned int nFrame, int x, int y,
 
 void CContest::DrawMessage(const char* pszText, float fY, unsigned int nFlags)
 {
-    DrawText(m_pGame->GetRenderDevice(), m_pGame->GetFontMsg(), pszText, 0, static_cast<int>(fY),
-             800, 600, nFlags, nullptr);
+    m_pGame->DrawTextInBox(m_pGame->GetFontMsg(), pszText, RECT{0, static_cast<int>(fY), 800, 600},
+                           nFlags);
 }
 
 const char* CContest::FormatResult(char* pszValue, unsigned int nSize)

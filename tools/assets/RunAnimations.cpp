@@ -322,7 +322,12 @@ FFigure HurdleJump()
         air.fSmile = 0.6;
         SPigPose p = LerpPose(run, air, Ease(fArc * 1.4));
         p.fBodyY = 0;
-        p.fSquash = 1 + 0.07 * fArc; // stretched over the hurdle
+        // Squashed a little as it pushes off and lands, stretched over the
+        // hurdle; the landing bends the front knee.
+        double fLand = std::max(0.0, (t - 0.8) / 0.2);
+        p.fSquash = 1 + 0.07 * fArc - 0.04 * (1 - Ease(t * 6)) - 0.1 * sin(M_PI * 0.5 * fLand);
+        p.fKneeNear += 0.5 * fLand;
+        p.fThighNear += 0.2 * fLand;
         SFigureFrame f = Frame(Grounded(p), ECarry::None);
         f.fLift = 34 * fArc;
         f.pose.fTail = i;
@@ -341,6 +346,8 @@ FFigure LongJump()
         if (t < 0.15)
         {
             p = LerpPose(RunPose(CyclePhase(0), 1.0), RunPose(CyclePhase(3), 1.0), t / 0.15);
+            // Down onto the board...
+            p.fSquash *= 1 - 0.07 * t / 0.15;
         }
         else if (t < 0.75)
         {
@@ -358,6 +365,8 @@ FFigure LongJump()
             p.fMouthOpen = 0.6;
             p.fSmile = 0.8;
             p.fLookY = -0.3;
+            // ...and stretched as it leaves it.
+            p.fSquash = 1 + 0.1 * sin(M_PI * std::min(1.0, u * 2.5));
         }
         else
         {
@@ -517,6 +526,10 @@ FFigure ThrowM()
         // The free arm reaches forward, pointing the way.
         p.fArmNear = 0.3 + 1.2 * u;
         p.fElbowNear = 0.3;
+        // The last stride sinks into the plant, so that the throw that
+        // follows stretches up out of it.
+        p.fSquash *= 1 - 0.07 * u;
+        p.fKneeNear += 0.25 * u;
         p = Grounded(p);
         SFigureFrame f;
         f.pose = p;

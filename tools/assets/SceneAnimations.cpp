@@ -226,7 +226,14 @@ FFigure Drop()
             SPigPose p = Stand();
             p.fSpread = 10;
             double fShock = i < kDropBounce + 1 ? 1.0 : 0.0;
-            p.fBodyY = i == kDropHit ? 4 : 0; // jumps at the bang
+            // Freed of the weight it springs up; the bang makes it jump, and
+            // it lands squashed.
+            static const double kGive[kDropFrames] = {0,   0,    0, 0,    -0.6, -0.3, 0, 0,
+                                                      0.2, -0.9, 1, 0.35, 0,    0,    0, 0};
+            p.fSquash = 1 - 0.1 * kGive[i];
+            p.fBodyY = std::max(0.0, kGive[i]) * 7;
+            p.fSpread += std::max(0.0, kGive[i]) * 3;
+            f.fLift = i == kDropHit ? 10 : 0;
             ReachFront(&p, false, -40 - 6 * fShock, -96 + 30 * (1 - fShock), false);
             ReachFront(&p, true, 40 + 6 * fShock, -96 + 30 * (1 - fShock), false);
             p.fMouthOpen = fShock * 0.8;
@@ -247,8 +254,11 @@ FFigure Drop()
             f.pose = p;
         }
         f.behind = nullptr;
-        f.front = [fBarY, fBarX, fTilt, i](cairo_t* cr, const SPigPose&)
+        double fDown = f.fLift; // the bar stays on the floor when the pig jumps
+        f.front = [fBarY, fBarX, fTilt, i, fDown](cairo_t* cr, const SPigPose&)
         {
+            cairo_save(cr);
+            cairo_translate(cr, 0, fDown);
             DrawBarbell(cr, fBarX, fBarY, 150, fTilt);
             for (int nHit : {kDropHit, kDropBounce})
             {
@@ -276,6 +286,7 @@ FFigure Drop()
                 cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                 cairo_stroke(cr);
             }
+            cairo_restore(cr);
         };
         return f;
     };
@@ -303,13 +314,19 @@ const int kFastFrames = 10;
 
 // The rope turns around the line through the hands: angle 0 is over the
 // head, pi under the feet; it is in front of the pig on the way down.
-SFigureFrame Skip(double fTheta, double fHop, double fArms)
+// fGive is how the body takes a hop: above 0 it sinks into the knees,
+// squashed (before the take-off and as it lands), below 0 it stretches up
+// (leaving the ground).
+SFigureFrame Skip(double fTheta, double fHop, double fArms, double fGive = 0)
 {
     SFigureFrame f;
     SPigPose p = Stand();
+    p.fBodyY = std::max(0.0, fGive) * 8;
+    p.fSquash = 1 - 0.11 * fGive;
+    p.fSpread += std::max(0.0, fGive) * 3;
     // Turning, the hands are out at the hips with the elbows bent; resting,
     // the arms hang.
-    double hx = 27 + 8 * fArms, hy = -24 - 16 * fArms;
+    double hx = 27 + 8 * fArms, hy = -24 - 16 * fArms + p.fBodyY;
     ReachFront(&p, false, -hx, hy, true);
     ReachFront(&p, true, hx, hy, true);
     p.fFootLiftL = p.fFootLiftR = fHop * 0.4;
@@ -340,7 +357,12 @@ FFigure RopeCycle()
     {
         double fTheta = M_PI + 2 * M_PI * (i - 12) / kRopeFrames;
         double fHop = (i >= 9 && i <= 14) ? 16 * sin(M_PI * (i - 9) / 5.0) : 0;
-        return Skip(fTheta, fHop, 1);
+        // Down into the knees before the hop, up on the toes to leave the
+        // ground, stretched on the way up, squashed on landing (frame 14,
+        // with the step's sound), springing back.
+        static const double kGive[kRopeFrames] = {
+            0, 0, 0, 0, 0, 0, 0, 0.2, 0.55, -0.6, -0.4, -0.1, 0, -0.2, 1, 0.45, 0.12, 0, 0, 0};
+        return Skip(fTheta, fHop, 1, kGive[i]);
     };
 }
 
@@ -351,7 +373,10 @@ FFigure RopeFast()
         double fTheta = M_PI + 2 * M_PI * i / kFastFrames;
         double d = i > kFastFrames / 2 ? i - kFastFrames : i; // frames from the rope's pass
         double fHop = (d > -1.3 && d < 1.2) ? 20 * cos(M_PI / 2 * (d + 0.05) / 1.25) : 0;
-        SFigureFrame f = Skip(fTheta, fHop > 0 ? fHop : 0, 1);
+        // Quick hops: a short dip before, a stretch in the air, a hard
+        // landing at frame 2.
+        static const double kGive[kFastFrames] = {0, -0.2, 0.9, 0.4, 0.1, 0, 0, 0, 0.4, -0.5};
+        SFigureFrame f = Skip(fTheta, fHop > 0 ? fHop : 0, 1, kGive[i]);
         f.pose.fMouthOpen = 0.5;
         f.pose.fStrain = 0.3;
         f.pose.bSweat = true;
@@ -377,7 +402,10 @@ FFigure RopeStop()
         double t = (i + 1) / (double)n;
         double fTheta = 1.8 * M_PI + (2.85 * M_PI - 1.8 * M_PI) * Ease(t);
         double fHop = t < 0.3 ? 8 * sin(M_PI * t / 0.3) : 0;
-        SFigureFrame f = Skip(fTheta, fHop, 1 - Ease(t));
+        // The last little hop lands with a squash.
+        double fGive =
+            t >= 0.25 ? 0.6 * sin(M_PI * std::min(1.0, (t - 0.25) / 0.35)) : -0.3 * fHop / 8;
+        SFigureFrame f = Skip(fTheta, fHop, 1 - Ease(t), fGive);
         f.pose.fMouthOpen = 0.3 * (1 - t);
         return f;
     };
@@ -396,6 +424,9 @@ SFigureFrame FallPose(double t)
     f.pose.fArmRaiseL = 0.55 + 1.6 * sin(M_PI * std::min(1.0, t / 0.45));
     f.pose.fArmRaiseR = 0.55 + 1.4 * sin(M_PI * std::min(1.0, t / 0.45));
     f.pose.fLean = 0.25 * sin(M_PI * std::min(1.0, t / 0.4));
+    // The bump squashes the body, which wobbles back.
+    double fSince = t * 19 - 8;
+    f.pose.fSquash = fSince >= 0 ? 1 - 0.15 * exp(-0.9 * fSince) * cos(1.7 * fSince) : 1;
     f.pose.fSmile = -0.6;
     f.pose.fMouthOpen = t < 0.5 ? 0.8 : 0.2;
     f.pose.bStars = t > 0.45;
@@ -745,30 +776,67 @@ FFigure HammerStop()
     };
 }
 
-// The release, just as the ball sweeps past in front towards the left: it
-// flies off to the upper left and the pig follows through, turned to watch it.
+// The release, just as the ball sweeps past in front towards the left: the
+// last turn sinks into the knees (squashed), the release springs up on the
+// toes (stretched, leaning after the ball), and the follow-through settles
+// with a little squash into the watching pose of the look that comes next.
+// The ball flies off to the upper left.
+const int kThrowRelease = 3;
+
+SFigureFrame Looking(double a, double fDown);
+
+SFigureFrame ThrowFollow(double u, double t)
+{
+    SFigureFrame f;
+    SPigPose p = Stand();
+    double fFollow = Ease(u * 1.6);
+    p.fTurn = 2 * M_PI * (kThrowRelease - 1) / kSpinFrames +
+              (0.5 - 2 * M_PI * (kThrowRelease - 1) / kSpinFrames) * fFollow;
+    // A damped bounce: stretched at the release, squashed as the weight comes
+    // down again, then still.
+    double fBounce = exp(-3.2 * u) * cos(2.6 * M_PI * u);
+    p.fSquash = 1 + 0.12 * fBounce;
+    p.fBodyY = -4 * std::max(0.0, fBounce) + 5 * std::max(0.0, -fBounce);
+    p.fLean = 0.22 * (1 - fFollow) + 0.06;
+    // The left arm points after the ball; the right one swings across the
+    // chest, its elbow bent.
+    double fAcross = Ease(u * 2.2);
+    ReachFront(&p, false, -54 + 6 * fFollow, -80 - 16 * fFollow, false);
+    ReachFront(&p, true, -44 + 34 * fAcross, -74 + 12 * fAcross, fAcross > 0.5);
+    p.fLookX = -1;
+    p.fLookY = -0.4 - 0.6 * fFollow;
+    p.fMouthOpen = 0.5;
+    p.fSmile = 0.8;
+    p.fEarFlap = 0.25 * fBounce;
+    p.fTail = t * 6;
+    f.pose = p;
+    return f;
+}
+
 FFigure HammerThrow()
 {
     return [](int i, int n)
     {
         double t = i / (double)(n - 1);
-        const int kRelease = 2;
-        if (i <= kRelease)
-            return Spin(2 * M_PI * i / kSpinFrames, kFullOrbit, 1.1);
-        double u = (i - kRelease) / (double)(n - 1 - kRelease);
-        SFigureFrame f;
-        SPigPose p = Stand();
-        double fFollow = Ease(u * 1.6);
-        p.fTurn =
-            2 * M_PI * kRelease / kSpinFrames + (0.5 - 2 * M_PI * kRelease / kSpinFrames) * fFollow;
-        ReachFront(&p, false, -46 - 6 * fFollow, -70 - 30 * fFollow, false);
-        ReachFront(&p, true, -30 - 8 * fFollow, -64 - 30 * fFollow, false);
-        p.fLookX = -1;
-        p.fLookY = -0.4 - 0.6 * fFollow;
-        p.fMouthOpen = 0.5;
-        p.fSmile = 0.8;
-        p.fTail = t * 6;
-        f.pose = p;
+        if (i < kThrowRelease)
+        {
+            SFigureFrame f = Spin(2 * M_PI * i / kSpinFrames, kFullOrbit, 1.1);
+            // Down into the knees for the last pull.
+            double fSink = i / (double)(kThrowRelease - 1);
+            f.pose.fBodyY += 7 * fSink;
+            f.pose.fSquash = 1 - 0.08 * fSink;
+            f.pose.fSpread += 4 * fSink;
+            return f;
+        }
+        double u = (i - kThrowRelease) / (double)(n - 1 - kThrowRelease);
+        SFigureFrame f = ThrowFollow(u, t);
+        // The last frames turn into the look's pose, hoof over the eyes.
+        double fLook = Ease((u - 0.55) / 0.45);
+        if (fLook > 0)
+        {
+            SFigureFrame look = Looking(0, 0);
+            f.pose = LerpPose(f.pose, look.pose, fLook);
+        }
         f.front = [u](cairo_t* cr, const SPigPose&)
         {
             // Away it goes, smaller with the distance, a few speed lines behind.
@@ -842,6 +910,10 @@ FFigure HammerFall()
         // Sitting down hard, the hooves going out to the floor.
         ReachFront(&p, false, -30 - 14 * Ease(u), -30 + 22 * Ease(u), false);
         ReachFront(&p, true, 30 + 14 * Ease(u), -30 + 22 * Ease(u), false);
+        // The bump on the floor (frame 29, with its sound) squashes the
+        // body, which wobbles back.
+        double fBump = i >= 29 ? exp(-(i - 29) * 0.9) * cos((i - 29) * 1.7) : 0;
+        p.fSquash = 1 - 0.15 * fBump;
         p.bStars = true;
         p.fEyesOpen = 0.2;
         p.fSmile = -0.3;

@@ -54,12 +54,29 @@ void Fan(cairo_t* cr, double x, double y, CRandom& rnd)
         SetColor(cr, Pal::Hoof);
         cairo_fill(cr);
     }
-    // Shoulders.
-    cairo_move_to(cr, x - 10, y + 15);
-    cairo_curve_to(cr, x - 10, y + 5, x - 6, y + 3, x, y + 3);
-    cairo_curve_to(cr, x + 6, y + 3, x + 10, y + 5, x + 10, y + 15);
-    cairo_close_path(cr);
-    FillStroke(cr, shirt, Pal::Outline, 1.2);
+    // Shoulders, round: shade on the side away from the light and under
+    // the chin.
+    auto shoulders = [cr, x, y]()
+    {
+        cairo_move_to(cr, x - 10, y + 15);
+        cairo_curve_to(cr, x - 10, y + 5, x - 6, y + 3, x, y + 3);
+        cairo_curve_to(cr, x + 6, y + 3, x + 10, y + 5, x + 10, y + 15);
+        cairo_close_path(cr);
+    };
+    shoulders();
+    SetColor(cr, shirt);
+    cairo_save(cr);
+    cairo_fill_preserve(cr);
+    cairo_clip(cr);
+    PathEllipse(cr, x + 7, y + 14, 7, 9);
+    PathEllipse(cr, x, y + 5, 6, 2.5);
+    SetColor(cr, Rgb(0x000000), 0.2);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    shoulders();
+    SetColor(cr, Pal::Outline);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
     if (fWhat > 0.8)
     {
         // A scarf in another colour.
@@ -74,8 +91,23 @@ void Fan(cairo_t* cr, double x, double y, CRandom& rnd)
     cairo_line_to(cr, x + 7, y - 11);
     cairo_line_to(cr, x + 2, y - 7);
     FillStroke(cr, skin, Pal::Outline, 1.0);
+    // A round head: darker below and to the right, a light spot above.
     PathEllipse(cr, x, y, 7, 6.5);
-    FillStroke(cr, skin, Pal::Outline, 1.2);
+    SetColor(cr, skin);
+    cairo_save(cr);
+    cairo_fill_preserve(cr);
+    cairo_clip(cr);
+    PathEllipse(cr, x + 3, y + 4, 7, 5);
+    SetColor(cr, Rgb(0x000000), 0.12);
+    cairo_fill(cr);
+    PathEllipse(cr, x - 2.5, y - 3.5, 2.6, 1.6);
+    SetColor(cr, Pal::White, 0.45);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    PathEllipse(cr, x, y, 7, 6.5);
+    SetColor(cr, Pal::Outline);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
     PathEllipse(cr, x, y + 2, 3, 2.2);
     SetColor(cr, Pal::Snout);
     cairo_fill(cr);
@@ -116,6 +148,11 @@ void Stands(cairo_t* cr, double uEdge, double fOffY, int nSeed)
             break;
         PathBand(cr, u - 11, u + 11, fOffY, 800);
         SetColor(cr, k % 2 ? Rgb(0x8FA3C4) : Rgb(0x9DB2D2));
+        cairo_fill(cr);
+        // The step's front edge in shade, so the rows rise one behind the
+        // other.
+        PathBand(cr, u + 7, u + 11, fOffY, 800);
+        SetColor(cr, Rgb(0x5E7090));
         cairo_fill(cr);
         for (double x = -20 + (k % 2) * 9; x < 820; x += 18)
         {
