@@ -1,12 +1,12 @@
 // The mixer's cost per second of output, and decoding through the waveform
 // converter against a plain vorbisfile loop on the same data.
 
+#include "bench/PlainVorbis.h"
 #include "engine/platform/Audio.h"
 #include "engine/sound/Waveform.h"
 #include "tests/sound/OggMaker.h"
 
 #include <benchmark/benchmark.h>
-#include <vorbis/vorbisfile.h>
 
 #include <cstring>
 #include <vector>
@@ -124,54 +124,13 @@ void BM_DecodeWaveform(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeWaveform)->Unit(benchmark::kMillisecond);
 
-struct PLAINSOURCE
-{
-    const unsigned char* p;
-    size_t nSize;
-    size_t nPos;
-};
-
-size_t PlainRead(void* pDest, size_t nSize, size_t nCount, void* pSource)
-{
-    PLAINSOURCE* s = static_cast<PLAINSOURCE*>(pSource);
-    size_t n = nSize ? (s->nSize - s->nPos) / nSize : 0;
-    n = n < nCount ? n : nCount;
-    memcpy(pDest, s->p + s->nPos, n * nSize);
-    s->nPos += n * nSize;
-    return n;
-}
-
-int PlainSeek(void* pSource, ogg_int64_t nOffset, int nWhence)
-{
-    PLAINSOURCE* s = static_cast<PLAINSOURCE*>(pSource);
-    ogg_int64_t nBase = nWhence == SEEK_SET ? 0 : nWhence == SEEK_CUR ? s->nPos : s->nSize;
-    s->nPos = static_cast<size_t>(nBase + nOffset);
-    return 0;
-}
-
-long PlainTell(void* pSource)
-{
-    return static_cast<long>(static_cast<PLAINSOURCE*>(pSource)->nPos);
-}
-
 void BM_DecodePlainVorbisfile(benchmark::State& state)
 {
     const std::vector<unsigned char>& abOgg = TenSeconds();
     std::vector<char> buffer(4096);
     size_t nBytes = 0;
-    ov_callbacks callbacks = {&PlainRead, &PlainSeek, nullptr, &PlainTell};
     for (auto _ : state)
-    {
-        PLAINSOURCE source = {abOgg.data(), abOgg.size(), 0};
-        OggVorbis_File file;
-        ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
-        int nBitstream;
-        long n;
-        while ((n = ov_read(&file, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1,
-                            &nBitstream)) > 0)
-            nBytes += static_cast<size_t>(n);
-        ov_clear(&file);
-    }
+        nBytes += plainvorbis::DecodeWhole(abOgg, buffer);
     state.SetBytesProcessed(static_cast<int64_t>(nBytes));
 }
 BENCHMARK(BM_DecodePlainVorbisfile)->Unit(benchmark::kMillisecond);

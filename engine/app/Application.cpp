@@ -66,7 +66,13 @@ int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
     // Two classes of one name would make every look-up by name a guess.
     if (!CClass::StaticCheckRegistry(m_pTextOut))
         return 1;
-    LogSystemReport(m_pTextOut);
+    // The processors' clocks are measured while the game loads, and the report
+    // follows the loading's messages: the measurement is a wait of its own
+    // that needs nothing of the rest, and a start that waited for it first
+    // took that much longer.
+    CSystemReport report;
+    if (m_pTextOut)
+        report.Start();
 
     m_pTimer = new CTimer;
     m_pTimer->Init();
@@ -75,6 +81,7 @@ int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
     if (!m_pFileSys->Init(pszBaseDir, m_pTextOut, pszArchiveDir))
     {
         // The file system has logged why; there is nothing to run on.
+        report.Log(m_pTextOut);
         DestroyMembers();
         return 1;
     }
@@ -84,7 +91,9 @@ int CApplication::RunEchoed(CTextOutDevice* pTextOut, const char* pszBaseDir,
     m_bWriteConfig = ImportConfiguration(pszConfigFile);
     m_nSavedChanges = m_nSeenChanges = m_pConfig->GetChangeCount();
 
-    if (!Init())
+    int bReady = Init();
+    report.Log(m_pTextOut);
+    if (!bReady)
     {
         Exit();
         int nResult = Plat_MessageBox("Application could not be initialized.", "", PLAT_ICON_STOP);

@@ -143,17 +143,28 @@ unsigned int CountBits(uint32_t nMask)
 } // namespace
 
 CProcessorInfo::CProcessorInfo()
-    : m_nSystemProcessors(0), m_nAvailableProcessors(0), m_pProcessors(nullptr)
+    : m_nSystemProcessors(0), m_nAvailableProcessors(0), m_pProcessors(nullptr), m_apThreads(),
+      m_nThreads(0)
 {
 }
 
 CProcessorInfo::~CProcessorInfo()
 {
+    // The threads write into the records.
+    FinishDetect();
     delete[] m_pProcessors;
 }
 
 int CProcessorInfo::Detect()
 {
+    StartDetect();
+    FinishDetect();
+    return 1;
+}
+
+void CProcessorInfo::StartDetect()
+{
+    FinishDetect();
     delete[] m_pProcessors;
     m_nSystemProcessors = static_cast<unsigned int>(Plat_GetSystemProcessorCount());
     uint32_t nMask = static_cast<uint32_t>(Plat_GetProcessAffinityMask());
@@ -163,7 +174,7 @@ int CProcessorInfo::Detect()
     {
         m_nSystemProcessors = 0;
         m_nAvailableProcessors = 0;
-        return 1;
+        return;
     }
 
     // Every processor at once, each thread on its own: the measurement is a
@@ -171,20 +182,22 @@ int CProcessorInfo::Detect()
     // other, and the report costs one wait whatever the count. Records
     // are handed out in the order the threads start, from the highest
     // processor down.
-    PLAT_THREAD* apThreads[kMaskBits] = {};
-    unsigned int nRecord = 0;
-    for (unsigned int p = m_nSystemProcessors; p-- > 0 && nRecord < m_nSystemProcessors;)
+    for (unsigned int p = m_nSystemProcessors; p-- > 0 && m_nThreads < m_nSystemProcessors;)
     {
         if (p >= kMaskBits || !(nMask & (1u << p)))
             continue;
-        apThreads[nRecord] = Plat_StartThreadOnProcessor(static_cast<int>(p), DetectProcessor,
-                                                         &m_pProcessors[nRecord]);
-        if (apThreads[nRecord])
-            ++nRecord;
+        m_apThreads[m_nThreads] = Plat_StartThreadOnProcessor(static_cast<int>(p), DetectProcessor,
+                                                              &m_pProcessors[m_nThreads]);
+        if (m_apThreads[m_nThreads])
+            ++m_nThreads;
     }
-    for (unsigned int i = 0; i < nRecord; ++i)
-        Plat_WaitThread(apThreads[i]);
-    return 1;
+}
+
+void CProcessorInfo::FinishDetect()
+{
+    for (unsigned int i = 0; i < m_nThreads; ++i)
+        Plat_WaitThread(m_apThreads[i]);
+    m_nThreads = 0;
 }
 
 void CProcessorInfo::StaticFormatFeatures(uint32_t nFeatures, uint32_t nExtFeatures, char* pszText,

@@ -7,12 +7,15 @@
 //
 // The clock measurement waits 50 ms on every processor at once, asleep: one
 // Detect costs about 50 ms whatever the number of processors, and almost no
-// processor time.
+// processor time. A caller with other work can start the threads and collect
+// them later (StartDetect, FinishDetect), and then pays nothing for the wait.
 
 #include "engine/Export.h"
 
 #include <cstddef>
 #include <cstdint>
+
+struct PLAT_THREAD;
 
 class ENGINE_API CProcessorInfo
 {
@@ -40,6 +43,11 @@ public:
     // Counts the processors and fills one record per available processor,
     // record 0 for the highest-numbered one. Returns 1.
     int Detect();
+    // Detect in two halves: the counts are set and the threads started, and
+    // the records may be read once FinishDetect has waited for them. The
+    // destructor waits too.
+    void StartDetect();
+    void FinishDetect();
     // No bounds check: callers stay below the available count.
     const Processor* GetProcessor(int nIndex) const { return &m_pProcessors[nIndex]; }
     unsigned int GetSystemProcessorCount() const { return m_nSystemProcessors; }
@@ -55,4 +63,6 @@ private:
     unsigned int m_nSystemProcessors;
     unsigned int m_nAvailableProcessors;
     Processor* m_pProcessors; // m_nSystemProcessors records
+    PLAT_THREAD* m_apThreads[32];
+    unsigned int m_nThreads; // started and not yet waited for
 };

@@ -10,13 +10,24 @@ const size_t kTextSize = 1024;
 const double kBytesPerMegabyte = 1.0 / 1048576.0;
 } // namespace
 
-void LogSystemReport(CTextOutDevice* pOut)
+CSystemReport::CSystemReport() : m_bStarted(0) {}
+
+void CSystemReport::Start()
 {
+    m_Info.StartDetect();
+    m_bStarted = 1;
+}
+
+void CSystemReport::Log(CTextOutDevice* pOut)
+{
+    if (!m_bStarted && pOut)
+        Start();
+    m_Info.FinishDetect();
+    m_bStarted = 0;
     if (pOut == nullptr)
         return;
 
-    CProcessorInfo info;
-    info.Detect();
+    const CProcessorInfo& info = m_Info;
     unsigned int nSystem = info.GetSystemProcessorCount();
     unsigned int nAvailable = info.GetAvailableProcessorCount();
     pOut->Logf("System processor(s): %d (%d available)\n", static_cast<int>(nSystem),
@@ -54,4 +65,12 @@ void LogSystemReport(CTextOutDevice* pOut)
     if (!Plat_GetUserLanguage(szText, sizeof(szText)))
         szText[0] = 0;
     pOut->Logf("Language:            %s\n", szText);
+}
+
+void LogSystemReport(CTextOutDevice* pOut)
+{
+    if (pOut == nullptr)
+        return;
+    CSystemReport report;
+    report.Log(pOut);
 }

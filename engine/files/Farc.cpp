@@ -417,15 +417,27 @@ int CFarc::CFarcFile::Start()
     return 1;
 }
 
+// While the input buffer still holds the entry's first piece (the file
+// system reads four bytes to tell encrypted content from plain and comes back
+// to the start), it is inflated again from there instead of read anew: most
+// entries fit one piece and are then read from the archive once.
 void CFarc::CFarcFile::Rewind()
 {
     inflateReset(m_pStream);
-    m_pStream->next_in = nullptr;
-    m_pStream->avail_in = 0;
-    m_nFetched = 0;
+    if (m_nFetched <= BUFFER_SIZE && m_nStatus != Z_ERRNO)
+    {
+        m_pStream->next_in = m_pInput;
+        m_pStream->avail_in = m_nFetched;
+    }
+    else
+    {
+        m_pStream->next_in = nullptr;
+        m_pStream->avail_in = 0;
+        m_nFetched = 0;
+        m_bInputDone = 0;
+    }
     m_nPosition = 0;
     m_nStatus = Z_OK;
-    m_bInputDone = 0;
 }
 
 int CFarc::CFarcFile::HasFailed() const

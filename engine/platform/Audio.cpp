@@ -23,6 +23,8 @@ const int DEVICE_FRAMES = 512;
 
 int s_bManual = 0;
 SDL_AudioDeviceID s_nDevice = 0;
+// The audio subsystem is up without a device: the output could not be opened.
+int s_bSubsystemOnly = 0;
 
 struct SILENT_OUTPUT
 {
@@ -139,7 +141,11 @@ int Plat_AudioOpen(int nRate)
     {
         char szReason[256];
         snprintf(szReason, sizeof(szReason), "%s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // NOTE: the subsystem is left up until Plat_AudioClose. Quitting it
+        // here waits for SDL's ALSA driver to end its device watcher, which
+        // looks only every 100 ms: half the starts on a machine without a
+        // sound card waited that long.
+        s_bSubsystemOnly = 1;
         return StartSilentOutput(nRate, szReason);
     }
     {
@@ -169,6 +175,9 @@ void Plat_AudioClose()
         s_nDevice = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    else if (s_bSubsystemOnly)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_bSubsystemOnly = 0;
     StopSilentOutput();
     Silent().bDriverSilent = 0;
     std::lock_guard<std::mutex> lock(state.mutex);

@@ -95,32 +95,27 @@ void CSoundDeviceDX6::EmptyChannel(Channel& channel)
     channel.m_pBuffer = nullptr;
 }
 
+// The channel gets its own copy of the samples; the sound decodes them once
+// for all its uploads.
 int CSoundDeviceDX6::UploadSound(Channel& channel, CSound* pSound)
 {
     CWaveform* pWaveform = pSound->GetWaveform();
-    CWaveform::FORMAT eFormat = pSound->GetFormat();
-    if (pWaveform == nullptr)
+    if (pWaveform == nullptr || pSound->GetFormat() != CWaveform::FORMAT_OGG)
         return 0;
-    tWAVEFORMATEX* pWfx = pWaveform->GetWaveFormat();
-    unsigned int nBytes =
-        CWaveform::StaticGetPCMSize(pWaveform->GetData(), eFormat, pWfx, pWaveform->GetDataSize());
-    channel.m_pBuffer = Plat_SoundBufferCreate(FormatOf(*pWfx), nBytes);
+    unsigned int nBytes = 0;
+    const void* pPCM = pWaveform->GetPCM(&nBytes);
+    if (pPCM == nullptr)
+        return 0;
+    channel.m_pBuffer = Plat_SoundBufferCreate(FormatOf(*pWaveform->GetWaveFormat()), nBytes);
     if (channel.m_pBuffer == nullptr)
         return 0;
     void* pData = nullptr;
     uint32_t nLocked = 0;
     if (!Plat_SoundBufferLock(channel.m_pBuffer, 0, 0, &pData, &nLocked))
         return 0;
-    void* hDecoder = nullptr;
-    int bOk = CWaveform::StaticConvertOpen(pWaveform->GetData(), eFormat, pWfx,
-                                           pWaveform->GetDataSize(), &hDecoder);
-    if (bOk)
-        bOk = CWaveform::StaticConvertRead(pData, eFormat, pWfx, nLocked, eFormat, hDecoder,
-                                           CWaveform::CONVERT_PLAIN) > 0;
-    if (!CWaveform::StaticConvertClose(eFormat, &hDecoder))
-        bOk = 0;
+    memcpy(pData, pPCM, nLocked < nBytes ? nLocked : nBytes);
     Plat_SoundBufferUnlock(channel.m_pBuffer, pData);
-    return bOk;
+    return 1;
 }
 
 int CSoundDeviceDX6::GetFreeChannel(CSound* pSound, Stream* pStream, int bForStream)

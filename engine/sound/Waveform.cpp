@@ -7,7 +7,10 @@
 #include <cstring>
 #include <strings.h>
 
-CWaveform::CWaveform() : m_Format(), m_pData(nullptr), m_nDataSize(0) {}
+CWaveform::CWaveform()
+    : m_Format(), m_pData(nullptr), m_nDataSize(0), m_pPCM(nullptr), m_nPCMSize(0), m_bPCMTried(0)
+{
+}
 
 CWaveform::~CWaveform()
 {
@@ -19,6 +22,10 @@ void CWaveform::Exit()
     free(m_pData);
     m_pData = nullptr;
     m_nDataSize = 0;
+    free(m_pPCM);
+    m_pPCM = nullptr;
+    m_nPCMSize = 0;
+    m_bPCMTried = 0;
 }
 
 CWaveform::FORMAT CWaveform::Init(CFileSystem* pFileSys, const char* pszFileName)

@@ -59,6 +59,14 @@ public:
     void* GetData() { return m_pData; }
     unsigned int GetDataSize() const { return m_nDataSize; }
 
+    // The whole sound as 16-bit PCM in the format of GetWaveFormat, decoded on
+    // the first call and kept until Exit, so that a sound uploaded into a
+    // channel again (after its channel went to another sound) is copied, not
+    // decoded once more. *pnSize gets its bytes. Null when the data does not
+    // decode; that is remembered too. Streams do not use it: music is
+    // decoded piece by piece and never held whole.
+    const void* GetPCM(unsigned int* pnSize);
+
     // Bytes of 16-bit PCM that the whole stream decodes to, in pWfx's block
     // size; 0 when the data cannot be opened or would not fit 32 bits.
     static unsigned int StaticGetPCMSize(const void* pData, FORMAT eFormat, tWAVEFORMATEX* pWfx,
@@ -93,8 +101,12 @@ private:
     // Opens the data, fills *pWfx from its first logical stream and closes
     // it again; 0 for data that is not Ogg Vorbis in one or two channels.
     static int StaticReadFormat(const void* pData, unsigned int nSize, tWAVEFORMATEX* pWfx);
+    void DecodePCM();
 
     tWAVEFORMATEX m_Format;
     void* m_pData;
     unsigned int m_nDataSize;
+    void* m_pPCM;
+    unsigned int m_nPCMSize;
+    int m_bPCMTried;
 };

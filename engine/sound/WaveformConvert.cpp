@@ -38,6 +38,18 @@ int OpenDecoder(OggVorbis_File* pFile, MEMSOURCE* pSource, const void* pData, un
     pSource->nPosition = 0;
     return ov_open_callbacks(pSource, pFile, nullptr, 0, s_Callbacks) == 0 ? 1 : 0;
 }
+
+// The PCM bytes of the whole of an open stream. A broken file can claim any
+// length; one that does not fit the 32-bit size is refused (0) rather than
+// wrapped to a small one.
+unsigned int PCMBytes(OggVorbis_File* pFile, unsigned int nBlockAlign)
+{
+    ogg_int64_t nSamples = ov_pcm_total(pFile, -1);
+    if (nSamples <= 0)
+        return 0;
+    uint64_t nBytes = static_cast<uint64_t>(nSamples) * nBlockAlign;
+    return nBytes > UINT32_MAX ? 0 : static_cast<unsigned int>(nBytes);
+}
 } // namespace
 
 size_t CWaveform::StaticOVRead(void* pDest, size_t nSize, size_t nCount, void* pSource)
@@ -115,16 +127,55 @@ unsigned int CWaveform::StaticGetPCMSize(const void* pData, FORMAT eFormat, tWAV
     MEMSOURCE source;
     if (!OpenDecoder(&file, &source, pData, nSize))
         return 0;
-    ogg_int64_t nSamples = ov_pcm_total(&file, -1);
+    unsigned int nBytes = PCMBytes(&file, pWfx->nBlockAlign);
     ov_clear(&file);
-    // A broken file can claim any length; one that does not fit the 32-bit
-    // size is refused rather than wrapped to a small one.
-    if (nSamples <= 0)
-        return 0;
-    uint64_t nBytes = static_cast<uint64_t>(nSamples) * pWfx->nBlockAlign;
-    if (nBytes > UINT32_MAX)
-        return 0;
-    return static_cast<unsigned int>(nBytes);
+    return nBytes;
+}
+
+const void* CWaveform::GetPCM(unsigned int* pnSize)
+{
+    if (!m_bPCMTried && m_pData)
+    {
+        m_bPCMTried = 1;
+        DecodePCM();
+    }
+    if (pnSize)
+        *pnSize = m_pPCM ? m_nPCMSize : 0;
+    return m_pPCM;
+}
+
+// One decoder for the length and the samples both, written straight into
+// the buffer: only what the stream fails to deliver is zeroed.
+void CWaveform::DecodePCM()
+{
+    void* hDecoder = nullptr;
+    if (StaticConvertOpen(m_pData, FORMAT_OGG, &m_Format, m_nDataSize, &hDecoder))
+    {
+        OggVorbis_File* pFile = &static_cast<CONVERTER*>(hDecoder)->file;
+        unsigned int nBytes = PCMBytes(pFile, m_Format.nBlockAlign);
+        char* pOut = static_cast<char*>(nBytes ? malloc(nBytes) : nullptr);
+        unsigned int nWritten = 0;
+        while (pOut && nWritten < nBytes)
+        {
+            int nBitstream = 0;
+            unsigned int nWant = nBytes - nWritten;
+            long nRead = ov_read(pFile, pOut + nWritten,
+                                 static_cast<int>(nWant < 0x40000000u ? nWant : 0x40000000u), 0, 2,
+                                 1, &nBitstream);
+            if (nRead <= 0)
+                break;
+            nWritten += static_cast<unsigned int>(nRead);
+        }
+        if (nWritten > 0)
+        {
+            memset(pOut + nWritten, 0, nBytes - nWritten);
+            m_pPCM = pOut;
+            m_nPCMSize = nBytes;
+        }
+        else
+            free(pOut);
+    }
+    StaticConvertClose(FORMAT_OGG, &hDecoder);
 }
 
 int CWaveform::StaticConvertOpen(const void* pData, FORMAT eFormat, tWAVEFORMATEX*,

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +27,8 @@ public:
     int Init() override
     {
         ++m_nInits;
+        if (m_bLogInInit)
+            GetTextOut()->Log("loading\n");
         return m_bInitResult;
     }
     void Exit() override { ++m_nExits; }
@@ -71,6 +74,7 @@ public:
     std::vector<float> m_aFPS;
     size_t m_nNext = 0;
     int m_bInitResult = 1;
+    int m_bLogInInit = 0;
     int m_bQuitAtEnd = 0;
     int m_nInits = 0;
     int m_nExits = 0;
@@ -288,6 +292,42 @@ TEST_F(ApplicationRun, FailedInitShowsTheBoxAndKeepsTheConfiguration)
     EXPECT_TRUE(pApp->m_aFrames.empty());
     EXPECT_EQ(ReadFile("keep.cfg"), "set g_Keep 1 p\r\n");
     pApp->Release();
+}
+
+// The processors are measured while Init loads, so the report follows
+// Init's messages, once and whole, whether Init succeeds or fails.
+TEST_F(ApplicationRun, SystemReportFollowsTheLoadingOnce)
+{
+    for (int bInitResult : {1, 0})
+    {
+        CScriptedApp* pApp = new CScriptedApp;
+        pApp->m_bInitResult = bInitResult;
+        pApp->m_bLogInInit = 1;
+        pApp->m_bQuitAtEnd = 1;
+        CTextOutCapture log;
+        pApp->Run(&log, m_sDir.c_str(), "none.cfg");
+        const std::vector<std::string>& as = log.m_asMessages;
+        auto itLoading = std::find(as.begin(), as.end(), "loading\n");
+        auto itReport = std::find_if(as.begin(), as.end(),
+                                     [](const std::string& s)
+                                     { return s.rfind("System processor(s): ", 0) == 0; });
+        ASSERT_NE(itReport, as.end()) << "Init " << bInitResult;
+        EXPECT_LT(itLoading, itReport) << "Init " << bInitResult;
+        EXPECT_EQ(std::count_if(as.begin(), as.end(),
+                                [](const std::string& s)
+                                { return s.rfind("System processor(s): ", 0) == 0; }),
+                  1)
+            << "Init " << bInitResult;
+        auto itLanguage = std::find_if(
+            itReport, as.end(), [](const std::string& s) { return s.rfind("Language:", 0) == 0; });
+        EXPECT_NE(itLanguage, as.end()) << "the report runs to its last line";
+        EXPECT_NE(std::find_if(itReport, itLanguage,
+                               [](const std::string& s)
+                               { return s.find(" MHz\n") != std::string::npos; }),
+                  itLanguage)
+            << "with the measured clocks";
+        pApp->Release();
+    }
 }
 
 TEST_F(ApplicationRun, MissingBaseDirectoryFailsBeforeInit)

@@ -200,7 +200,7 @@ TEST(TileMaps, IdsNameFramesOfTheirTiles)
 
 TEST(Fonts, EveryCharacterTheTextsUseHasAGlyphInsideThePicture)
 {
-    for (const char* pszFont : {"IngMsg", "IngNorm", "IngScore"})
+    for (const char* pszFont : {"IngMsg", "IngNorm", "IngScore", "IngButton", "IngCard"})
     {
         std::string strText;
         ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/Data/Fonts/" + pszFont + ".fnt", &strText));
@@ -221,9 +221,12 @@ TEST(Fonts, EveryCharacterTheTextsUseHasAGlyphInsideThePicture)
                 << pszFont << " " << t[i];
             glyphs[nCode] = w;
         }
+        // Every printable Windows-1252 character but the five unassigned
+        // codes and the soft hyphen.
         for (unsigned c = 0x20; c <= 0xFF; ++c)
         {
-            if (c <= 0x7E || c >= 0xC0)
+            if (c != 0x7F && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D &&
+                c != 0xAD)
             {
                 EXPECT_TRUE(glyphs.count(c)) << pszFont << " lacks " << std::hex << c;
             }

@@ -267,6 +267,50 @@ TEST_F(FarcTest, SeekLimitsAndRereads)
     delete pFile;
 }
 
+// Back to the start after a first read, as the file system comes back after
+// looking for the encryption tag, while another entry moves the shared
+// handle in between: entries of one compressed piece and of several.
+TEST_F(FarcTest, BackToTheStartAfterAFirstRead)
+{
+    Bytes noise(150000);
+    uint32_t x = 99;
+    for (unsigned char& b : noise)
+        b = static_cast<unsigned char>((x = x * 1664525u + 1013904223u) >> 24);
+    const Bytes small = MakeData(5000, 3);
+    CArchiveBuilder builder;
+    builder.AddFile("small", -1, small);
+    builder.AddFile("noise", -1, noise);
+    builder.AddFile("other", -1, MakeData(90000, 4));
+    ASSERT_EQ(OpenBuilt(builder), 1);
+    struct
+    {
+        const char* pszName;
+        const Bytes* pData;
+        unsigned int nFirst; // bytes read before going back
+    } aCases[] = {{"small", &small, 4},
+                  {"small", &small, 5000},
+                  {"noise", &noise, 4},
+                  {"noise", &noise, 70000},
+                  {"noise", &noise, 150000}};
+    for (const auto& c : aCases)
+    {
+        CFarc::CFarcFile* pFile = m_farc.OpenFile(c.pszName);
+        CFarc::CFarcFile* pOther = m_farc.OpenFile("other");
+        ASSERT_TRUE(pFile && pOther);
+        Bytes first(c.nFirst);
+        ASSERT_EQ(pFile->Read(first.data(), c.nFirst), c.nFirst);
+        unsigned char aBuffer[1000];
+        ASSERT_EQ(pOther->Read(aBuffer, sizeof(aBuffer)), sizeof(aBuffer));
+        ASSERT_EQ(pFile->Seek(0, 0), 0);
+        Bytes again(c.pData->size());
+        EXPECT_EQ(pFile->Read(again.data(), static_cast<unsigned int>(again.size())), again.size())
+            << c.pszName << " after " << c.nFirst;
+        EXPECT_TRUE(again == *c.pData) << c.pszName << " after " << c.nFirst;
+        delete pOther;
+        delete pFile;
+    }
+}
+
 TEST_F(FarcTest, TwoEntriesReadAlternately)
 {
     CArchiveBuilder builder;

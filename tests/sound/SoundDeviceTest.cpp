@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -249,6 +250,37 @@ TEST_F(SoundDeviceTest, IdleChannelsAreRecycledByAge)
     Tick(10);
     EXPECT_EQ(m_pDevice->PlaySoundA(-2, Load("tap.ogg"), 0), 0) << "the oldest idle channel";
     EXPECT_EQ(m_pDevice->IsPlaying(Load("beep.ogg")), 0);
+}
+
+// With more sounds than channels a sound loses its channel and is uploaded
+// again when it plays next: from the samples it decoded the first time, and
+// they are the same. A waveform with nothing loaded has no samples.
+TEST_F(SoundDeviceTest, ASoundPushedOutOfItsChannelPlaysFromItsFirstDecode)
+{
+    CSound* pBeep = Load("beep.ogg");
+    unsigned int nBytes = 0;
+    const void* pFirst = pBeep->GetWaveform()->GetPCM(&nBytes);
+    std::vector<int16_t> expected = Decoded("beep.ogg");
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_EQ(nBytes, expected.size() * 2);
+    EXPECT_EQ(memcmp(pFirst, expected.data(), nBytes), 0) << "the whole sound, as decoded";
+
+    ASSERT_EQ(m_pDevice->PreCacheSound(-2, pBeep), -1);
+    for (const char* pszName : {"tap.ogg", "clap.ogg", "bell.ogg", "drum.ogg"})
+    {
+        Tick(10);
+        m_pDevice->PreCacheSound(-2, Load(pszName));
+    }
+    Tick(10);
+    ASSERT_GE(m_pDevice->PlaySoundA(-2, pBeep, 0), 0);
+    std::vector<int16_t> out = Render(4410);
+    EXPECT_TRUE(out == expected) << "the samples of its first decode";
+    EXPECT_EQ(pBeep->GetWaveform()->GetPCM(nullptr), pFirst) << "not decoded again";
+
+    CWaveform broken;
+    unsigned int nBrokenBytes = 1;
+    EXPECT_EQ(broken.GetPCM(&nBrokenBytes), nullptr) << "nothing loaded";
+    EXPECT_EQ(nBrokenBytes, 0u);
 }
 
 TEST_F(SoundDeviceTest, StopKeepsThePositionAndVolumeAndPanAreHeard)
