@@ -103,6 +103,9 @@ public:
     CFont* GetFontMsg() const { return m_pFontMsg; }
     CFont* GetFontNorm() const { return m_pFontNorm; }
     CFont* GetFontScore() const { return m_pFontScore; }
+    // Every language text the game shows goes through here, so that a test
+    // can watch each one's box.
+    virtual void DrawTextInBox(CFont* pFont, const char* pszText, RECT rc, unsigned int nFlags);
     int IsKids() const { return m_bKids; }
     // Hundredths of a decibel for a step of the music or effects level,
     // from 0 (off) to OPTION_STEPS (full).
@@ -299,6 +302,8 @@ protected:
     CFont* m_pFontMsg;
     CFont* m_pFontNorm;
     CFont* m_pFontScore;
+    CFont* m_pFontButton; // the item buttons' labels
+    CFont* m_pFontCard;   // the mode cards' names
     CMenu* m_pMainMenu;
     CMenu* m_pResultsMenu;
     CSprite* m_apBackground[BACKGROUND_COUNT];

@@ -31,6 +31,27 @@ unsigned int ItemFrame(const CMenu::Item* pSubMenu, int nItem)
     return static_cast<unsigned int>(atoi(pSubMenu->GetItem(nItem)->m_pszName));
 }
 
+// Where a label stands on its button, from the button's top left corner, and
+// how far a pressed button's face goes down.
+struct ButtonLabel
+{
+    int nLeft, nTop, nRight, nBottom; // nRight, nBottom from the right, bottom edges
+    int nPressed;
+};
+const ButtonLabel kItemLabel = {4, 11, 4, 13, 3};
+const ButtonLabel kModeLabel = {10, 222, 10, 16, 4};
+const ButtonLabel kSportLabel = {5, 116, 5, 10, 4};
+
+RECT LabelRect(const CSprite::Frame* pFrame, const ButtonLabel& label, int bPressed)
+{
+    int nDown = bPressed ? label.nPressed : 0;
+    int nWidth = pFrame->rcSource.right - pFrame->rcSource.left;
+    int nHeight = pFrame->rcSource.bottom - pFrame->rcSource.top;
+    RECT rc = {pFrame->x + label.nLeft, pFrame->y + label.nTop + nDown,
+               pFrame->x + nWidth - label.nRight, pFrame->y + nHeight - label.nBottom + nDown};
+    return rc;
+}
+
 } // namespace
 
 int CHogathlon::StaticHitFrame(CSprite* pSprite, unsigned int nFrame, int x, int y)
@@ -69,9 +90,13 @@ void CHogathlon::DrawSpriteFrames(CSprite* pSprite, unsigned int nFlags)
 void CHogathlon::DrawText(CFont* pFont, const char* pszText, int nLeft, int nTop, int nRight,
                           int nBottom, unsigned int nFlags)
 {
+    DrawTextInBox(pFont, pszText, RECT{nLeft, nTop, nRight, nBottom}, nFlags);
+}
+
+void CHogathlon::DrawTextInBox(CFont* pFont, const char* pszText, RECT rc, unsigned int nFlags)
+{
     if (pszText == nullptr || pFont == nullptr)
         return;
-    RECT rc = {nLeft, nTop, nRight, nBottom};
     DrawTextBox(m_pRenderDevice, pszText, static_cast<unsigned int>(strlen(pszText)), pFont, &rc,
                 nFlags, nullptr);
 }
@@ -89,6 +114,16 @@ void CHogathlon::DrawButtons(CSprite* const apTriple[3], int nPressed, int nHove
         CSurface* pSurface = pFrame ? pSprite->GetSurface(pFrame->nSurface) : nullptr;
         if (pSurface)
             m_pRenderDevice->DrawSurface(pFrame->x, pFrame->y, pSurface, nFlags, &pFrame->rcSource);
+        if (pFrame && apTriple == m_pSportButton)
+            DrawTextInBox(m_pFontNorm, SportName(k), LabelRect(pFrame, kSportLabel, k == nPressed),
+                          TEXT_CENTRED);
+        else if (pFrame && apTriple == m_pModeButton)
+        {
+            char szKey[32];
+            snprintf(szKey, sizeof(szKey), "menu_mode_button_%d", k);
+            DrawTextInBox(m_pFontCard, m_pLanguage->FindTextA(szKey),
+                          LabelRect(pFrame, kModeLabel, k == nPressed), TEXT_CENTRED);
+        }
     }
 }
 
@@ -170,6 +205,13 @@ void CHogathlon::DrawItemButtons(const CMenu::Item* pSubMenu)
         CSurface* pSurface = pFrame ? pSprite->GetSurface(pFrame->nSurface) : nullptr;
         if (pSurface)
             m_pRenderDevice->DrawSurface(pFrame->x, pFrame->y, pSurface, 0, &pFrame->rcSource);
+        if (pFrame == nullptr)
+            continue;
+        // The label of frame n is the text "menu_button_n"; spares have none.
+        char szKey[32];
+        snprintf(szKey, sizeof(szKey), "menu_button_%u", ItemFrame(pSubMenu, j));
+        DrawTextInBox(m_pFontButton, m_pLanguage->FindTextA(szKey),
+                      LabelRect(pFrame, kItemLabel, j == m_nPressedItem), TEXT_CENTRED);
     }
 }
 

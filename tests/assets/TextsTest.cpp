@@ -1,11 +1,9 @@
 // The language table, the menu scripts and the configuration files.
 #include "DataTree.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -149,7 +147,6 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "game_go",
                                      "game_time",
                                      "game_try",
-                                     "game_hammer_landed",
                                      "game_disqualified",
                                      "game_bonus0",
                                      "game_bonus1",
@@ -210,23 +207,6 @@ TEST(Language, FormatTextsTakeTheirArguments)
         std::string strWanted = formats.count(entry.first) ? formats[entry.first] : "";
         EXPECT_EQ(strKinds, strWanted) << entry.first;
     }
-}
-
-TEST(Language, IsWindows1252WithCrLf)
-{
-    std::string s;
-    ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/Data/Scripts/main.lng", &s));
-    for (size_t i = 0; i < s.size(); ++i)
-    {
-        unsigned char c = s[i];
-        EXPECT_FALSE(c >= 0x80 && c < 0xA0) << "byte " << i;
-        if (c == '\n')
-        {
-            EXPECT_TRUE(i > 0 && s[i - 1] == '\r') << "bare line feed at " << i;
-        }
-    }
-    std::map<std::string, std::string> texts = ReadLanguage();
-    EXPECT_NE(texts["name_chars"].find('\xE4'), std::string::npos); // a-umlaut
 }
 
 TEST(Menus, HaveTheScreensAndActionsTheGameNeeds)
@@ -436,31 +416,8 @@ std::map<unsigned, int> GlyphWidths(const char* pszFont)
     return widths;
 }
 
-// The widest line of a text as the font lays it, with "%d" standing for a
-// four-digit number.
-int TextWidth(const std::map<unsigned, int>& widths, const std::string& strText)
-{
-    std::string s = strText;
-    for (size_t n; (n = s.find("%d")) != std::string::npos;)
-        s.replace(n, 2, "8888");
-    int nWidest = 0, nLine = 0;
-    for (unsigned char c : s)
-    {
-        if (c == '\n')
-        {
-            nLine = 0;
-            continue;
-        }
-        auto it = widths.find(c);
-        nLine += it == widths.end() ? 0 : it->second;
-        nWidest = nLine > nWidest ? nLine : nWidest;
-    }
-    return nWidest;
-}
 } // namespace
 
-// The text box cuts what does not fit its rectangle: every caption, ticker
-// and message fits the width the game gives it.
 class EveryLanguage : public ::testing::TestWithParam<const char*>
 {
 };
@@ -477,44 +434,70 @@ TEST_P(EveryLanguage, HasTheKeysOfEnglish)
         EXPECT_EQ(1u, english.count(entry.first)) << entry.first;
 }
 
-TEST_P(EveryLanguage, EveryTextFitsItsBox)
+TEST_P(EveryLanguage, IsWindows1252WithCrLf)
+{
+    std::string s;
+    ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/Data/Scripts/" + GetParam(), &s));
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        unsigned char c = s[i];
+        // The five codes Windows-1252 leaves unassigned.
+        EXPECT_TRUE(c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) << "byte " << i;
+        if (c == '\n')
+        {
+            EXPECT_TRUE(i > 0 && s[i - 1] == '\r') << "bare line feed at " << i;
+        }
+    }
+    std::map<std::string, std::string> texts = ReadLanguage(GetParam());
+    EXPECT_NE(texts["name_chars"].find('\xE4'), std::string::npos); // a-umlaut
+}
+
+// A character a font lacks is skipped without a trace: every character of
+// every text has its glyph in every font that draws language texts.
+TEST_P(EveryLanguage, EveryCharacterIsInEveryFont)
 {
     std::map<std::string, std::string> texts = ReadLanguage(GetParam());
-    std::map<unsigned, int> msg = GlyphWidths("IngMsg"), norm = GlyphWidths("IngNorm");
-    ASSERT_FALSE(msg.empty());
-    ASSERT_FALSE(norm.empty());
-    for (const auto& entry : texts)
+    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard"})
     {
-        const std::string& k = entry.first;
-        if (k == "name_chars" || k.compare(0, 20, "menu_highscore_name_") == 0)
-            continue; // never drawn as one text; names fit their columns below
-        bool bNorm = k == "menu_players_subtitle" || k == "menu_sports_begin" ||
-                     k == "menu_sports_select" || k == "menu_exit_text" ||
-                     k == "menu_results_score" || k.compare(0, 14, "menu_help_text") == 0;
-        // The options screen's rows: a label column and a value column, and
-        // a note across the screen.
-        static const char* const s_apszValues[] = {"menu_options_on", "menu_options_off",
-                                                   "menu_options_no_key", "menu_options_press_key"};
-        static const char* const s_apszNotes[] = {
-            "menu_options_key_taken", "menu_options_key_unusable", "menu_options_kids_next"};
-        int bValue = std::find(std::begin(s_apszValues), std::end(s_apszValues), k) !=
-                     std::end(s_apszValues);
-        int bNote =
-            std::find(std::begin(s_apszNotes), std::end(s_apszNotes), k) != std::end(s_apszNotes);
-        int bOption = k.compare(0, 13, "menu_options_") == 0 && k != "menu_options_caption" &&
-                      k != "menu_options_hint";
-        bNorm = bNorm || bOption;
-        // Help texts stand in the configured rectangle from x 40 to 760.
-        int nLimit = k.compare(0, 14, "menu_help_text") == 0 ? 720 : 800;
-        if (bOption && !bNote)
-            nLimit = bValue ? 280 : 320;
-        EXPECT_LE(TextWidth(bNorm ? norm : msg, entry.second), nLimit) << k;
-    }
-    // Table names stand left of the scores in a 600-pixel line.
-    for (const auto& entry : texts)
-        if (entry.first.compare(0, 20, "menu_highscore_name_") == 0 ||
-            entry.first.compare(0, 12, "menu_sports_") == 0)
+        std::map<unsigned, int> widths = GlyphWidths(pszFont);
+        ASSERT_FALSE(widths.empty()) << pszFont;
+        for (const auto& entry : texts)
         {
-            EXPECT_LE(TextWidth(norm, entry.second), 400) << entry.first;
+            for (unsigned char c : entry.second)
+            {
+                if (c != '\n' && c != '\r')
+                {
+                    EXPECT_TRUE(widths.count(c))
+                        << pszFont << " lacks " << std::hex << (unsigned)c << " of " << entry.first;
+                }
+            }
         }
+    }
+}
+
+// Where German quotation marks stand, they are the low opening and the high
+// closing ones, in pairs.
+TEST(Language, GermanQuotesArePaired)
+{
+    int nQuoted = 0;
+    for (const auto& entry : ReadLanguage("main-de.lng"))
+    {
+        const std::string& s = entry.second;
+        EXPECT_EQ(s.find('"'), std::string::npos) << entry.first;
+        int nOpen = 0;
+        for (unsigned char c : s)
+        {
+            if (c == 0x84)
+            {
+                ++nOpen;
+                ++nQuoted;
+            }
+            else if (c == 0x93)
+            {
+                EXPECT_EQ(--nOpen, 0) << entry.first;
+            }
+        }
+        EXPECT_EQ(nOpen, 0) << entry.first;
+    }
+    EXPECT_GT(nQuoted, 0);
 }

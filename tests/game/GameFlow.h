@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,14 @@ static const int kKeyRight = 205;
 static const int kKeyTab = 15;
 static const int kKeyLeftShift = 42;
 
+// Sees every text the game lays out, with its font, box and flags, when set.
+typedef std::function<void(CFont*, const char*, const RECT&, unsigned int)> TEXTWATCH;
+inline TEXTWATCH& TextWatch()
+{
+    static TEXTWATCH s_watch;
+    return s_watch;
+}
+
 class CScriptedGame : public CHogathlon
 {
     DECLARE_CLASS(CScriptedGame)
@@ -64,6 +73,25 @@ public:
         CHogathlon::FrameFunc(frame);
         Plat_AdvanceFakeClock(20000000);
     }
+
+    void DrawTextInBox(CFont* pFont, const char* pszText, RECT rc, unsigned int nFlags) override
+    {
+        if (TextWatch())
+            TextWatch()(pFont, pszText, rc, nFlags);
+        CHogathlon::DrawTextInBox(pFont, pszText, rc, nFlags);
+    }
+    void ShowScreen(int nScreen)
+    {
+        if (nScreen >= SCREEN_RESULTS)
+            ShowResultsScreen(nScreen);
+        else
+            ShowMainSubMenu(nScreen);
+    }
+    void SetLastRank(int nRank) { m_nLastRank = nRank; }
+    void StepBestScores() { StepHighscores(1, 1); }
+    void SetOptionNote(const char* pszKey) { m_pszOptionNote = pszKey; }
+    void SetOptionCapture(int nRow) { m_nOptionCapture = nRow; }
+    void Demo() { StartDemo(); }
 
     void SetMode(int nMode) { m_nMode = nMode; }
     // Whose turn it is in which sport, as the middle of a run would have it.
@@ -158,6 +186,11 @@ protected:
         std::filesystem::create_directories(m_dir / "data");
         std::ofstream(m_dir / "data/customize.cfg", std::ios::binary)
             << sTuning << "set g_PreLoadingMinTime 0\r\nset g_EndScreenExitDelay 1\r\n";
+        // The tests read the English texts, whatever the machine's locale.
+        const char* pszAll = getenv("LC_ALL");
+        m_bHadLcAll = pszAll != nullptr;
+        m_strLcAll = pszAll ? pszAll : "";
+        setenv("LC_ALL", "C", 1);
         PLAT_INPUTDEVICES devices = {1, 105, 1, 5, 3, 1};
         Plat_OverrideInputDevices(&devices);
         Plat_ClearInputEvents();
@@ -168,6 +201,10 @@ protected:
         Plat_EnableFakeClock(0, 1);
         Plat_OverrideInputDevices(nullptr);
         CWnd::SetFocus(nullptr);
+        if (m_bHadLcAll)
+            setenv("LC_ALL", m_strLcAll.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
     }
 
     // Makes the game create pszClass where the configuration names the
@@ -220,5 +257,7 @@ protected:
     gametest::CTempDir m_dir;
     CScriptedGame* m_pGame = nullptr;
     int m_nCode = -1;
+    bool m_bHadLcAll = false;
+    std::string m_strLcAll;
 };
 } // namespace gametest

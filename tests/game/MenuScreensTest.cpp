@@ -58,15 +58,16 @@ public:
         for (CResource* p : m_apLoaded)
             p->Release();
     }
-    CSprite* Sprite(const char* pszName)
+    // The cache hands out the game's own copy, keyed as the game keyed it.
+    template <class T> T* Resource(const char* pszName)
     {
-        // The cache hands out the game's own copy, keyed as the game keyed it.
-        CSprite* p = static_cast<CSprite*>(CResource::StaticConstructResource(
-            CSprite::StaticGetClass(), m_game.GetFileSys(), pszName, nullptr));
+        T* p = static_cast<T*>(CResource::StaticConstructResource(
+            T::StaticGetClass(), m_game.GetFileSys(), pszName, nullptr));
         if (p)
             m_apLoaded.push_back(p);
         return p;
     }
+    CSprite* Sprite(const char* pszName) { return Resource<CSprite>(pszName); }
     void Frames(CSprite* pSprite, unsigned nFlags)
     {
         for (unsigned i = 0; pSprite && i < pSprite->GetFrameCount(); ++i)
@@ -100,11 +101,34 @@ public:
         int x = static_cast<int>(m_game.TickerX());
         Text(m_game.GetFontMsg(), pszText, x - 400, 430, x + 400, 600, 0x42);
     }
+    CFont* Font(const char* pszName) { return Resource<CFont>(pszName); }
+    // Each button with its label "menu_button_<frame>" over its face.
     void Items(const std::vector<unsigned>& anFrames)
     {
         CSprite* pItems = Sprite("Data/Surfaces/UI/ALL_Btn_NM.spr");
+        CFont* pFont = Font("Data/Fonts/IngButton.fnt");
         for (unsigned n : anFrames)
+        {
             Frame(pItems, n, 0);
+            CSprite::Frame* f = pItems->GetFrame(n);
+            std::string strKey = "menu_button_" + std::to_string(n);
+            Text(pFont, Lang(strKey.c_str()), f->x + 4, f->y + 11,
+                 f->x + f->rcSource.right - f->rcSource.left - 4,
+                 f->y + f->rcSource.bottom - f->rcSource.top - 13, 0x42);
+        }
+    }
+    // The three mode cards, each named "menu_mode_button_<i>" at its foot.
+    void ModeCards()
+    {
+        CSprite* pCards = Sprite("Data/Surfaces/UI/GAME_Btn_NM.spr");
+        CFont* pFont = Font("Data/Fonts/IngCard.fnt");
+        for (unsigned i = 0; i < pCards->GetFrameCount(); ++i)
+        {
+            Frame(pCards, i, 1);
+            CSprite::Frame* f = pCards->GetFrame(i);
+            std::string strKey = "menu_mode_button_" + std::to_string(i);
+            Text(pFont, Lang(strKey.c_str()), f->x + 10, f->y + 222, f->x + 210, f->y + 254, 0x42);
+        }
     }
     void Table(const HighscoreEntry* pTable)
     {
@@ -147,7 +171,7 @@ TEST_F(GameFlowTest, ModeScreenIsDrawnAsDescribed)
                [](CScriptedGame& game, CReference& ref)
                {
                    ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
-                   ref.Frames(ref.Sprite("Data/Surfaces/UI/GAME_Btn_NM.spr"), 1);
+                   ref.ModeCards();
                    ref.Caption(ref.Lang("menu_mode_caption"));
                    ref.Ticker(game.ModeName(game.GetMode()));
                    ref.Items({4, 3});

@@ -1,5 +1,7 @@
 #include "engine/command/Config.h"
 #include "engine/input/InputDevice.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Window.h"
 #include "engine/sound/SoundDevice.h"
 #include "game/contests/Contest.h"
 #include "game/shell/SportTable.h"
@@ -7,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -89,7 +93,8 @@ TEST(OptionLevels, StepsRunFromSilenceToFullInEvenDecibels)
 
 TEST_F(OptionsScreenTest, LevelsAndKeysReachTheMixerTheBindingsAndTheFile)
 {
-    AppendConfig("set s_MusicVolume 5 p\r\nset s_EffectsVolume 40 p\r\n");
+    AppendConfig("set s_MusicVolume 5 p\r\nset s_EffectsVolume 40 p\r\nunbind pada\r\nbind pady "
+                 "+rhythm\r\n");
     auto pnLefts = std::make_shared<int>(0);
     Play({
         Wait(3),
@@ -184,7 +189,124 @@ TEST_F(OptionsScreenTest, LevelsAndKeysReachTheMixerTheBindingsAndTheFile)
                 EXPECT_EQ("space", KeyOf(game, "+rhythm"));
                 EXPECT_EQ("return", KeyOf(game, "+action"));
                 EXPECT_EQ(nullptr, game.GetConfig()->GetBinding(kKeyK, 0));
+                auto Pad = [&](const char* pszKey)
+                {
+                    const char* psz =
+                        game.GetConfig()->GetBinding(CInputDevice::StaticGetKeyCode(pszKey), 0);
+                    return std::string(psz ? psz : "(none)");
+                };
+                EXPECT_EQ("+rhythm", Pad("pada")) << "the pad's buttons as at first too";
+                EXPECT_EQ("+action", Pad("padx"));
+                EXPECT_EQ("(none)", Pad("pady"));
             }),
+    });
+}
+
+// The levels as the player hears them: what the mixer puts out, with the
+// music playing as the game plays it and the effect that a change sounds.
+TEST_F(OptionsScreenTest, LevelsAreWhatTheMixerPutsOut)
+{
+    Plat_AudioUseManualOutput(1);
+    // NOTE: the sound device takes no channel whose last use is not at least
+    // a millisecond old, and a fake clock at 0 makes every channel as new as
+    // the start: the music would find none. A machine has run a while.
+    Plat_AdvanceFakeClock(1000000000);
+    auto Peak = [](int nFrames)
+    {
+        const int kPiece = 256;
+        std::vector<int16_t> piece(kPiece * 2);
+        int nPeak = 0;
+        for (int nDone = 0; nDone < nFrames; nDone += kPiece)
+        {
+            Plat_AudioRender(piece.data(), kPiece);
+            Plat_AudioEventWaitSettled(0);
+            for (int16_t n : piece)
+                nPeak = std::max(nPeak, std::abs(static_cast<int>(n)));
+        }
+        return nPeak;
+    };
+    // The loudest a sample can be at the lowest step.
+    const int kStepOneCeiling = static_cast<int>(32767 * std::pow(10.0, -27.0 / 20.0)) + 2;
+    std::vector<CScriptedGame::STEP> aSteps = {
+        Wait(3),
+        ClickItem(SCREEN_OPTIONS),
+        Wait(2),
+        Do([=](CScriptedGame&) { EXPECT_GT(Peak(8820), kStepOneCeiling) << "the music, full"; }),
+    };
+    for (int i = 0; i < CHogathlon::OPTION_STEPS; ++i)
+        aSteps.push_back(Key(kKeyLeft));
+    aSteps.push_back(Wait(1));
+    aSteps.push_back(Do([=](CScriptedGame&) { EXPECT_EQ(0, Peak(8820)) << "music off"; }));
+    aSteps.push_back(Key(kKeyRight));
+    aSteps.push_back(Wait(1));
+    aSteps.push_back(Do(
+        [=](CScriptedGame&)
+        {
+            int nPeak = Peak(8820);
+            EXPECT_GT(nPeak, 0) << "the lowest step is heard";
+            EXPECT_LE(nPeak, kStepOneCeiling);
+        }));
+    aSteps.push_back(Key(kKeyLeft)); // the music off again
+    aSteps.push_back(Key(kKeyDown));
+    aSteps.push_back(Key(kKeyLeft)); // the sounds at 9: the change is heard
+    aSteps.push_back(Wait(1));
+    aSteps.push_back(
+        Do([=](CScriptedGame&) { EXPECT_GT(Peak(2205), 0) << "the effect, the music off"; }));
+    for (int i = 0; i < CHogathlon::OPTION_STEPS; ++i)
+        aSteps.push_back(Key(kKeyLeft));
+    aSteps.push_back(Wait(1));
+    aSteps.push_back(
+        Do([=](CScriptedGame&) { EXPECT_EQ(0, Peak(4410)) << "sounds off, also those playing"; }));
+    Play(aSteps);
+    Plat_AudioUseManualOutput(0);
+}
+
+// Full screen switches at once, and the window's size is kept from the
+// moment the player gives it (in the file before any exit) for the next start.
+TEST_F(OptionsScreenTest, FullScreenAndTheWindowsSizeTakeEffectAndAreKept)
+{
+    auto Size = [](CScriptedGame& game)
+    {
+        int nWidth = 0, nHeight = 0;
+        Plat_GetWindowClientSize(game.GetWindow(), &nWidth, &nHeight);
+        return std::to_string(nWidth) + "x" + std::to_string(nHeight);
+    };
+    auto psOnDisk = std::make_shared<std::string>();
+    Play({
+        Wait(3),
+        ClickItem(SCREEN_OPTIONS),
+        Wait(2),
+        Key(kKeyDown),
+        Key(kKeyDown),
+        Key(kKeyReturn),
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_TRUE(Plat_IsWindowFullScreen(game.GetWindow())) << "at once";
+                EXPECT_EQ("1", Var(game, "r_FullScreen"));
+            }),
+        Key(kKeyRight), // a switch switches sideways too
+        Wait(2),
+        Do(
+            [](CScriptedGame& game)
+            {
+                EXPECT_FALSE(Plat_IsWindowFullScreen(game.GetWindow()));
+                EXPECT_EQ("0", Var(game, "r_FullScreen"));
+                Plat_SetWindowClientSize(game.GetWindow(), 960, 720);
+            }),
+        Wait(40),
+        Do([=](CScriptedGame&) { *psOnDisk = SavedConfig(); }),
+    });
+    EXPECT_NE(std::string::npos, psOnDisk->find("set r_WindowWidth 960 p\r\n")) << *psOnDisk;
+    EXPECT_NE(std::string::npos, psOnDisk->find("set r_WindowHeight 720 p\r\n"));
+    EXPECT_NE(std::string::npos, psOnDisk->find("set r_FullScreen 0 p\r\n"));
+
+    std::ofstream(m_dir / "Trotters.cfg", std::ios::binary) << *psOnDisk;
+    Play({
+        Wait(3),
+        Do([=](CScriptedGame& game)
+           { EXPECT_EQ("960x720", Size(game)) << "as the player left it"; }),
     });
 }
 

@@ -323,12 +323,14 @@ class StartupFaults : public ::testing::TestWithParam<FAULT>
 {
 };
 
-// Starts the game in sDir; once its devices are up and the loading screen
-// has had its time, terminates it as a player's desktop would. The exit code.
+// Starts the game in sDir, in English (the faults are made in the English
+// table); once its devices are up and the loading screen has had its time,
+// terminates it as a player's desktop would. The exit code.
 int StartAndTerminate(const std::string& sDir, const std::string& sEnvironment)
 {
     std::string sCommand =
-        "cd '" + sDir + "' && (env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + sEnvironment +
+        "cd '" + sDir + "' && (env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LC_ALL=C " +
+        sEnvironment +
         " '" TROTTERS_BINARY_DIR
         "/bin/Trotters' --data-dir . --user-dir . >stdout.txt 2>stderr.txt & "
         "G=$!; i=0; "

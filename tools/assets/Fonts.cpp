@@ -4,6 +4,7 @@
 // in the font file with its place and width.
 #include "Fonts.h"
 
+#include "Cp1252.h"
 #include "Generators.h"
 #include "Paint.h"
 #include "SpriteSheet.h"
@@ -11,6 +12,7 @@
 
 #include <cairo-ft.h>
 #include <cstdio>
+#include <cstring>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <map>
@@ -36,6 +38,11 @@ const SFontStyle kStyles[] = {
     {"IngNorm", 17, 24, 2.2, Rgb(0xFFFFFF), Rgb(0xFFE9D6), Rgb(0x3A1A22), EKey::Green},
     // The display's digits, keyed with black: no pure black in the letters.
     {"IngScore", 22, 28, 2.4, Rgb(0xFFF27A), Rgb(0xFF9A1F), Rgb(0x5A1E0A), EKey::Black},
+    // The labels on the yellow item buttons, drawn over them by the game in
+    // the player's language: dark letters with a light edge.
+    {"IngButton", 20, 26, 1.2, Rgb(0x3A1A22), Rgb(0x3A1A22), Rgb(0xFFF4D6), EKey::Green},
+    // The names on the mode cards: white with a bold dark edge.
+    {"IngCard", 24, 32, 3, Rgb(0xFFFFFF), Rgb(0xFFFFFF), Rgb(0x3A1A22), EKey::Green},
 };
 
 struct SGlyph
@@ -66,13 +73,16 @@ std::map<std::string, SFontPicture>& Fonts()
     return fonts;
 }
 
+// Every printable character of Windows-1252, so that any text the language
+// tables can hold has its glyph in every font.
 std::vector<unsigned> Codes()
 {
     std::vector<unsigned> codes;
-    for (unsigned c = 0x20; c <= 0x7E; ++c)
-        codes.push_back(c);
-    for (unsigned c = 0xC0; c <= 0xFF; ++c)
-        codes.push_back(c);
+    for (unsigned c = 0x20; c <= 0xFF; ++c)
+    {
+        if (c != 0x7F && c != 0xAD && Cp1252ToUnicode(c) != 0)
+            codes.push_back(c);
+    }
     return codes;
 }
 
@@ -97,7 +107,7 @@ int WriteFont(CWriter& writer, FT_Face face, const SFontStyle& style)
     std::vector<unsigned long> indexes;
     for (unsigned c : codes)
     {
-        unsigned long nIndex = FT_Get_Char_Index(face, c);
+        unsigned long nIndex = FT_Get_Char_Index(face, Cp1252ToUnicode(c));
         cairo_glyph_t g{nIndex, 0, 0};
         cairo_text_extents_t te;
         cairo_glyph_extents(cr, &g, 1, &te);

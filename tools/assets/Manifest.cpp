@@ -1,6 +1,8 @@
 #include "Manifest.h"
 
 const char* const g_apszManifest[] = {
+    "Data/Fonts/IngButton.fnt",
+    "Data/Fonts/IngCard.fnt",
     "Data/Fonts/IngMsg.fnt",
     "Data/Fonts/IngNorm.fnt",
     "Data/Fonts/IngScore.fnt",

@@ -7,6 +7,7 @@
 #include "SpriteSheet.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -139,15 +140,39 @@ void Draw(cairo_t* cr, const SScreen& s, int nId)
     {
         std::string strBase = kUi + s.pszExtra + "_Btn_";
         const CSpriteSheet* p = CSpriteStore::StaticGet().Find(strBase + "NM.spr");
+        static const char* const kModes[] = {"Practice", "One Player", "Party"};
+        static const char* const kSports[] = {"Rope Skipping", "Weightlifting", "Sprint",
+                                              "Hurdles",       "Long Jump",     "Javelin",
+                                              "Hammer Throw"};
+        bool bModes = strcmp(s.pszExtra, "GAME") == 0;
         for (size_t j = 0; p && j < p->GetFrames().size(); ++j)
+        {
             Own(cr, strBase + ((int)j == s.nExtraHover ? "MO.spr" : "NM.spr"), (int)j);
+            const SFrame& f = p->GetFrames()[j];
+            int w = cairo_image_surface_get_width(f.pImage);
+            if (bModes)
+                DrawFontText(cr, "IngCard", kModes[j], f.nX + 10, f.nY + 222, f.nX + w - 10,
+                             f.nY + 254, 0x42);
+            else
+                DrawFontText(cr, "IngNorm", kSports[j], f.nX + 8, f.nY + 116, f.nX + w - 8,
+                             f.nY + 140, 0x42);
+        }
     }
     if (s.pszCaption)
         DrawFontText(cr, "IngMsg", s.pszCaption, 0, 15, 800, 600, 0x42);
     if (s.pszTicker)
         DrawFontText(cr, "IngMsg", s.pszTicker, 400 - 400 - 200, 430, 400 + 400 + 200, 600, 0x42);
     for (size_t j = 0; j < s.items.size(); ++j)
+    {
         Own(cr, kUi + ((int)j == s.nHovered ? "ALL_Btn_MO.spr" : "ALL_Btn_NM.spr"), s.items[j]);
+        for (int i = 0; i < g_nItemButtons; ++i)
+        {
+            const SItemButton& b = g_aItemButtons[i];
+            if (b.nFrame == s.items[j])
+                DrawFontText(cr, "IngButton", b.pszCaption, b.x + 4, b.y + 11, b.x + b.w - 4,
+                             b.y + b.h - 13, 0x42);
+        }
+    }
 }
 
 int Write(const std::string& strDir, const SScreen& s, int nId)

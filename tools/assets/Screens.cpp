@@ -1,5 +1,6 @@
-// The menu screens' pictures: backgrounds, the item buttons with their
-// captions, the mode and sport buttons, the loading screens and the end
+// The menu screens' pictures: backgrounds, the item buttons, the mode and
+// sport buttons (their labels are the language's, drawn over them by the
+// game), the loading screens and the end
 // screen. The screens are cleared to 0xC40109 before their backgrounds are
 // drawn, so uncovered (keyed) parts show that red; the help pages leave the
 // band the game draws under them open. Item buttons are drawn without a
@@ -466,8 +467,6 @@ void ItemButton(cairo_t* cr, const SItemButton& b, EState e)
     SetColor(cr, Pal::Outline);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    DrawLettering(cr, b.pszCaption, b.w / 2.0, b.h / 2.0 + 6 + d, 20, 0x3A1A22,
-                  e == Over ? 0xFFFFFF : 0xFFF4D6, 1.2);
 }
 
 int WriteItemButtons(CWriter& w, const std::string& strName, EState e)
@@ -516,7 +515,6 @@ void ModeButton(cairo_t* cr, int nMode, EState e)
 {
     double d = e == Pressed ? 4 : 0;
     static const int kColors[] = {0x8FD3FF, 0xFFE066, 0xB9F29A};
-    static const char* kNames[] = {"Practice", "One Player", "Party"};
     Card(cr, 220, 270, e, kColors[nMode]);
     cairo_save(cr);
     cairo_translate(cr, 0, d);
@@ -550,7 +548,6 @@ void ModeButton(cairo_t* cr, int nMode, EState e)
             DrawPig(cr, p, 50 + i * 60, 205 - (i == 1 ? 12 : 0), 0.95);
         }
     }
-    DrawLettering(cr, kNames[nMode], 110, 246, 24, 0xFFFFFF, 0x3A1A22, 3);
     cairo_restore(cr);
 }
 
@@ -633,8 +630,6 @@ void SportButton(cairo_t* cr, int nSport, EState e)
 {
     static const int kColors[] = {0xFFB3D1, 0xD1C4E9, 0x8FD3FF, 0xB9F29A,
                                   0xFFE9A8, 0xFFCC80, 0xB2EBF2};
-    static const char* kNames[] = {"Rope",      "Weights", "Sprint", "Hurdles",
-                                   "Long Jump", "Javelin", "Hammer"};
     Card(cr, 170, 150, e, kColors[nSport]);
     double d = e == Pressed ? 4 : 0;
     // The picture stays on the card, above the name's band.
@@ -654,7 +649,6 @@ void SportButton(cairo_t* cr, int nSport, EState e)
     cairo_close_path(cr);
     SetColor(cr, Shade(Rgb(kColors[nSport]), 0.8));
     cairo_fill(cr);
-    DrawLettering(cr, kNames[nSport], 85, 134, 18, 0xFFFFFF, 0x3A1A22, 2.5);
     cairo_restore(cr);
 }
 

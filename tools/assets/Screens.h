@@ -2,8 +2,9 @@
 
 #include <cairo.h>
 
-// Where the menu item buttons sit: frame number -> screen rectangle and
-// caption. Frames not listed are spares of one pixel.
+// Where the menu item buttons sit: frame number -> screen rectangle, and the
+// English caption the mock-ups show (the game draws each language's label
+// from its table). Frames not listed are spares of one pixel.
 struct SItemButton
 {
     int nFrame;

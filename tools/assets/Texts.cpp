@@ -2,6 +2,7 @@
 // from the source tree, converted to Windows-1252 and CR LF, and written into
 // the data tree, and so are the two tuning files; the two documents that the
 // end screen opens go beside the game's configuration.
+#include "Cp1252.h"
 #include "Generators.h"
 #include "Writer.h"
 
@@ -27,36 +28,6 @@ int ReadFile(const std::string& strPath, std::string* pText)
     return 1;
 }
 
-// UTF-8 to Windows-1252 for the Latin-1 range, which is all the game's fonts
-// draw; any other character is refused so that no text silently loses one.
-int ToCp1252(const std::string& strIn, std::string* pOut, const std::string& strName)
-{
-    pOut->clear();
-    for (size_t i = 0; i < strIn.size(); ++i)
-    {
-        unsigned char c = strIn[i];
-        if (c < 0x80)
-        {
-            *pOut += (char)c;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0 && i + 1 < strIn.size())
-        {
-            unsigned nCode = ((c & 0x1F) << 6) | (strIn[i + 1] & 0x3F);
-            if (nCode >= 0xA0 && nCode <= 0xFF)
-            {
-                *pOut += (char)nCode;
-                ++i;
-                continue;
-            }
-        }
-        fprintf(stderr, "assets: %s: a character outside Windows-1252 at byte %zu\n",
-                strName.c_str(), i);
-        return 0;
-    }
-    return 1;
-}
-
 int CopyText(CWriter& writer, const std::string& strSource, const std::string& strName,
              bool bCp1252)
 {
@@ -65,7 +36,7 @@ int CopyText(CWriter& writer, const std::string& strSource, const std::string& s
         return 0;
     if (bCp1252)
     {
-        if (!ToCp1252(strText, &strOut, strSource))
+        if (!Utf8ToCp1252(strText, &strOut, strSource))
             return 0;
     }
     else
