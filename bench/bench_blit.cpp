@@ -4,7 +4,8 @@
 //     and RLE acceleration, for a diamond tile, a large sprite and a glyph;
 //   - the opaque copy of a background against memcpy of the same bytes;
 //   - a whole contest-like frame drawn through CRenderDeviceDX6, against one
-//     memcpy of the 800 x 600 x 4 frame, with and without presenting it.
+//     memcpy of the 800 x 600 x 4 frame, with and without presenting it, and
+//     against a memcpy of the bytes it really stores, timed in turns.
 
 #include "engine/core/Class.h"
 #include "engine/graphics/Bitmap.h"
@@ -18,6 +19,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -274,23 +276,76 @@ PICTURE Hud()
     return q;
 }
 
-void DrawContestFrame(CRenderDeviceDX6* pDevice, CSurface* pBackground, CSurface* pTile,
-                      CSurface* pSprite, CSurface* pHud, CSurface* pGlyph, int nFrame)
+enum PIECE
+{
+    PIECE_BACKGROUND,
+    PIECE_TILE,
+    PIECE_SPRITE,
+    PIECE_HUD,
+    PIECE_GLYPH,
+    PIECE_RECT, // a 100 x 12 rectangle
+};
+
+// The frame's drawing, piece by piece and in order: fn(piece, x, y).
+template <class FN> void ForEachPiece(int nFrame, FN fn)
+{
+    fn(PIECE_BACKGROUND, 0, 65);
+    for (int i = 0; i < 60; ++i)
+        fn(PIECE_TILE, ((i % 10) * 68 - nFrame % 68) - 34, 200 + (i / 10) * 34 + (i % 2) * 17);
+    for (int i = 0; i < 12; ++i)
+        fn(PIECE_SPRITE, (i * 61) % 600, 150 + (i * 37) % 250);
+    for (int i = 0; i < 55; ++i)
+        fn(PIECE_HUD, (i % 11) * 70 + 10, (i / 11) * 45 + 5);
+    for (int i = 0; i < 60; ++i)
+        fn(PIECE_GLYPH, 20 + (i % 30) * 18, 520 + (i / 30) * 28);
+    for (int i = 0; i < 5; ++i)
+        fn(PIECE_RECT, 100 + i * 120, 480);
+}
+
+void DrawContestFrame(CRenderDeviceDX6* pDevice, CSurface* const* apPieces, int nFrame)
 {
     pDevice->BeginScene();
-    pDevice->DrawSurface(0, 65, pBackground, 0, nullptr);
-    for (int i = 0; i < 60; ++i)
-        pDevice->DrawSurface(((i % 10) * 68 - nFrame % 68) - 34, 200 + (i / 10) * 34 + (i % 2) * 17,
-                             pTile, 1, nullptr);
-    for (int i = 0; i < 12; ++i)
-        pDevice->DrawSurface((i * 61) % 600, 150 + (i * 37) % 250, pSprite, 1, nullptr);
-    for (int i = 0; i < 55; ++i)
-        pDevice->DrawSurface((i % 11) * 70 + 10, (i / 11) * 45 + 5, pHud, 1, nullptr);
-    for (int i = 0; i < 60; ++i)
-        pDevice->DrawSurface(20 + (i % 30) * 18, 520 + (i / 30) * 28, pGlyph, 1, nullptr);
-    for (int i = 0; i < 5; ++i)
-        pDevice->DrawRect(100 + i * 120, 480, 100, 12, 0xFFC40109);
+    ForEachPiece(nFrame,
+                 [&](PIECE e, int x, int y)
+                 {
+                     if (e == PIECE_RECT)
+                         pDevice->DrawRect(x, y, 100, 12, 0xFFC40109);
+                     else
+                         pDevice->DrawSurface(x, y, apPieces[e], e != PIECE_BACKGROUND, nullptr);
+                 });
     pDevice->EndScene();
+}
+
+// The pixels the frame really changes, averaged over the 68 frames of the
+// tiles' scrolling: the pictures' pixels that are not the key and lie on the
+// screen, the rectangles, overdraw counted each time.
+double StoredPixelsPerFrame(const std::vector<PICTURE>& aPictures)
+{
+    uint64_t nPixels = 0;
+    for (int nFrame = 0; nFrame < 68; ++nFrame)
+        ForEachPiece(nFrame,
+                     [&](PIECE e, int x0, int y0)
+                     {
+                         if (e == PIECE_RECT)
+                         {
+                             nPixels += 100 * 12;
+                             return;
+                         }
+                         const PICTURE& p = aPictures[e];
+                         for (int y = 0; y < p.nHeight; ++y)
+                             for (int x = 0; x < p.nWidth; ++x)
+                                 nPixels += x0 + x >= 0 && x0 + x < kScreenW && y0 + y >= 0 &&
+                                            y0 + y < kScreenH &&
+                                            (e == PIECE_BACKGROUND ||
+                                             p.aPixels[y * p.nWidth + x] != kKey32);
+                     });
+    return nPixels / 68.0;
+}
+
+std::vector<PICTURE> ContestPictures()
+{
+    return {Solid(800, 470), MakePicture(SHAPE_DIAMOND), MakePicture(SHAPE_SPRITE), Hud(),
+            MakePicture(SHAPE_GLYPH)};
 }
 
 struct CONTEST
@@ -298,7 +353,7 @@ struct CONTEST
     PLAT_WINDOW* pWindow = nullptr;
     CRenderDeviceDX6* pDevice = nullptr;
     int bReady = 0;
-    CSurface *pBackground, *pTile, *pSprite, *pHud, *pGlyph;
+    CSurface* apPieces[PIECE_RECT] = {};
     // In a window the back buffer is 32 bits; 16 bits is the full-screen
     // back buffer that r_BitDepth 16 chooses.
     CONTEST(int bWindow, unsigned int nBits)
@@ -312,17 +367,16 @@ struct CONTEST
             CObject::StaticConstructObject(CRenderDeviceDX6::StaticGetClass()));
         bReady = pDevice->Init(pWindow, kScreenW, kScreenH, nBits, nBits == 16, 0, nullptr);
         const std::string sTag = std::string(bWindow ? "-w" : "") + std::to_string(nBits);
-        pBackground = MakeSurface(("bg" + sTag).c_str(), Solid(800, 470));
-        pTile = MakeSurface(("tile" + sTag).c_str(), MakePicture(SHAPE_DIAMOND));
-        pSprite = MakeSurface(("sprite" + sTag).c_str(), MakePicture(SHAPE_SPRITE));
-        pHud = MakeSurface(("hud" + sTag).c_str(), Hud());
-        pGlyph = MakeSurface(("glyph" + sTag).c_str(), MakePicture(SHAPE_GLYPH));
-        for (CSurface* p : {pTile, pSprite, pHud, pGlyph})
-            p->SetColorKey(pDevice->ColorToBBColor(kKey32));
+        std::vector<PICTURE> aPictures = ContestPictures();
+        for (int i = 0; i < PIECE_RECT; ++i)
+        {
+            apPieces[i] = MakeSurface(("piece" + std::to_string(i) + sTag).c_str(), aPictures[i]);
+            apPieces[i]->SetColorKey(pDevice->ColorToBBColor(kKey32));
+        }
     }
     ~CONTEST()
     {
-        for (CSurface* p : {pBackground, pTile, pSprite, pHud, pGlyph})
+        for (CSurface* p : apPieces)
             p->Release();
         pDevice->Exit();
         delete pDevice;
@@ -337,9 +391,41 @@ void BM_ContestFrame(benchmark::State& state)
         state.SkipWithError("the render device did not start");
     int nFrame = 0;
     for (auto _ : state)
-        DrawContestFrame(contest.pDevice, contest.pBackground, contest.pTile, contest.pSprite,
-                         contest.pHud, contest.pGlyph, nFrame++);
+        DrawContestFrame(contest.pDevice, contest.apPieces, nFrame++);
     state.SetItemsProcessed(state.iterations());
+}
+
+// The frame against a memcpy of the bytes it really stores, in the same
+// loop: blocks of eight frames and eight copies take turns, so that both see
+// the same machine, and the counter memcpys is the ratio of their times.
+void BM_ContestFrameVsMemcpy(benchmark::State& state)
+{
+    const unsigned int nBits = static_cast<unsigned int>(state.range(0));
+    CONTEST contest(0, nBits);
+    if (!contest.bReady)
+        state.SkipWithError("the render device did not start");
+    const size_t nBytes =
+        static_cast<size_t>(StoredPixelsPerFrame(ContestPictures()) * (nBits / 8) + 0.5);
+    std::vector<uint8_t> aFrom(nBytes, 1), aTo(nBytes);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frames{}, copies{};
+    int nFrame = 0;
+    for (auto _ : state)
+    {
+        auto t0 = Clock::now();
+        for (int i = 0; i < 8; ++i)
+            DrawContestFrame(contest.pDevice, contest.apPieces, nFrame++);
+        auto t1 = Clock::now();
+        for (int i = 0; i < 8; ++i)
+        {
+            memcpy(aTo.data(), aFrom.data(), nBytes);
+            benchmark::ClobberMemory();
+        }
+        frames += t1 - t0;
+        copies += Clock::now() - t1;
+    }
+    state.counters["stored_MB"] = nBytes / 1e6;
+    state.counters["memcpys"] = static_cast<double>(frames.count()) / copies.count();
 }
 
 void BM_ContestFramePresented(benchmark::State& state)
@@ -351,8 +437,7 @@ void BM_ContestFramePresented(benchmark::State& state)
     int nFrame = 0;
     for (auto _ : state)
     {
-        DrawContestFrame(contest.pDevice, contest.pBackground, contest.pTile, contest.pSprite,
-                         contest.pHud, contest.pGlyph, nFrame++);
+        DrawContestFrame(contest.pDevice, contest.apPieces, nFrame++);
         contest.pDevice->Present();
     }
     state.SetItemsProcessed(state.iterations());
@@ -367,6 +452,7 @@ BENCHMARK(BM_SdlKeyedRleBlit)->Apply(ShapeArgs);
 BENCHMARK(BM_OpaqueCopy)->Arg(32)->Arg(16);
 BENCHMARK(BM_Memcpy)->Arg(800 * 470 * 4)->Arg(800 * 470 * 2)->Arg(800 * 600 * 4);
 BENCHMARK(BM_ContestFrame)->Arg(32)->Arg(16);
+BENCHMARK(BM_ContestFrameVsMemcpy)->Arg(32)->Arg(16);
 BENCHMARK(BM_ContestFramePresented);
 
 BENCHMARK_MAIN();

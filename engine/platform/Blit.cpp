@@ -228,11 +228,16 @@ void CopyKeyedPortable(const KEYEDCOPY& c)
 }
 
 typedef void (*KEYEDCOPIER)(const KEYEDCOPY&);
+// Copies the narrow rows it takes (1 when it did) without the runs.
+typedef int (*NARROWCOPIER)(uint8_t* pDestRow, unsigned int nDestPitch, const uint8_t* pSrcRow,
+                            unsigned int nSrcPitch, size_t nRowBytes, int nRows,
+                            unsigned int nBytes, uint32_t nKey);
 
 struct COPIERS
 {
     KEYEDCOPIER pKeyed;
-    int bNarrowBlend; // CopyKeyedNarrow may be used
+    NARROWCOPIER pNarrow; // null: none
+    int nWidth;           // 0 portable, 1 AVX2, 2 AVX-512
 };
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -253,69 +258,160 @@ __attribute__((target("avx2"), flatten)) void CopyKeyedAvx2(const KEYEDCOPY& c)
 // Wider rows are slower this way (a 40-pixel piece of a disc took half as
 // long again as by runs): every pixel is read and written.
 template <bool WORDS16>
+__attribute__((target("avx2"))) inline __m256i BlendWord(const uint8_t* pSrc, const uint8_t* pDest,
+                                                         __m256i key)
+{
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSrc));
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pDest));
+    __m256i bKey = WORDS16 ? _mm256_cmpeq_epi16(v, key) : _mm256_cmpeq_epi32(v, key);
+    return _mm256_blendv_epi8(v, d, bKey);
+}
+
+// WORDS: the row's 1 to 4 words, the last at nRowBytes - 32; held in
+// registers, all read before any is written.
+template <bool WORDS16, int WORDS>
 __attribute__((target("avx2"))) void BlendKeyedRows(uint8_t* pDestRow, unsigned int nDestPitch,
                                                     const uint8_t* pSrcRow, unsigned int nSrcPitch,
                                                     size_t nRowBytes, int nRows, uint32_t nKey)
 {
     const __m256i key = WORDS16 ? _mm256_set1_epi16(static_cast<int16_t>(nKey))
                                 : _mm256_set1_epi32(static_cast<int32_t>(nKey));
-    const size_t nWords = (nRowBytes + 31) / 32; // 1 to 4
     const size_t nLast = nRowBytes - 32;
-    size_t anAt[4];
-    for (size_t w = 0; w < 4; ++w)
-        anAt[w] = w * 32 < nLast ? w * 32 : nLast;
+    const size_t n1 = WORDS == 2 ? nLast : 32, n2 = WORDS == 3 ? nLast : 64, n3 = nLast;
     for (int y = 0; y < nRows; ++y, pDestRow += nDestPitch, pSrcRow += nSrcPitch)
     {
-        __m256i aBlended[4];
-        for (size_t w = 0; w < nWords; ++w)
-        {
-            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSrcRow + anAt[w]));
-            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pDestRow + anAt[w]));
-            __m256i bKey = WORDS16 ? _mm256_cmpeq_epi16(v, key) : _mm256_cmpeq_epi32(v, key);
-            aBlended[w] = _mm256_blendv_epi8(v, d, bKey);
-        }
-        for (size_t w = 0; w < nWords; ++w)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDestRow + anAt[w]), aBlended[w]);
+        __m256i w0 = BlendWord<WORDS16>(pSrcRow, pDestRow, key), w1, w2, w3;
+        if (WORDS > 1)
+            w1 = BlendWord<WORDS16>(pSrcRow + n1, pDestRow + n1, key);
+        if (WORDS > 2)
+            w2 = BlendWord<WORDS16>(pSrcRow + n2, pDestRow + n2, key);
+        if (WORDS > 3)
+            w3 = BlendWord<WORDS16>(pSrcRow + n3, pDestRow + n3, key);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDestRow), w0);
+        if (WORDS > 1)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDestRow + n1), w1);
+        if (WORDS > 2)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDestRow + n2), w2);
+        if (WORDS > 3)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDestRow + n3), w3);
     }
 }
 
+template <bool WORDS16>
+void BlendKeyedRowsOf(uint8_t* pDestRow, unsigned int nDestPitch, const uint8_t* pSrcRow,
+                      unsigned int nSrcPitch, size_t nRowBytes, int nRows, uint32_t nKey)
+{
+    switch ((nRowBytes + 31) / 32)
+    {
+    case 1:
+        BlendKeyedRows<WORDS16, 1>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows,
+                                   nKey);
+        break;
+    case 2:
+        BlendKeyedRows<WORDS16, 2>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows,
+                                   nKey);
+        break;
+    case 3:
+        BlendKeyedRows<WORDS16, 3>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows,
+                                   nKey);
+        break;
+    default:
+        BlendKeyedRows<WORDS16, 4>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows,
+                                   nKey);
+        break;
+    }
+}
+
+// With AVX-512 the narrow rows need no blend: the pixels that are not the
+// key are stored under a mask, the destination is never read, and a row of
+// 1 to 128 bytes is one or two words whatever its length (masks cut the
+// loads and stores to the row, so nothing beyond it is touched). A 40 x 40
+// piece of a disc at 16 bits took 0.6 of the blend's time.
+template <bool WORDS16>
+__attribute__((target("avx512f,avx512bw"))) void
+MaskKeyedRows(uint8_t* pDestRow, unsigned int nDestPitch, const uint8_t* pSrcRow,
+              unsigned int nSrcPitch, size_t nRowBytes, int nRows, uint32_t nKey)
+{
+    // Lanes of 2 or 4 bytes; a mask bit per lane.
+    const unsigned int nLaneBytes = WORDS16 ? 2 : 4;
+    const unsigned int nLanes = static_cast<unsigned int>(nRowBytes / nLaneBytes);
+    const unsigned int nPerWord = 64 / nLaneBytes;
+    const unsigned int nFirst = nLanes < nPerWord ? nLanes : nPerWord;
+    const unsigned int nSecond = nLanes - nFirst;
+    const uint32_t m0 = nFirst >= 32 ? 0xFFFFFFFFu : (1u << nFirst) - 1;
+    const uint32_t m1 = nSecond >= 32 ? 0xFFFFFFFFu : (1u << nSecond) - 1;
+    if (WORDS16)
+    {
+        const __m512i key = _mm512_set1_epi16(static_cast<int16_t>(nKey));
+        for (int y = 0; y < nRows; ++y, pDestRow += nDestPitch, pSrcRow += nSrcPitch)
+        {
+            __m512i v0 = _mm512_maskz_loadu_epi16(m0, pSrcRow);
+            _mm512_mask_storeu_epi16(pDestRow, _mm512_mask_cmpneq_epi16_mask(m0, v0, key), v0);
+            if (m1)
+            {
+                __m512i v1 = _mm512_maskz_loadu_epi16(m1, pSrcRow + 64);
+                _mm512_mask_storeu_epi16(pDestRow + 64, _mm512_mask_cmpneq_epi16_mask(m1, v1, key),
+                                         v1);
+            }
+        }
+    }
+    else
+    {
+        const __m512i key = _mm512_set1_epi32(static_cast<int32_t>(nKey));
+        for (int y = 0; y < nRows; ++y, pDestRow += nDestPitch, pSrcRow += nSrcPitch)
+        {
+            __m512i v0 = _mm512_maskz_loadu_epi32(static_cast<__mmask16>(m0), pSrcRow);
+            _mm512_mask_storeu_epi32(
+                pDestRow, _mm512_mask_cmpneq_epi32_mask(static_cast<__mmask16>(m0), v0, key), v0);
+            if (m1)
+            {
+                __m512i v1 = _mm512_maskz_loadu_epi32(static_cast<__mmask16>(m1), pSrcRow + 64);
+                _mm512_mask_storeu_epi32(
+                    pDestRow + 64,
+                    _mm512_mask_cmpneq_epi32_mask(static_cast<__mmask16>(m1), v1, key), v1);
+            }
+        }
+    }
+}
+
+typedef void (*ROWCOPIER)(uint8_t* pDestRow, unsigned int nDestPitch, const uint8_t* pSrcRow,
+                          unsigned int nSrcPitch, size_t nRowBytes, int nRows, uint32_t nKey);
+
+// The narrow copier of rows of nMinBytes to 128 bytes at 16 and 32 bits.
+template <ROWCOPIER ROWS16, ROWCOPIER ROWS32, size_t MINBYTES>
 int CopyKeyedNarrow(uint8_t* pDestRow, unsigned int nDestPitch, const uint8_t* pSrcRow,
                     unsigned int nSrcPitch, size_t nRowBytes, int nRows, unsigned int nBytes,
                     uint32_t nKey)
 {
-    if (nRowBytes < 32 || nRowBytes > 128 || (nBytes != 2 && nBytes != 4))
+    if (nRowBytes < MINBYTES || nRowBytes > 128 || (nBytes != 2 && nBytes != 4))
         return 0;
-    if (nBytes == 2)
-        BlendKeyedRows<true>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows, nKey);
-    else
-        BlendKeyedRows<false>(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows, nKey);
+    (nBytes == 2 ? ROWS16 : ROWS32)(pDestRow, nDestPitch, pSrcRow, nSrcPitch, nRowBytes, nRows,
+                                    nKey);
     return 1;
 }
 
-COPIERS ChooseCopiers(int bWide)
+COPIERS ChooseCopiers(int nWidest)
 {
     // Also runs from the library's static initialisation, possibly before
     // the runtime has looked at the processor.
     __builtin_cpu_init();
-    if (bWide && __builtin_cpu_supports("avx2"))
-        return COPIERS{CopyKeyedAvx2, 1};
-    return COPIERS{CopyKeyedPortable, 0};
+    if (nWidest >= 2 && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw"))
+        return COPIERS{CopyKeyedAvx2, CopyKeyedNarrow<MaskKeyedRows<true>, MaskKeyedRows<false>, 1>,
+                       2};
+    if (nWidest >= 1 && __builtin_cpu_supports("avx2"))
+        return COPIERS{CopyKeyedAvx2,
+                       CopyKeyedNarrow<BlendKeyedRowsOf<true>, BlendKeyedRowsOf<false>, 32>, 1};
+    return COPIERS{CopyKeyedPortable, nullptr, 0};
 }
 #else
-int CopyKeyedNarrow(uint8_t*, unsigned int, const uint8_t*, unsigned int, size_t, int, unsigned int,
-                    uint32_t)
-{
-    return 0;
-}
-
 COPIERS ChooseCopiers(int)
 {
-    return COPIERS{CopyKeyedPortable, 0};
+    return COPIERS{CopyKeyedPortable, nullptr, 0};
 }
 #endif
 
 // Chosen once, when the library is loaded.
-COPIERS g_Copiers = ChooseCopiers(1);
+COPIERS g_Copiers = ChooseCopiers(2);
 
 // Only the first row is written pixel by pixel; the others are copies of it,
 // which memcpy moves in wide words (a frame's clear is 600 such rows).
@@ -388,10 +484,10 @@ void StretchRows24(PLAT_SURFACE* pDest, const PLAT_RECT& d, const PLAT_SURFACE* 
 }
 } // namespace
 
-int Plat_SetWideCopies(int bEnabled)
+int Plat_SetWideCopies(int nWidest)
 {
-    g_Copiers = ChooseCopiers(bEnabled);
-    return g_Copiers.bNarrowBlend;
+    g_Copiers = ChooseCopiers(nWidest);
+    return g_Copiers.nWidth;
 }
 
 uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
@@ -434,9 +530,9 @@ uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
         return PLAT_DISPLAY_OK;
     }
 
-    if (g_Copiers.bNarrowBlend &&
-        CopyKeyedNarrow(pDestRow, pDest->nPitch, pSrcRow, pSrc->nPitch, nRowBytes, nRows, nBytes,
-                        pSrc->nColorKey & KeyMask(nBytes)))
+    if (g_Copiers.pNarrow &&
+        g_Copiers.pNarrow(pDestRow, pDest->nPitch, pSrcRow, pSrc->nPitch, nRowBytes, nRows, nBytes,
+                          pSrc->nColorKey & KeyMask(nBytes)))
         return PLAT_DISPLAY_OK;
     PrepareRuns(pSrc);
     const uint8_t* pRuns = pSrc->aRuns.data() + pSrc->anRowRuns[s.top];

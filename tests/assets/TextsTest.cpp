@@ -147,7 +147,6 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "game_go",
                                      "game_time",
                                      "game_try",
-                                     "game_hammer_landed",
                                      "game_disqualified",
                                      "game_bonus0",
                                      "game_bonus1",

@@ -271,9 +271,11 @@ TEST_F(DisplayTest, KeyedCopyMovesRunsOfEveryLengthExactly)
     const int W = 100, H = 80, SW = 90, SH = 72;
     for (unsigned nDepth : {16u, 32u})
     {
-        for (int bWide : {1, 0})
+        for (int nWide : {2, 1, 0})
         {
-            Plat_SetWideCopies(bWide);
+            if (Plat_SetWideCopies(nWide) != nWide)
+                continue; // the processor has no such words: tried at a lower width
+
             PLAT_DISPLAY* pDisplay = Plat_CreateDisplay(nullptr, W, H, nDepth, 1, nullptr);
             ASSERT_NE(pDisplay, nullptr);
             PLAT_SURFACE* pBack = Plat_GetBackBuffer(pDisplay);
@@ -302,7 +304,7 @@ TEST_F(DisplayTest, KeyedCopyMovesRunsOfEveryLengthExactly)
             Plat_SetSurfaceColorKey(pSrc, nKey);
 
             // Whole, cut, and narrow enough (8 to 43 pixels) for the
-            // blending copier at one depth or the other.
+            // narrow copiers at one depth or the other.
             const PLAT_RECT aParts[] = {{0, 0, SW, SH}, {3, 1, 61, 70}, {20, 30, 89, 72},
                                         {3, 1, 19, 70}, {2, 3, 45, 60}, {5, 0, 13, 72},
                                         {10, 5, 40, 50}};
@@ -330,7 +332,7 @@ TEST_F(DisplayTest, KeyedCopyMovesRunsOfEveryLengthExactly)
                             Source(sx, sy) != nKey)
                             nExpected = Source(sx, sy);
                         if (v != nExpected && nWrong++ < 3)
-                            ADD_FAILURE() << nDepth << " bits, wide " << bWide << ", part from "
+                            ADD_FAILURE() << nDepth << " bits, width " << nWide << ", part from "
                                           << s.left << "," << s.top << ": pixel " << x << "," << y
                                           << " is " << v << ", not " << nExpected;
                     }
@@ -341,7 +343,7 @@ TEST_F(DisplayTest, KeyedCopyMovesRunsOfEveryLengthExactly)
             Plat_DestroyDisplay(pDisplay);
         }
     }
-    Plat_SetWideCopies(1);
+    Plat_SetWideCopies(2);
 }
 
 TEST_F(DisplayTest, LostSurfacesRefuseCopiesUntilRestored)

@@ -23,12 +23,14 @@ SPigPose Stand()
     return p;
 }
 
+// The whole screen between the display bars: a frame is cropped to what it
+// covers, so nothing can be cut off short of the bars and the screen's edges.
 SSceneCanvas Scene()
 {
     SSceneCanvas c;
-    c.nLeft = 120;
+    c.nLeft = 0;
     c.nTop = 65;
-    c.nWidth = 560;
+    c.nWidth = 800;
     c.nHeight = 470;
     c.fFeetX = 400;
     c.fFeetY = 478;
@@ -981,10 +983,7 @@ int WriteHammer(CWriter& w)
     bOk &= WriteScene(w, d + "Cycle.spr", 16, kSpinFrames, c, HammerCycle());
     bOk &= WriteScene(w, d + "Stop.spr", 12, 10, c, HammerStop());
     // The thrown ball flies off towards the far field in the top left corner.
-    SSceneCanvas wide = c;
-    wide.nLeft = 0;
-    wide.nWidth = 680;
-    bOk &= WriteScene(w, d + "Throw.spr", 14, 12, wide, HammerThrow());
+    bOk &= WriteScene(w, d + "Throw.spr", 14, 12, c, HammerThrow());
     bOk &= WriteScene(w, d + "Look_Cycle.spr", 8, 10, c,
                       [](int i, int n) { return Looking(2 * M_PI * i / n, 0); });
     bOk &= WriteScene(w, d + "Look_Down.spr", 10, 10, c,
