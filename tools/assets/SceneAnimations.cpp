@@ -547,11 +547,19 @@ int WriteKeys(CWriter& w, const std::string& strName, bool bAction)
                                  PathEllipse(cr, 190, 72, 14, 11);
                                  FillStroke(cr, Pal::PigPink, Pal::Outline, 2.5);
                              }
+                             // The words on a label of their own, readable over
+                             // the trees and the fence behind them.
+                             const char* pszHow =
+                                 bAction ? "tap, tap ... then ENTER!" : "tap, tap, tap!";
+                             cairo_set_font_face(cr, GameTypeface());
                              cairo_set_font_size(cr, 15);
+                             cairo_text_extents_t e;
+                             cairo_text_extents(cr, pszHow, &e);
+                             PathRoundRect(cr, 3, 100, e.x_advance + 14, 25, 8);
+                             FillStroke(cr, Pal::Cream, Pal::Outline, 2);
                              SetColor(cr, Pal::Outline);
                              cairo_move_to(cr, 10, 118);
-                             cairo_show_text(cr, bAction ? "tap, tap ... then ENTER!"
-                                                         : "tap, tap, tap!");
+                             cairo_show_text(cr, pszHow);
                          });
     }
     return WriteSprite(w, std::move(pSheet));
@@ -754,7 +762,15 @@ FFigure HammerStart()
         }
         double t = i / (double)(n - 1);
         SOrbit o{40 + 30 * t, -12 * (1 - t)};
-        return Spin(fBall, o, i <= 4 ? 0 : 1.1 * t, fBody);
+        SFigureFrame f = Spin(fBall, o, i <= 4 ? 0 : 1.1 * t, fBody);
+        // The swings wind up from the knees, deeper as they grow; the body
+        // rises out of the crouch as the turns take over, upright by the
+        // cycle's first turn.
+        double fSink = i <= 4 ? 1.6 * i : 6.4 * (n - 1 - i) / (double)(n - 5);
+        f.pose.fBodyY += fSink;
+        f.pose.fSquash = 1 - 0.011 * fSink;
+        f.pose.fSpread += 0.5 * fSink;
+        return f;
     };
 }
 
