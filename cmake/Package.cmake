@@ -1,6 +1,9 @@
 # "make package": a Debian package of the installed layout. Its runtime
 # libraries become dependencies through dpkg-shlibdeps; the engine is the
 # package's own private library.
+# The package holds no maintainer scripts and no configuration files of its
+# own, so "dpkg -r" removes it whole: nothing is left in dpkg's "rc" state
+# (see TROTTERS_INSTALL_LIBDIR for why CPack adds no ldconfig scripts).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trotters)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -8,7 +11,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "party sports game for children with carto
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Trotters developers <trotters@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TROTTERS_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The long description; CPack puts the summary above it.

@@ -20,6 +20,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Class.h"
 #include "engine/core/Object.h"
+#include "engine/graphics/TextBox.h"
 #include "game/contests/ContestRules.h"
 
 #include <cstdint>
@@ -102,6 +103,9 @@ protected:
     // Frame nFrame of a sprite hung from the anchor (x, y) by the frame's
     // own offsets: drawn at x less its x, y less its y.
     void DrawAnchored(CSprite* pSprite, unsigned int nFrame, int x, int y, unsigned int nFlags);
+    // The messages' layout: one line, centred across the screen, hanging
+    // from its y.
+    static constexpr unsigned int MESSAGE_FLAGS = TEXTBOX_ONELINE | TEXTBOX_TOP | TEXTBOX_HCENTER;
     // One line of text in the message font across the screen at y.
     void DrawMessage(const char* pszText, float fY, unsigned int nFlags);
     // The prompt of GetPromptKey, in the kids' words in kids mode, blinking.

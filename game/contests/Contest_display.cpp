@@ -20,9 +20,8 @@
 
 namespace
 {
-const unsigned int kFlagsLeftTop = 0x49;
-const unsigned int kFlagsCentreTop = 0x4a;
-const unsigned int kFlagsCentre = 0x42;
+const unsigned int kFlagsLeftTop = TEXTBOX_ONELINE | TEXTBOX_TOP | TEXTBOX_LEFT;
+const unsigned int kFlagsCentre = TEXTBOX_ONELINE | TEXTBOX_HCENTER;
 // The prompt stands low over the scene, above the bottom bar.
 const float kPromptY = 480.0f;
 
@@ -89,7 +88,7 @@ void CContest::DrawPrompt(double fSeconds)
         return;
     char szKey[64];
     snprintf(szKey, sizeof(szKey), "%s%s", pszKey, m_pGame->IsKids() ? "_kids" : "");
-    DrawMessage(m_pGame->GetLanguage()->FindTextA(szKey), kPromptY, kFlagsCentreTop);
+    DrawMessage(m_pGame->GetLanguage()->FindTextA(szKey), kPromptY, CContest::MESSAGE_FLAGS);
 }
 
 void CContest::OnDraw(const CApplication::Frame& frame)
@@ -167,7 +166,7 @@ void CContest::OnDraw(const CApplication::Frame& frame)
                 m_pGame->GetLanguage()->FindTextA(bEvent ? m_pszEventBonusKey : szKey);
             snprintf(szText, sizeof(szText), "%d %s",
                      bEvent ? m_EventBonus : m_StayBonus[m_BonusIndex], pszBonus ? pszBonus : "");
-            DrawMessage(szText, m_TextY[TEXT_BONUS], kFlagsCentreTop);
+            DrawMessage(szText, m_TextY[TEXT_BONUS], CContest::MESSAGE_FLAGS);
             m_BonusShowTime -= fElapsed;
         }
     }
@@ -176,15 +175,16 @@ void CContest::OnDraw(const CApplication::Frame& frame)
     if (m_State == CONTEST_FINISHED)
     {
         const char* pszLabel = FormatResult(szText, sizeof(szText));
-        DrawMessage(pLanguage->FindTextA(pszLabel), m_TextY[TEXT_FINISHED], kFlagsCentreTop);
+        DrawMessage(pLanguage->FindTextA(pszLabel), m_TextY[TEXT_FINISHED],
+                    CContest::MESSAGE_FLAGS);
         DrawMessage(szText, m_TextY[TEXT_TIME], kFlagsCentre);
         if (m_pRatingText == nullptr)
             m_pRatingText = GetRatingText(static_cast<unsigned int>(m_Score));
-        DrawMessage(m_pRatingText, m_TextY[TEXT_RESULT], kFlagsCentreTop);
+        DrawMessage(m_pRatingText, m_TextY[TEXT_RESULT], CContest::MESSAGE_FLAGS);
     }
     if (m_State == CONTEST_DISQUALIFIED)
         DrawMessage(pLanguage->FindTextA("game_disqualified"), m_TextY[TEXT_DISQUALIFIED],
-                    kFlagsCentreTop);
+                    CContest::MESSAGE_FLAGS);
     DrawPrompt(fSeconds);
     if (m_State == CONTEST_WAITING)
     {
@@ -198,8 +198,8 @@ void CContest::OnDraw(const CApplication::Frame& frame)
                 ms_fKeyHelpPos -= fFrames;
             DrawFrame(m_pKeyHelp, static_cast<unsigned int>(ms_fKeyHelpPos), 0, 0, 1);
         }
-        DrawMessage(pszName, m_TextY[TEXT_NAME], kFlagsCentreTop);
+        DrawMessage(pszName, m_TextY[TEXT_NAME], CContest::MESSAGE_FLAGS);
         DrawMessage(m_pGame->SportName(CHogathlon::SportIndexOfClass(GetClass())),
-                    m_TextY[TEXT_SPORT], kFlagsCentreTop);
+                    m_TextY[TEXT_SPORT], CContest::MESSAGE_FLAGS);
     }
 }

@@ -110,7 +110,7 @@ void CRunContest::DrawStartMessage()
         pszStart = pLanguage->FindTextA("game_set");
     else if (rules.m_Countdown <= 2.0f)
         pszStart = pLanguage->FindTextA("game_ready");
-    DrawMessage(pszStart, m_TextY[TEXT_BONUS], 0x4a);
+    DrawMessage(pszStart, m_TextY[TEXT_BONUS], MESSAGE_FLAGS);
 }
 
 void CRunContest::DrawTryMessage(int nTriesDone, int bTryOver, float fMetres)
@@ -132,5 +132,5 @@ void CRunContest::DrawTryMessage(int nTriesDone, int bTryOver, float fMetres)
         // same moment; the width stands below it, on the finish line.
         fY = m_TextY[TEXT_FINISHED];
     }
-    DrawMessage(pszText, fY, 0x4a);
+    DrawMessage(pszText, fY, MESSAGE_FLAGS);
 }

@@ -32,7 +32,7 @@ void CShotput::OnDraw(const CApplication::Frame& frame)
         CTryRules::StaticFormatMetres(m_ThrowResult, szText, sizeof(szText));
     }
     if (szText[0])
-        DrawMessage(szText, m_TextY[TEXT_TRY], 0x4a);
+        DrawMessage(szText, m_TextY[TEXT_TRY], MESSAGE_FLAGS);
 
     CContest::OnDraw(frame);
 }

@@ -192,6 +192,7 @@ protected:
     void DrawNames();
     void DrawSportsText();
     void DrawExitText();
+    void DrawMainSubtitle();
     void DrawResults();
     void DrawStandings();
     void DrawTable(const HighscoreEntry* pTable);
@@ -315,6 +316,7 @@ protected:
     CFont* m_pFontScore;
     CFont* m_pFontButton; // the item buttons' labels
     CFont* m_pFontCard;   // the mode cards' names
+    CFont* m_pFontTitle;  // the line under the main screen's title
     CMenu* m_pMainMenu;
     CMenu* m_pResultsMenu;
     CSprite* m_apBackground[BACKGROUND_COUNT];

@@ -35,7 +35,7 @@ const MenuScreen& CHogathlon::StaticScreen(int nId)
         //     extra buttons, their click, own texts, tick,
         //     Escape, Return, up/down, entered by a click
         {SCREEN_MAIN, BACKGROUND_MAIN, 0, {}, {"menu_main_scroller", nullptr},
-            nullptr, nullptr, nullptr, &H::TickMainScreen,
+            nullptr, nullptr, &H::DrawMainSubtitle, &H::TickMainScreen,
             nullptr, &H::GoToModes, nullptr, nullptr},
         {SCREEN_MODE, BACKGROUND_HIGHSCORE, 0, {"menu_mode_caption", nullptr}, {nullptr, &H::CurrentModeName},
             &H::m_pModeButton, &H::ChooseMode, nullptr, nullptr,
@@ -284,6 +284,13 @@ void CHogathlon::DrawSportsText()
 void CHogathlon::DrawExitText()
 {
     DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_exit_text"), 0, 380, 800, 600, TEXT_CENTRED);
+}
+
+void CHogathlon::DrawMainSubtitle()
+{
+    // Under the title lettering of the main picture, as if part of it.
+    DrawText(m_pFontTitle, m_pLanguage->FindTextA("menu_main_subtitle"), 0, 142, 800, 182,
+             TEXT_CENTRED);
 }
 
 void CHogathlon::DrawResults()

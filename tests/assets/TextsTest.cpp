@@ -149,7 +149,6 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "game_go",
                                      "game_time",
                                      "game_try",
-                                     "game_hammer_landed",
                                      "game_disqualified",
                                      "game_bonus0",
                                      "game_bonus1",
@@ -460,7 +459,7 @@ TEST_P(EveryLanguage, IsWindows1252WithCrLf)
 TEST_P(EveryLanguage, EveryCharacterIsInEveryFont)
 {
     std::map<std::string, std::string> texts = ReadLanguage(GetParam());
-    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard"})
+    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard", "IngTitle"})
     {
         std::map<unsigned, int> widths = GlyphWidths(pszFont);
         ASSERT_FALSE(widths.empty()) << pszFont;

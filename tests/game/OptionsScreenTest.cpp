@@ -93,7 +93,8 @@ TEST(OptionLevels, StepsRunFromSilenceToFullInEvenDecibels)
 
 TEST_F(OptionsScreenTest, LevelsAndKeysReachTheMixerTheBindingsAndTheFile)
 {
-    AppendConfig("set s_MusicVolume 5 p\r\nset s_EffectsVolume 40 p\r\n");
+    AppendConfig("set s_MusicVolume 5 p\r\nset s_EffectsVolume 40 p\r\nunbind pada\r\nbind pady "
+                 "+rhythm\r\n");
     auto pnLefts = std::make_shared<int>(0);
     Play({
         Wait(3),
@@ -188,6 +189,15 @@ TEST_F(OptionsScreenTest, LevelsAndKeysReachTheMixerTheBindingsAndTheFile)
                 EXPECT_EQ("space", KeyOf(game, "+rhythm"));
                 EXPECT_EQ("return", KeyOf(game, "+action"));
                 EXPECT_EQ(nullptr, game.GetConfig()->GetBinding(kKeyK, 0));
+                auto Pad = [&](const char* pszKey)
+                {
+                    const char* psz =
+                        game.GetConfig()->GetBinding(CInputDevice::StaticGetKeyCode(pszKey), 0);
+                    return std::string(psz ? psz : "(none)");
+                };
+                EXPECT_EQ("+rhythm", Pad("pada")) << "the pad's buttons as at first too";
+                EXPECT_EQ("+action", Pad("padx"));
+                EXPECT_EQ("(none)", Pad("pady"));
             }),
     });
 }

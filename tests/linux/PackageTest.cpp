@@ -11,7 +11,8 @@
 #include <map>
 #include <string>
 
-// The Debian package as a player gets it: made by CPack, unpacked with
+// The Debian package as a player gets it: made by CPack, installed and removed
+// by dpkg in a scratch root of its own (never the machine's), unpacked with
 // dpkg -x into a scratch folder (no root needed), and the unpacked program
 // played under Xvfb, finding its library and data beside itself and keeping
 // the player's files in the home folder of the environment.
@@ -23,6 +24,41 @@ std::string ReadText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The package's state in the dpkg database below root ("ii", "rc", ...), or
+// "" when dpkg does not know it.
+std::string PackageState(const fs::path& root)
+{
+    std::string sState;
+    // Its complaint about an unknown package goes elsewhere than the state.
+    linuxtest::RunShell("(dpkg-query --admindir='" + (root / "var/lib/dpkg").string() +
+                            "' -W -f='${db:Status-Abbrev}' trotters 2>/dev/null)",
+                        &sState);
+    return sState.substr(0, sState.find_last_not_of(' ') + 1);
+}
+
+// Installs the package into a root of its own and removes it again, as a
+// player's "apt install" and "apt remove" would: removed, it leaves nothing,
+// neither files nor a package in the "rc" state that only a purge ends. The
+// game's libraries are not in that root, so its dependencies are not asked.
+void InstallAndRemove(const fs::path& deb, const fs::path& root)
+{
+    for (const char* pszDir : {"var/lib/dpkg/updates", "var/lib/dpkg/info"})
+        fs::create_directories(root / pszDir);
+    std::ofstream(root / "var/lib/dpkg/status").flush();
+    const std::string sDpkg =
+        "dpkg --root='" + root.string() + "' --log=/dev/null --force-not-root --force-depends ";
+    std::string sOutput;
+    ASSERT_EQ(0, linuxtest::RunShell(sDpkg + "-i '" + deb.string() + "'", &sOutput)) << sOutput;
+    EXPECT_EQ("ii", PackageState(root)) << sOutput;
+    EXPECT_TRUE(fs::exists(root / "usr/games/trotters"));
+    ASSERT_EQ(0, linuxtest::RunShell(sDpkg + "-r trotters", &sOutput)) << sOutput;
+    EXPECT_EQ("", PackageState(root)) << "removed whole, nothing left to purge: " << sOutput;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        EXPECT_TRUE(entry.is_directory() ||
+                    entry.path().string().find("/var/lib/dpkg/") != std::string::npos)
+            << "left behind: " << entry.path();
 }
 
 // Every file below a folder with its time of last change.
@@ -85,12 +121,16 @@ TEST(PackageTest, UnpackedPackagePlaysUnderXvfb)
     ASSERT_EQ(0, linuxtest::RunShell("dpkg-deb -f '" + deb.string() + "' Depends", &sOutput));
     for (const char* pszLibrary : {"libsdl2-2.0-0", "libvorbisfile3", "libminizip1", "zlib1g"})
         EXPECT_NE(std::string::npos, sOutput.find(pszLibrary)) << "depends on " << pszLibrary;
+    InstallAndRemove(deb, scratch.Path() / "installed");
+    if (HasFatalFailure())
+        return;
     sOutput.clear();
     ASSERT_EQ(
         0, linuxtest::RunShell("dpkg -x '" + deb.string() + "' '" + root.string() + "'", &sOutput))
         << sOutput;
     for (const char* pszFile :
-         {"usr/bin/trotters", "usr/share/trotters/data.arc", "usr/share/man/man6/trotters.6.gz",
+         {"usr/games/trotters", "usr/share/trotters/data.arc", "usr/share/man/man6/trotters.6.gz",
+          "usr/share/doc/trotters/copyright", "usr/share/doc/trotters/changelog.gz",
           "usr/share/applications/org.trotters.Trotters.desktop",
           "usr/share/metainfo/org.trotters.Trotters.metainfo.xml",
           "usr/share/icons/hicolor/scalable/apps/org.trotters.Trotters.svg"})
@@ -101,7 +141,7 @@ TEST(PackageTest, UnpackedPackagePlaysUnderXvfb)
     int nCode =
         linuxtest::RunShell("env -u XDG_DATA_HOME HOME='" + home.string() +
                                 "' sh '" TROTTERS_SOURCE_DIR "/tests/game/play-under-xvfb.sh' '" +
-                                (root / "usr/bin/trotters").string() + "' '' '' '" +
+                                (root / "usr/games/trotters").string() + "' '' '' '" +
                                 (scratch.Path() / "screens").string() + "'",
                             &sOutput);
     if (nCode == 77)

@@ -97,6 +97,9 @@ void Draw(cairo_t* cr, const SScreen& s, int nId)
         All(cr, kUi + s.pszBackground);
     switch (nId)
     {
+    case 21:
+        DrawFontText(cr, "IngTitle", "the Piggy Games", 0, 142, 800, 182, 0x42);
+        break;
     case 1:
         Table(cr, kNames, kScores);
         break;

@@ -115,11 +115,11 @@ void TickerBand(cairo_t* cr)
     cairo_fill(cr);
 }
 
+// The game's name; the line under it on the main screen is the language's,
+// drawn there by the game.
 void Title(cairo_t* cr, double y, double fSize)
 {
     DrawLettering(cr, "Trotters", 400, y, fSize, 0xFFD23F, 0x3A1A22, fSize / 14);
-    DrawLettering(cr, "the Piggy Games", 400, y + fSize * 0.55, fSize * 0.32, 0xFFFFFF, 0x3A1A22,
-                  3);
 }
 
 SPigPose Waving(double fPhase)
