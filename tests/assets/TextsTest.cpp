@@ -122,6 +122,8 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "menu_exit_caption",
                                      "menu_exit_text",
                                      "menu_results_scroller_no_entry",
+                                     "menu_results_scroller_no_score",
+                                     "menu_results_scroller_no_score_kids",
                                      "menu_results_scroller_first",
                                      "menu_results_scroller_entry",
                                      "menu_results_score",

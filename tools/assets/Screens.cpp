@@ -679,9 +679,10 @@ void WarmUpScene(cairo_t* cr, int nFrame)
     SetColor(cr, Pal::Red);
     cairo_fill(cr);
     DrawLettering(cr, "Warming up!", 400, 48, 34, 0xFFD23F, 0x3A1A22, 3);
-    // Wall and floor.
+    // Wall and floor; the wall's pale green lies far from the clothes'
+    // colours, which the game repaints round the pig for each player.
     cairo_rectangle(cr, 0, 65, 800, 330);
-    FillGradient(cr, 65, Rgb(0xBFE6FF), 395, Rgb(0x8FCBEF));
+    FillGradient(cr, 65, Rgb(0xE6F4E6), 395, Rgb(0xBFE2C2));
     cairo_rectangle(cr, 0, 380, 800, 97);
     FillGradient(cr, 380, Rgb(0xE8B27A), 477, Rgb(0xC98A52));
     for (int k = 0; k < 5; ++k)
