@@ -67,8 +67,10 @@ double StartOnce(const std::string& sUserDir, int nProcessors)
                       &asArgs[3][0], &asArgs[4][0], nullptr};
     cpu_set_t set;
     CPU_ZERO(&set);
+    // The last processors: the first one takes more of the machine's
+    // interrupts.
     long nSystem = sysconf(_SC_NPROCESSORS_ONLN);
-    for (long p = 0; p < (nProcessors ? nProcessors : nSystem); ++p)
+    for (long p = nProcessors ? nSystem - nProcessors : 0; p < nSystem; ++p)
         CPU_SET(static_cast<int>(p), &set);
 
     timespec start;

@@ -123,6 +123,7 @@ tries() {
     done
 }
 hammer() { for t in 1 2 3; do taps 75 15; xdotool key --window "$WID" Return; sleep 7; xdotool key --window "$WID" space; sleep 1; done; }
+# Fast at sixteen taps a second (the excited crowd), then out of breath.
 rope() { taps 256 16; sleep 10; }
 # The weight stays up until a cycle ends below level 9, the drop (rattle
 # and crowd) comes several seconds after the last tap.

@@ -448,7 +448,7 @@ void CRenderDeviceDX6::OnCmdRenderinfo(const Tokenizer* pTok, CTextOutDevice* pO
     if (nWords <= 1)
     {
         pOut->Logf("Render device: %s\n", GetClass()->GetName());
-        char szDescription[256], szDriver[64];
+        char szDescription[320], szDriver[64];
         if (m_pDisplay &&
             Plat_GetDisplayIdentifier(m_pDisplay, szDescription, sizeof(szDescription), szDriver,
                                       sizeof(szDriver)) == PLAT_DISPLAY_OK)

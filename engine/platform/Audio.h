@@ -86,6 +86,11 @@ ENGINE_API uint32_t Plat_SoundBufferGetSize(PLAT_SOUNDBUFFER* pBuffer);
 ENGINE_API int Plat_SoundBufferLock(PLAT_SOUNDBUFFER* pBuffer, uint32_t nOffset, uint32_t nBytes,
                                     void** ppData, uint32_t* pnBytes);
 ENGINE_API int Plat_SoundBufferUnlock(PLAT_SOUNDBUFFER* pBuffer, void* pData);
+// Copies nBytes from pData into the buffer at nOffset at once, without the
+// private copy of a lock: for filling a buffer whole before it plays. 0 when
+// the range does not fit or the buffer is locked.
+ENGINE_API int Plat_SoundBufferWrite(PLAT_SOUNDBUFFER* pBuffer, uint32_t nOffset, const void* pData,
+                                     uint32_t nBytes);
 // Plays from the current position; a playing buffer only changes its looping.
 ENGINE_API int Plat_SoundBufferPlay(PLAT_SOUNDBUFFER* pBuffer, int bLooping);
 // Stops, keeping the position; fires the stop notifications of a playing

@@ -146,6 +146,19 @@ int Plat_SoundBufferUnlock(PLAT_SOUNDBUFFER* pBuffer, void* pData)
     return 1;
 }
 
+int Plat_SoundBufferWrite(PLAT_SOUNDBUFFER* pBuffer, uint32_t nOffset, const void* pData,
+                          uint32_t nBytes)
+{
+    if (pBuffer == nullptr || pData == nullptr || nOffset > pBuffer->nBytes ||
+        nBytes > pBuffer->nBytes - nOffset)
+        return 0;
+    std::lock_guard<std::mutex> lock(Audio_State().mutex);
+    if (pBuffer->pLocked)
+        return 0;
+    memcpy(reinterpret_cast<char*>(pBuffer->pSamples) + nOffset, pData, nBytes);
+    return 1;
+}
+
 int Plat_SoundBufferPlay(PLAT_SOUNDBUFFER* pBuffer, int bLooping)
 {
     if (pBuffer == nullptr)

@@ -130,7 +130,7 @@ uint32_t Plat_GetDisplayIdentifier(const PLAT_DISPLAY* pDisplay, char* pszDescri
     if (pDisplay == nullptr)
         return PLAT_DISPLAY_INVALIDPARAMS;
     const char* pszSdlDriver = SDL_GetCurrentVideoDriver();
-    char szDescription[192];
+    char szDescription[288];
     snprintf(szDescription, sizeof(szDescription), "Software display, %s",
              Plat_GetPresentPathName(pDisplay));
     CopyText(pszDescription, nDescriptionSize, szDescription);

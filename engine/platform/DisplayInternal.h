@@ -62,10 +62,11 @@ struct PLAT_DISPLAY
     uint8_t* pOwnPixels;
     unsigned int nOwnPitch;
     int bBlocks;     // presenting itself waits for the refresh
+    int bRateKnown;  // the screen told its refresh rate
     int bScreenless; // the window system shows nothing (SDL's dummy driver)
     uint64_t nLastPresentNs;
     uint64_t nRefreshNs;
-    char szPathName[160]; // for renderinfo
+    char szPathName[256]; // for renderinfo
 };
 
 // The pixel value at p for a surface of nBytes bytes per pixel.

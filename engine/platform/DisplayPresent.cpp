@@ -193,8 +193,10 @@ void NamePath(PLAT_DISPLAY* pDisplay)
     if (g_bProbed)
         snprintf(szProbe, sizeof(szProbe), "; OpenGL: %s", g_szProbedRenderer);
     const char* pszWait = pDisplay->bScreenless ? "no screen to wait for"
-                          : pDisplay->bBlocks   ? "waiting in the present"
-                                                : "paced by the display";
+                          : !pDisplay->bBlocks  ? "paced by the display"
+                          : pDisplay->bRateKnown
+                              ? "waiting in the present"
+                              : "waiting in the present and paced by the display";
     snprintf(pDisplay->szPathName, sizeof(pDisplay->szPathName), "presented through %s, %s%s",
              pszPath, pszWait, szProbe);
 }
@@ -438,7 +440,10 @@ void Plat_CreatePresenter(PLAT_DISPLAY* pDisplay)
     int nDisplayIndex = SDL_GetWindowDisplayIndex(pSdlWindow);
     if (nDisplayIndex >= 0 && SDL_GetCurrentDisplayMode(nDisplayIndex, &mode) == 0 &&
         mode.refresh_rate > 0)
+    {
         pDisplay->nRefreshNs = 1000000000ull / static_cast<uint64_t>(mode.refresh_rate);
+        pDisplay->bRateKnown = 1;
+    }
     // Another display drawing in this window's surface must leave it before
     // a renderer made here can free it.
     PLAT_DISPLAY* pPrevious = pDisplay->pWindow->pDisplay;
@@ -516,7 +521,11 @@ uint32_t Plat_Present(PLAT_DISPLAY* pDisplay)
         !CanPresent(pDisplay))
         return PLAT_DISPLAY_OK;
     PresentFrame(pDisplay);
-    if (!pDisplay->bBlocks && !pDisplay->bScreenless && Plat_GetPresentPacing())
+    // A present that waits on a screen without a rate (Xvfb) waits for a
+    // driver's own timer, not a retrace: Mesa's software OpenGL lets 63
+    // frames a second through. The loop is held to the rate it assumes too.
+    if ((!pDisplay->bBlocks || !pDisplay->bRateKnown) && !pDisplay->bScreenless &&
+        Plat_GetPresentPacing())
         WaitForRefresh(pDisplay);
     return PLAT_DISPLAY_OK;
 }

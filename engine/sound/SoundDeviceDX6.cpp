@@ -109,13 +109,8 @@ int CSoundDeviceDX6::UploadSound(Channel& channel, CSound* pSound)
     channel.m_pBuffer = Plat_SoundBufferCreate(FormatOf(*pWaveform->GetWaveFormat()), nBytes);
     if (channel.m_pBuffer == nullptr)
         return 0;
-    void* pData = nullptr;
-    uint32_t nLocked = 0;
-    if (!Plat_SoundBufferLock(channel.m_pBuffer, 0, 0, &pData, &nLocked))
-        return 0;
-    memcpy(pData, pPCM, nLocked < nBytes ? nLocked : nBytes);
-    Plat_SoundBufferUnlock(channel.m_pBuffer, pData);
-    return 1;
+    uint32_t nSize = Plat_SoundBufferGetSize(channel.m_pBuffer);
+    return Plat_SoundBufferWrite(channel.m_pBuffer, 0, pPCM, nSize < nBytes ? nSize : nBytes);
 }
 
 int CSoundDeviceDX6::GetFreeChannel(CSound* pSound, Stream* pStream, int bForStream)

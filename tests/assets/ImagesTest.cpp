@@ -200,7 +200,8 @@ TEST(TileMaps, IdsNameFramesOfTheirTiles)
 
 TEST(Fonts, EveryCharacterTheTextsUseHasAGlyphInsideThePicture)
 {
-    for (const char* pszFont : {"IngMsg", "IngNorm", "IngScore", "IngButton", "IngCard"})
+    for (const char* pszFont :
+         {"IngMsg", "IngNorm", "IngScore", "IngButton", "IngCard", "IngTitle"})
     {
         std::string strText;
         ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/Data/Fonts/" + pszFont + ".fnt", &strText));
@@ -365,4 +366,33 @@ TEST(Sprites, LandedThrowsStayInThePictureAtEveryLevel)
             }
         }
     }
+}
+
+// The pig of the rope, the weights and the hammer is drawn at its frames' own
+// screen positions. Its pictures are cut at the display bars and the
+// screen's edges, so a frame that reaches one of them has lost what lay
+// beyond (a bar over the head, a rope high up, the thrown hammer).
+TEST(Sprites, SceneFiguresStayClearOfTheBarsAndTheEdges)
+{
+    int nChecked = 0;
+    for (const std::string& strName : FilesEndingIn(".spr"))
+    {
+        bool bScene = strName.find("/Rope/") != std::string::npos ||
+                      strName.find("/Weight/") != std::string::npos ||
+                      strName.find("/Hammer/") != std::string::npos;
+        if (!bScene || strName.find("_Keys") != std::string::npos ||
+            strName.find("_Land") != std::string::npos)
+            continue;
+        SSprite s;
+        ASSERT_TRUE(ReadSprite(DataTreeDir() + "/" + strName, &s)) << strName;
+        for (size_t i = 0; i < s.frames.size(); ++i)
+        {
+            const SSpriteFrame& f = s.frames[i];
+            EXPECT_TRUE(f.nX > 0 && f.nY > 65 && f.nX + f.nWidth < 800 && f.nY + f.nHeight < 535)
+                << strName << " frame " << i << " covers (" << f.nX << ", " << f.nY << ") to ("
+                << f.nX + f.nWidth << ", " << f.nY + f.nHeight << ")";
+        }
+        ++nChecked;
+    }
+    EXPECT_GT(nChecked, 0);
 }

@@ -217,6 +217,21 @@ TEST_F(AudioMixerTest, LocksCopyRegions)
     EXPECT_EQ(Plat_SoundBufferLock(p, 12, 8, &pData, &nBytes), 0) << "beyond the end";
 }
 
+TEST_F(AudioMixerTest, WritesGoStraightIntoTheBuffer)
+{
+    PLAT_SOUNDBUFFER* p = Make(1, 44100, std::vector<int16_t>(8, 0));
+    int16_t an[4] = {5, 6, 7, 8};
+    ASSERT_EQ(Plat_SoundBufferWrite(p, 4, an, 8), 1);
+    Plat_SoundBufferPlay(p, 0);
+    EXPECT_EQ(Render(6), (std::vector<int16_t>{0, 0, 0, 0, 5, 5, 6, 6, 7, 7, 8, 8}));
+    EXPECT_EQ(Plat_SoundBufferWrite(p, 12, an, 8), 0) << "beyond the end";
+    EXPECT_EQ(Plat_SoundBufferWrite(p, 17, an, 0), 0) << "an offset beyond the end";
+    void* pData = nullptr;
+    ASSERT_EQ(Plat_SoundBufferLock(p, 0, 8, &pData, nullptr), 1);
+    EXPECT_EQ(Plat_SoundBufferWrite(p, 8, an, 8), 0) << "not while locked";
+    EXPECT_EQ(Plat_SoundBufferUnlock(p, pData), 1);
+}
+
 TEST_F(AudioMixerTest, CapsCountTheBuffers)
 {
     Make(2, 44100, std::vector<int16_t>(1000, 0));

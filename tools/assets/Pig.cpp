@@ -322,7 +322,9 @@ void DrawSide(cairo_t* cr, const SPigPose& pose)
         cairo_set_line_width(cr, 1.8);
         cairo_stroke(cr);
     }
-    DrawMouth(cr, -11, 11.5, 9, pose);
+    // Under the snout and inside the cheek: an open mouth must not stick
+    // out past the head's outline.
+    DrawMouth(cr, -9, 11.5, 8.5, pose);
     cairo_restore(cr);
     DrawExtras(cr, s.head, 18, pose);
 

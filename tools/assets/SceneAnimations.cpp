@@ -23,12 +23,14 @@ SPigPose Stand()
     return p;
 }
 
+// The whole screen between the display bars: a frame is cropped to what it
+// covers, so nothing can be cut off short of the bars and the screen's edges.
 SSceneCanvas Scene()
 {
     SSceneCanvas c;
-    c.nLeft = 120;
+    c.nLeft = 0;
     c.nTop = 65;
-    c.nWidth = 560;
+    c.nWidth = 800;
     c.nHeight = 470;
     c.fFeetX = 400;
     c.fFeetY = 478;
@@ -545,11 +547,19 @@ int WriteKeys(CWriter& w, const std::string& strName, bool bAction)
                                  PathEllipse(cr, 190, 72, 14, 11);
                                  FillStroke(cr, Pal::PigPink, Pal::Outline, 2.5);
                              }
+                             // The words on a label of their own, readable over
+                             // the trees and the fence behind them.
+                             const char* pszHow =
+                                 bAction ? "tap, tap ... then ENTER!" : "tap, tap, tap!";
+                             cairo_set_font_face(cr, GameTypeface());
                              cairo_set_font_size(cr, 15);
+                             cairo_text_extents_t e;
+                             cairo_text_extents(cr, pszHow, &e);
+                             PathRoundRect(cr, 3, 100, e.x_advance + 14, 25, 8);
+                             FillStroke(cr, Pal::Cream, Pal::Outline, 2);
                              SetColor(cr, Pal::Outline);
                              cairo_move_to(cr, 10, 118);
-                             cairo_show_text(cr, bAction ? "tap, tap ... then ENTER!"
-                                                         : "tap, tap, tap!");
+                             cairo_show_text(cr, pszHow);
                          });
     }
     return WriteSprite(w, std::move(pSheet));
@@ -752,7 +762,15 @@ FFigure HammerStart()
         }
         double t = i / (double)(n - 1);
         SOrbit o{40 + 30 * t, -12 * (1 - t)};
-        return Spin(fBall, o, i <= 4 ? 0 : 1.1 * t, fBody);
+        SFigureFrame f = Spin(fBall, o, i <= 4 ? 0 : 1.1 * t, fBody);
+        // The swings wind up from the knees, deeper as they grow; the body
+        // rises out of the crouch as the turns take over, upright by the
+        // cycle's first turn.
+        double fSink = i <= 4 ? 1.6 * i : 6.4 * (n - 1 - i) / (double)(n - 5);
+        f.pose.fBodyY += fSink;
+        f.pose.fSquash = 1 - 0.011 * fSink;
+        f.pose.fSpread += 0.5 * fSink;
+        return f;
     };
 }
 
@@ -981,10 +999,7 @@ int WriteHammer(CWriter& w)
     bOk &= WriteScene(w, d + "Cycle.spr", 16, kSpinFrames, c, HammerCycle());
     bOk &= WriteScene(w, d + "Stop.spr", 12, 10, c, HammerStop());
     // The thrown ball flies off towards the far field in the top left corner.
-    SSceneCanvas wide = c;
-    wide.nLeft = 0;
-    wide.nWidth = 680;
-    bOk &= WriteScene(w, d + "Throw.spr", 14, 12, wide, HammerThrow());
+    bOk &= WriteScene(w, d + "Throw.spr", 14, 12, c, HammerThrow());
     bOk &= WriteScene(w, d + "Look_Cycle.spr", 8, 10, c,
                       [](int i, int n) { return Looking(2 * M_PI * i / n, 0); });
     bOk &= WriteScene(w, d + "Look_Down.spr", 10, 10, c,
