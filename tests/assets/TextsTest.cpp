@@ -122,6 +122,8 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "menu_exit_caption",
                                      "menu_exit_text",
                                      "menu_results_scroller_no_entry",
+                                     "menu_results_scroller_no_score",
+                                     "menu_results_scroller_no_score_kids",
                                      "menu_results_scroller_first",
                                      "menu_results_scroller_entry",
                                      "menu_results_score",
@@ -457,7 +459,7 @@ TEST_P(EveryLanguage, IsWindows1252WithCrLf)
 TEST_P(EveryLanguage, EveryCharacterIsInEveryFont)
 {
     std::map<std::string, std::string> texts = ReadLanguage(GetParam());
-    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard"})
+    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard", "IngTitle"})
     {
         std::map<unsigned, int> widths = GlyphWidths(pszFont);
         ASSERT_FALSE(widths.empty()) << pszFont;
