@@ -193,6 +193,7 @@ protected:
     void DrawSportsText();
     void DrawExitText();
     void DrawMainSubtitle();
+    void DrawHelpSports();
     void DrawResults();
     void DrawStandings();
     void DrawTable(const HighscoreEntry* pTable);

@@ -212,6 +212,27 @@ void CHogathlon::DrawHelpTexts()
     if (nId == m_nHelpText02)
         DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_help_text_02"), rc.left, rc.top,
                  rc.right, rc.bottom, TEXT_PARAGRAPHS);
+    if (nId == SCREEN_HELP_3)
+        DrawHelpSports();
+}
+
+void CHogathlon::DrawHelpSports()
+{
+    // Under the seven sports' pictures, beside the escape key, and in the
+    // band, which this page leaves without a help text.
+    for (int i = 0; i < SPORT_COUNT; ++i)
+    {
+        char szKey[32];
+        snprintf(szKey, sizeof(szKey), "menu_help_sport_%d", i);
+        DrawText(m_pFontNorm, m_pLanguage->FindTextA(szKey), 33 + 105 * i, 222, 137 + 105 * i, 246,
+                 TEXT_CENTRED);
+    }
+    DrawText(m_pFontTitle, m_pLanguage->FindTextA("menu_help_back"), 360, 292, 580, 332,
+             TEXT_CENTRED);
+    DrawText(m_pFontMsg, m_pLanguage->FindTextA("menu_help_cheer_1"), 0, 420, 800, 460,
+             TEXT_CENTRED);
+    DrawText(m_pFontMsg, m_pLanguage->FindTextA("menu_help_cheer_2"), 0, 470, 800, 510,
+             TEXT_CENTRED);
 }
 
 void CHogathlon::DrawNames()
