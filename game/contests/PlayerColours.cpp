@@ -9,8 +9,13 @@
 
 namespace
 {
-// The art's outline, which every coloured part is edged with.
+// The art's outline, which every coloured part is edged with, and the
+// pig's skin, which the clothes meet at the arms and the legs.
 const uint32_t kOutline = 0x3A1A22;
+const uint32_t kSkin = 0xFFA8BE;
+// The gold of the stars, the rope's handles and the trophies lies close to
+// the shorts' yellow and is no part of the clothes.
+const uint32_t kGold = 0xFFC93C;
 
 const PLAYERCOLOURS kSets[CPlayerColours::COUNT] = {
     {0x2E7BE6, 0xBFE3FF, 0xFFD23F}, // blue, light stripe, yellow shorts
@@ -33,8 +38,8 @@ SRgb Split(uint32_t n)
     return SRgb{double((n >> 16) & 0xFF), double((n >> 8) & 0xFF), double(n & 0xFF)};
 }
 
-// Where a pixel lies on the line from the outline to a colour: its share a
-// (0 outline .. 1 the colour) and how far it is off the line.
+// Where a pixel lies on the line from colour o to colour c: its share a
+// (0 o .. 1 c) and how far it is off the line.
 double ShareOf(const SRgb& p, const SRgb& o, const SRgb& c, double* pOff)
 {
     SRgb d = {c.r - o.r, c.g - o.g, c.b - o.b};
@@ -49,6 +54,74 @@ uint8_t Clamp(double f)
 {
     return static_cast<uint8_t>(f < 0 ? 0 : (f > 255 ? 255 : f + 0.5));
 }
+
+// The lines a pixel of the clothes can lie on, for one repainting.
+struct SRecolour
+{
+    SRecolour(const PLAYERCOLOURS& from, const PLAYERCOLOURS& to)
+        : aFrom{Split(from.nShirt), Split(from.nStripe), Split(from.nShorts)},
+          aTo{Split(to.nShirt), Split(to.nStripe), Split(to.nShorts)}, aPartner{Split(kOutline),
+                                                                                Split(kSkin),
+                                                                                aFrom[0], aFrom[1],
+                                                                                aFrom[2]},
+          aPartnerTo{aPartner[0], aPartner[1], aTo[0], aTo[1], aTo[2]}, gold(Split(kGold))
+    {
+    }
+
+    // Repaints one pixel (blue, green, red first); 1 when it changed.
+    int Pixel(uint8_t* p) const
+    {
+        // Most of a sprite is its see-through key green: no need to measure.
+        if (p[0] == 0 && p[1] == 0xFF && p[2] == 0)
+            return 0;
+        SRgb px = {double(p[2]), double(p[1]), double(p[0])};
+        double fBest = 14, fShare = 0;
+        int nBest = -1, nBestPartner = 0;
+        // Each part meets the outline and some of the others: the shirt the
+        // skin, the stripe and the shorts, the stripe only the shirt, the
+        // shorts the skin and the shirt. An anti-aliased edge is a blend on
+        // the line between the two; the pixel takes the line it lies
+        // closest to. Only the lines that occur count: the pale colours
+        // between the stripe and the skin or the shorts belong to walls
+        // and skies.
+        static const int s_anMeets[3][5] = {{1, 1, 0, 1, 1}, {1, 0, 1, 0, 0}, {1, 1, 1, 0, 0}};
+        for (int k = 0; k < 3; ++k)
+        {
+            for (int m = 0; m < 5; ++m)
+            {
+                if (!s_anMeets[k][m])
+                    continue;
+                double fOff;
+                double a = ShareOf(px, aPartner[m], aFrom[k], &fOff);
+                // Mostly the part's colour (edges and shade included), and
+                // close to its line: other colours of the pig lie far off.
+                if (a < 0.45 || a > 1.06 || fOff >= fBest)
+                    continue;
+                fBest = fOff;
+                fShare = a > 1 ? 1 : a;
+                nBest = k;
+                nBestPartner = m;
+            }
+        }
+        for (int m = 0; m < 2 && nBest >= 0; ++m)
+        {
+            double fOff;
+            double a = ShareOf(px, aPartner[m], gold, &fOff);
+            if (a >= 0.45 && a <= 1.06 && fOff < fBest)
+                nBest = -1;
+        }
+        if (nBest < 0)
+            return 0;
+        const SRgb& o = aPartnerTo[nBestPartner];
+        const SRgb& c = aTo[nBest];
+        p[2] = Clamp(o.r + fShare * (c.r - o.r));
+        p[1] = Clamp(o.g + fShare * (c.g - o.g));
+        p[0] = Clamp(o.b + fShare * (c.b - o.b));
+        return 1;
+    }
+
+    SRgb aFrom[3], aTo[3], aPartner[5], aPartnerTo[5], gold;
+};
 } // namespace
 
 const PLAYERCOLOURS& CPlayerColours::StaticSource()
@@ -63,39 +136,35 @@ const PLAYERCOLOURS& CPlayerColours::StaticGet(int nPlayer)
 
 int CPlayerColours::StaticRecolour(CBitmap* pBitmap, int nPlayer)
 {
+    return pBitmap ? StaticRecolour(pBitmap, nPlayer,
+                                    RECT{0, 0, static_cast<int32_t>(pBitmap->GetWidth()),
+                                         static_cast<int32_t>(pBitmap->GetHeight())})
+                   : 0;
+}
+
+int CPlayerColours::StaticRecolour(CBitmap* pBitmap, int nPlayer, const RECT& rcPixels)
+{
     const PLAYERCOLOURS& to = StaticGet(nPlayer);
     const PLAYERCOLOURS& from = StaticSource();
-    if (pBitmap == nullptr || &to == &from)
+    if (pBitmap == nullptr || &to == &from || pBitmap->GetPixels() == nullptr)
         return 0;
     int nStep = pBitmap->GetFormat() == CBitmap::FORMAT_R8G8B8     ? 3
                 : pBitmap->GetFormat() == CBitmap::FORMAT_A8R8G8B8 ? 4
                                                                    : 0;
-    if (nStep == 0 || pBitmap->GetPixels() == nullptr)
+    int nWidth = static_cast<int>(pBitmap->GetWidth());
+    int nHeight = static_cast<int>(pBitmap->GetHeight());
+    int l = rcPixels.left < 0 ? 0 : rcPixels.left, t = rcPixels.top < 0 ? 0 : rcPixels.top;
+    int r = rcPixels.right > nWidth ? nWidth : rcPixels.right;
+    int b = rcPixels.bottom > nHeight ? nHeight : rcPixels.bottom;
+    if (nStep == 0 || l >= r || t >= b)
         return 0;
-    const SRgb o = Split(kOutline);
-    const SRgb aFrom[3] = {Split(from.nShirt), Split(from.nStripe), Split(from.nShorts)};
-    const SRgb aTo[3] = {Split(to.nShirt), Split(to.nStripe), Split(to.nShorts)};
+    SRecolour recolour(from, to);
     int nChanged = 0;
-    uint8_t* p = pBitmap->GetPixels();
-    size_t nPixels = static_cast<size_t>(pBitmap->GetWidth()) * pBitmap->GetHeight();
-    for (size_t i = 0; i < nPixels; ++i, p += nStep)
+    for (int y = t; y < b; ++y)
     {
-        SRgb px = {double(p[2]), double(p[1]), double(p[0])};
-        for (int k = 0; k < 3; ++k)
-        {
-            double fOff;
-            double a = ShareOf(px, o, aFrom[k], &fOff);
-            // Mostly the part's colour (edges and shade included), and close
-            // to its line: other colours of the pig lie far off it.
-            if (a < 0.45 || a > 1.06 || fOff > 14)
-                continue;
-            a = a > 1 ? 1 : a;
-            p[2] = Clamp(o.r + a * (aTo[k].r - o.r));
-            p[1] = Clamp(o.g + a * (aTo[k].g - o.g));
-            p[0] = Clamp(o.b + a * (aTo[k].b - o.b));
-            ++nChanged;
-            break;
-        }
+        uint8_t* p = pBitmap->GetPixels() + (static_cast<size_t>(y) * nWidth + l) * nStep;
+        for (int x = l; x < r; ++x, p += nStep)
+            nChanged += recolour.Pixel(p);
     }
     return nChanged;
 }
@@ -110,6 +179,29 @@ int CPlayerColours::StaticRecolour(CSprite* pSprite, int nPlayer)
     int nChanged = 0;
     for (unsigned int i = 0; pSprite && i < pSprite->GetSurfaceCount(); ++i)
         nChanged += StaticRecolour(pSprite->GetSurface(i), nPlayer);
+    return nChanged;
+}
+
+int CPlayerColours::StaticRecolour(CSprite* pSprite, int nPlayer, const RECT& rcScreen)
+{
+    int nChanged = 0;
+    for (unsigned int i = 0; pSprite && i < pSprite->GetFrameCount(); ++i)
+    {
+        const CSprite::Frame* pFrame = pSprite->GetFrame(i);
+        CSurface* pSurface = pFrame ? pSprite->GetSurface(pFrame->nSurface) : nullptr;
+        if (pSurface == nullptr)
+            continue;
+        // The part of the frame's source that is drawn inside rcScreen.
+        const RECT& rc = pFrame->rcSource;
+        int dx = rc.left - pFrame->x, dy = rc.top - pFrame->y;
+        RECT rcPixels = {rcScreen.left + dx, rcScreen.top + dy, rcScreen.right + dx,
+                         rcScreen.bottom + dy};
+        rcPixels.left = rcPixels.left > rc.left ? rcPixels.left : rc.left;
+        rcPixels.top = rcPixels.top > rc.top ? rcPixels.top : rc.top;
+        rcPixels.right = rcPixels.right < rc.right ? rcPixels.right : rc.right;
+        rcPixels.bottom = rcPixels.bottom < rc.bottom ? rcPixels.bottom : rc.bottom;
+        nChanged += StaticRecolour(pSurface->GetBitmap(), nPlayer, rcPixels);
+    }
     return nChanged;
 }
 

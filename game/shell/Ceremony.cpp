@@ -105,26 +105,39 @@ void CCeremony::Unload()
     m_bComplete = 0;
 }
 
-void CCeremony::DrawAnimated(CRenderDevice* pDevice, const CSprite* pSprite, float fSeconds) const
+void CCeremony::DrawAnimated(CRenderDevice* pDevice, const CSprite* pSprite, float fSeconds,
+                             int nRaise) const
 {
     CSprite* p = const_cast<CSprite*>(pSprite);
     if (p)
-        DrawFrame(pDevice, p, static_cast<unsigned int>(fSeconds * p->GetFPS()), 0, 0);
+        DrawFrame(pDevice, p, static_cast<unsigned int>(fSeconds * p->GetFPS()), 0, -nRaise);
 }
 
 void CCeremony::DrawChampion(CRenderDevice* pDevice, float fSeconds) const
 {
     DrawFrame(pDevice, m_pPodium, 0, 0, 0);
-    DrawAnimated(pDevice, m_pChampion, fSeconds);
-    DrawAnimated(pDevice, m_pConfetti, fSeconds);
+    DrawAnimated(pDevice, m_pChampion, fSeconds, 0);
+    DrawAnimated(pDevice, m_pConfetti, fSeconds, 0);
 }
 
 void CCeremony::DrawPodium(CRenderDevice* pDevice, float fSeconds) const
 {
-    DrawFrame(pDevice, m_pPodium, 0, 0, 0);
+    DrawFrame(pDevice, m_pPodium, 0, 0, -PARTY_RAISE);
     for (const CSprite* pPlace : m_apPlaces)
-        DrawAnimated(pDevice, pPlace, fSeconds);
-    DrawAnimated(pDevice, m_pConfetti, fSeconds);
+        DrawAnimated(pDevice, pPlace, fSeconds, PARTY_RAISE);
+    // The confetti falls over the whole screen, ranking and all.
+    DrawAnimated(pDevice, m_pConfetti, fSeconds, 0);
+}
+
+RECT CCeremony::StaticStepFront(int nPlace, int nRaise)
+{
+    // As the podium picture draws them: centres, tops, one width and one
+    // bottom for all three.
+    static const int s_anCentre[3] = {400, 268, 532}, s_anTop[3] = {400, 440, 460};
+    const int nWidth = 132, nBottom = 560;
+    int i = nPlace < 0 ? 0 : (nPlace > 2 ? 2 : nPlace);
+    return RECT{s_anCentre[i] - nWidth / 2, s_anTop[i] - nRaise, s_anCentre[i] + nWidth / 2,
+                nBottom - nRaise};
 }
 
 void CCeremony::DrawMedal(CRenderDevice* pDevice, int x, int y, int nRating) const

@@ -5,10 +5,14 @@
 // confetti, the gold, silver and bronze medals and the fanfare. The screens
 // that show them load it on entering and release it on leaving; every
 // picture has its own screen position (the podium stands in the lower middle
-// of the screen, its steps' tops at y 400, 440 and 460).
+// of the screen, its steps' tops at y 400, 440 and 460). A party's podium
+// stands higher, PARTY_RAISE pixels up, to leave room for everyone's ranking
+// below it.
 //
 // Failure policy: a picture or the fanfare that cannot be loaded is left
 // out; the screen works without it.
+
+#include "engine/core/Rect.h"
 
 class CFileSystem;
 class CRenderDevice;
@@ -38,7 +42,14 @@ public:
     // fSeconds since the screen was shown moves them.
     void DrawChampion(CRenderDevice* pDevice, float fSeconds) const;
     // A party's podium with the first three on it, and confetti.
+    static const int PARTY_RAISE = 190;
     void DrawPodium(CRenderDevice* pDevice, float fSeconds) const;
+    // The plain front of step nPlace (0 first, 1 second, 2 third) as the
+    // podium picture draws it, nRaise pixels up: below the place's number
+    // (STEP_PLATE pixels from the top) the game writes two lines of text,
+    // the name and the total of the pig on the step.
+    static RECT StaticStepFront(int nPlace, int nRaise);
+    static const int STEP_PLATE = 46;
     // A medal for a rating class (2 gold, 1 silver, 0 bronze) with its top
     // left corner at (x, y): MEDAL_WIDTH x MEDAL_HEIGHT.
     static const int MEDAL_WIDTH = 24, MEDAL_HEIGHT = 30;
@@ -47,7 +58,8 @@ public:
     void PlayFanfare(CSoundDevice* pSound) const;
 
 private:
-    void DrawAnimated(CRenderDevice* pDevice, const CSprite* pSprite, float fSeconds) const;
+    void DrawAnimated(CRenderDevice* pDevice, const CSprite* pSprite, float fSeconds,
+                      int nRaise) const;
 
     CSprite* m_pPodium;
     CSprite* m_pChampion;

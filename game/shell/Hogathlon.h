@@ -149,8 +149,16 @@ public:
     // bronze), -1 for no score.
     int MedalOf(int nSport, unsigned int nScore) const;
     // The party's players by total, best first (equal totals in the order of
-    // the names); their count.
-    int RankPlayers(int* anOrder) const;
+    // the names), and when anPlaces is given each one's place (equal totals
+    // share it); their count.
+    int RankPlayers(int* anOrder, int* anPlaces = nullptr) const;
+    // Where the contest loading screen's pig jumps, in both of its frames:
+    // the part of the picture that takes the player's colours.
+    static const RECT& StaticLoadingPig();
+    // The score the results screen shows: the practice's, or the run's total.
+    unsigned int ResultsScore() const;
+    // The language text, in kids mode its "_kids" form where there is one.
+    const char* KidsText(const char* pszKey) const;
 
 protected:
     // The menu screens: generic drawing and input over the screen table.
@@ -189,6 +197,8 @@ protected:
     void DrawNames();
     void DrawSportsText();
     void DrawExitText();
+    void DrawMainSubtitle();
+    void DrawHelpSports();
     void DrawResults();
     void DrawStandings();
     void DrawTable(const HighscoreEntry* pTable);
@@ -202,6 +212,9 @@ protected:
     void TickHighscores();
     void DrawAward();
     void DrawRanking();
+    void DrawResultsMedals(int nTextWidth);
+    // A place's name and total on the front of podium step nStep.
+    void DrawStepLabel(int nStep, int nRaise, const char* pszName, unsigned int nTotal);
     // The ceremony's pictures for the results screen about to show: the
     // medals on every one, the podium and the fanfare on the award.
     void EnterCeremony(int nState);
@@ -309,6 +322,7 @@ protected:
     CFont* m_pFontScore;
     CFont* m_pFontButton; // the item buttons' labels
     CFont* m_pFontCard;   // the mode cards' names
+    CFont* m_pFontTitle;  // the line under the main screen's title
     CMenu* m_pMainMenu;
     CMenu* m_pResultsMenu;
     CSprite* m_apBackground[BACKGROUND_COUNT];

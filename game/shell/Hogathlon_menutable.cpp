@@ -2,6 +2,7 @@
 // buttons, keys and items do. Drawing and input over the table are in
 // Hogathlon_menus.cpp.
 
+#include "engine/graphics/TextBox.h"
 #include "engine/input/InputDevice.h"
 #include "engine/ui/Edit.h"
 #include "engine/ui/Language.h"
@@ -11,6 +12,7 @@
 #include "game/shell/TextFormat.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -33,7 +35,7 @@ const MenuScreen& CHogathlon::StaticScreen(int nId)
         //     extra buttons, their click, own texts, tick,
         //     Escape, Return, up/down, entered by a click
         {SCREEN_MAIN, BACKGROUND_MAIN, 0, {}, {"menu_main_scroller", nullptr},
-            nullptr, nullptr, nullptr, &H::TickMainScreen,
+            nullptr, nullptr, &H::DrawMainSubtitle, &H::TickMainScreen,
             nullptr, &H::GoToModes, nullptr, nullptr},
         {SCREEN_MODE, BACKGROUND_HIGHSCORE, 0, {"menu_mode_caption", nullptr}, {nullptr, &H::CurrentModeName},
             &H::m_pModeButton, &H::ChooseMode, nullptr, nullptr,
@@ -134,6 +136,9 @@ const char* CHogathlon::ResultsCaption()
 
 const char* CHogathlon::ResultsTicker()
 {
+    // A pig that scored nothing (it waited too long) is not told it did well.
+    if (ResultsScore() == 0)
+        return KidsText("menu_results_scroller_no_score");
     if (m_nLastRank == -1)
         return m_pLanguage->FindTextA("menu_results_scroller_no_entry");
     if (m_nLastRank == 1)
@@ -207,6 +212,27 @@ void CHogathlon::DrawHelpTexts()
     if (nId == m_nHelpText02)
         DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_help_text_02"), rc.left, rc.top,
                  rc.right, rc.bottom, TEXT_PARAGRAPHS);
+    if (nId == SCREEN_HELP_3)
+        DrawHelpSports();
+}
+
+void CHogathlon::DrawHelpSports()
+{
+    // Under the seven sports' pictures, beside the escape key, and in the
+    // band, which this page leaves without a help text.
+    for (int i = 0; i < SPORT_COUNT; ++i)
+    {
+        char szKey[32];
+        snprintf(szKey, sizeof(szKey), "menu_help_sport_%d", i);
+        DrawText(m_pFontNorm, m_pLanguage->FindTextA(szKey), 33 + 105 * i, 222, 137 + 105 * i, 246,
+                 TEXT_CENTRED);
+    }
+    DrawText(m_pFontTitle, m_pLanguage->FindTextA("menu_help_back"), 360, 292, 580, 332,
+             TEXT_CENTRED);
+    DrawText(m_pFontMsg, m_pLanguage->FindTextA("menu_help_cheer_1"), 0, 420, 800, 460,
+             TEXT_CENTRED);
+    DrawText(m_pFontMsg, m_pLanguage->FindTextA("menu_help_cheer_2"), 0, 470, 800, 510,
+             TEXT_CENTRED);
 }
 
 void CHogathlon::DrawNames()
@@ -281,6 +307,13 @@ void CHogathlon::DrawExitText()
     DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_exit_text"), 0, 380, 800, 600, TEXT_CENTRED);
 }
 
+void CHogathlon::DrawMainSubtitle()
+{
+    // Under the title lettering of the main picture, as if part of it.
+    DrawText(m_pFontTitle, m_pLanguage->FindTextA("menu_main_subtitle"), 0, 142, 800, 182,
+             TEXT_CENTRED);
+}
+
 void CHogathlon::DrawResults()
 {
     DrawTable(m_nMode == MODE_TRAINING ? m_pHighscores->GetSportTable(m_nSport)
@@ -292,9 +325,9 @@ void CHogathlon::DrawResults()
     if (pszFormat == nullptr)
         return;
     char szScore[64];
-    FormatText(szScore, sizeof(szScore), pszFormat,
-               {bRun ? m_Players[0].GetTotal() : m_Players[0].m_anScores[m_nSport]});
+    FormatText(szScore, sizeof(szScore), pszFormat, {ResultsScore()});
     DrawText(m_pFontNorm, szScore, 0, 380, 800, 600, TEXT_CENTRED);
+    DrawResultsMedals(TextWidth(m_pFontNorm, szScore, static_cast<unsigned int>(strlen(szScore))));
 }
 
 void CHogathlon::DrawStandings()
@@ -310,42 +343,6 @@ void CHogathlon::DrawStandings()
         DrawText(m_pFontNorm, szNumber, 100, 100 + 30 * i, 700, 600, TEXT_RIGHT);
         // The medal the score earns, beside it.
         m_Ceremony.DrawMedal(m_pRenderDevice, 708, 100 + 30 * i - 4, MedalOf(i, nScore));
-    }
-}
-
-void CHogathlon::DrawAward()
-{
-    if (m_nMode == MODE_MULTIPLAYER)
-    {
-        m_Ceremony.DrawPodium(m_pRenderDevice, AwardSeconds());
-        DrawRanking();
-        return;
-    }
-    // The champion on the podium with the trophy, the total above.
-    m_Ceremony.DrawChampion(m_pRenderDevice, AwardSeconds());
-    const char* pszFormat = m_pLanguage->FindTextA("menu_results_total");
-    char szTotal[64];
-    FormatText(szTotal, sizeof(szTotal), pszFormat, {m_Players[0].GetTotal()});
-    DrawText(m_pFontNorm, szTotal, 0, 100, 800, 600, TEXT_CENTRED);
-}
-
-void CHogathlon::DrawRanking()
-{
-    // Every player of the party by total, best first, in two columns above
-    // the podium, each with their colours.
-    int anOrder[PLAYERS_MAX];
-    int nCount = RankPlayers(anOrder);
-    char szText[64];
-    for (int i = 0; i < nCount; ++i)
-    {
-        const Player& player = m_Players[anOrder[i]];
-        int x = i < 4 ? 60 : 420, y = 100 + 30 * (i % 4);
-        CPlayerColours::StaticDrawBadge(m_pRenderDevice, x, y - 4, anOrder[i]);
-        snprintf(szText, sizeof(szText), "%d.", i + 1);
-        DrawText(m_pFontNorm, szText, x + 34, y, x + 320, 600, TEXT_LEFT);
-        DrawText(m_pFontNorm, player.GetName(), x + 66, y, x + 320, 600, TEXT_LEFT);
-        snprintf(szText, sizeof(szText), "%u", player.GetTotal());
-        DrawText(m_pFontNorm, szText, x + 34, y, x + 320, 600, TEXT_RIGHT);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Language.h"
+#include "game/contests/PlayerColours.h"
 #include "game/shell/Hogathlon.h"
 
 #include <cctype>
@@ -80,12 +81,23 @@ void CHogathlon::DrawLoading(float fProgress, int bContest)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+const RECT& CHogathlon::StaticLoadingPig()
+{
+    static const RECT s_rc = {150, 140, 340, 477};
+    return s_rc;
+}
+
 int CHogathlon::LoadLoadingScreen()
 {
     if ((m_pLoadBackground = LoadSurface("Data/Surfaces/Loading/LOAD_Backgrd.tga")) == nullptr)
         return 0;
     if ((m_pLoadingSprite = LoadSprite("Data/Surfaces/Loading/Loading.spr")) == nullptr)
         return 0;
+    // In a party the warming-up pig wears the colours of the player whose
+    // turn is coming; only the pig, since the bunting shares the shorts'
+    // yellow.
+    if (m_nMode == MODE_MULTIPLAYER)
+        CPlayerColours::StaticRecolour(m_pLoadingSprite, m_nCurrentPlayer, StaticLoadingPig());
     if ((m_pBottle = LoadSprite("Data/Surfaces/Loading/Bottle.spr")) == nullptr)
         return 0;
     m_pLoadSound = static_cast<CSound*>(CResource::StaticConstructResource(

@@ -122,6 +122,8 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "menu_exit_caption",
                                      "menu_exit_text",
                                      "menu_results_scroller_no_entry",
+                                     "menu_results_scroller_no_score",
+                                     "menu_results_scroller_no_score_kids",
                                      "menu_results_scroller_first",
                                      "menu_results_scroller_entry",
                                      "menu_results_score",
@@ -155,7 +157,15 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "game_bonus_width",
                                      "game_bonus_distance",
                                      "demo_caption",
-                                     "demo_hint"};
+                                     "demo_hint",
+                                     "menu_main_subtitle",
+                                     "menu_help_back",
+                                     "menu_help_cheer_1",
+                                     "menu_help_cheer_2"};
+    for (int i = 0; i < 7; ++i)
+        keys.push_back("menu_help_sport_" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        keys.push_back("menu_mode_button_" + std::to_string(i));
     for (int i = 1; i <= 7; ++i)
     {
         char sz[64];
@@ -222,6 +232,8 @@ TEST(Menus, HaveTheScreensAndActionsTheGameNeeds)
         {"Data/Scripts/results.mnu", {"200", "300", "400"}, {201, 203, 301, 302, 401}}};
     SSprite buttons;
     ASSERT_TRUE(ReadSprite(DataTreeDir() + "/Data/Surfaces/UI/ALL_Btn_NM.spr", &buttons));
+    std::map<std::string, std::string> english = ReadLanguage(),
+                                       german = ReadLanguage("main-de.lng");
     for (const SCase& c : kCases)
     {
         std::string s;
@@ -237,8 +249,15 @@ TEST(Menus, HaveTheScreensAndActionsTheGameNeeds)
                 values.insert(atoi(t[i + 2].c_str()));
             if (t[i] == "menu" || t[i] == "item")
             {
-                // Every child's button is a frame of the item buttons.
-                EXPECT_LT(atoi(t[i + 1].c_str()), (int)buttons.frames.size()) << t[i + 1];
+                // Every child's button is a frame of the item buttons, and
+                // every visible one has its label in every language.
+                int nFrame = atoi(t[i + 1].c_str());
+                ASSERT_LT(nFrame, (int)buttons.frames.size()) << t[i + 1];
+                if (i > 0 && buttons.frames[nFrame].nWidth > 1)
+                {
+                    for (const auto* pTexts : {&english, &german})
+                        EXPECT_TRUE(pTexts->count("menu_button_" + t[i + 1])) << t[i + 1];
+                }
             }
         }
         EXPECT_EQ(t[0], "menu") << c.pszFile;
@@ -457,7 +476,7 @@ TEST_P(EveryLanguage, IsWindows1252WithCrLf)
 TEST_P(EveryLanguage, EveryCharacterIsInEveryFont)
 {
     std::map<std::string, std::string> texts = ReadLanguage(GetParam());
-    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard"})
+    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard", "IngTitle"})
     {
         std::map<unsigned, int> widths = GlyphWidths(pszFont);
         ASSERT_FALSE(widths.empty()) << pszFont;

@@ -88,6 +88,10 @@ public:
             ShowMainSubMenu(nScreen);
     }
     void SetLastRank(int nRank) { m_nLastRank = nRank; }
+    void SetScore(int nPlayer, int nSport, unsigned int nScore)
+    {
+        m_Players[nPlayer].m_anScores[nSport] = nScore;
+    }
     void StepBestScores() { StepHighscores(1, 1); }
     void SetOptionNote(const char* pszKey) { m_pszOptionNote = pszKey; }
     void SetOptionCapture(int nRow) { m_nOptionCapture = nRow; }
@@ -102,6 +106,10 @@ public:
         SetSport(nSport);
     }
     void Item(int nValue) { ActOnItem(nValue); }
+    // The contest loading screen's pictures, as a turn's loading has them.
+    using CHogathlon::LoadLoadingScreen;
+    using CHogathlon::UnloadLoadingScreen;
+    CSprite* LoadingSprite() const { return m_pLoadingSprite; }
     int PressedItem() const { return m_nPressedItem; }
     float TickerX() const { return m_fTickerX; }
     // The middle of an item's button on the screen.

@@ -180,13 +180,17 @@ TEST_F(GameFlowTest, ModeScreenIsDrawnAsDescribed)
 }
 
 // The practice results of the hurdles as described, with the score line and
-// the ticker given.
+// the ticker given: the medal the score earns stands beside the line.
 void PracticeResults(CScriptedGame& game, CReference& ref, const char* pszScore,
                      const char* pszTicker)
 {
     ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
     ref.Table(game.GetHighscores()->GetSportTable(SPORT_HURDLE));
     ref.Text(game.GetFontNorm(), pszScore, 0, 380, 800, 600, 0x42);
+    int nWidth = TextWidth(game.GetFontNorm(), pszScore, static_cast<unsigned>(strlen(pszScore)));
+    game.GetCeremony().DrawMedal(
+        game.GetRenderDevice(), 400 + (nWidth + 1) / 2 + 10, 376,
+        game.MedalOf(SPORT_HURDLE, game.GetPlayer(0).m_anScores[SPORT_HURDLE]));
     ref.Caption(game.SportName(SPORT_HURDLE));
     ref.Ticker(pszTicker);
     ref.Items({9, 10});
@@ -227,6 +231,27 @@ TEST_F(GameFlowTest, TrainingResultsAreDrawnAsDescribed)
                                                 : sRank.c_str());
                }));
     Play(aSteps);
+}
+
+// A pig that scored nothing (it waited too long) gets no medal and is not
+// told "Well done!"; kids mode has its own words for it.
+TEST_F(GameFlowTest, APracticeWithoutPointsIsNotPraised)
+{
+    for (int bKids : {0, 1})
+    {
+        STEPS aSteps = PracticeHurdles(0);
+        aSteps.push_back(SameAs("the results without points",
+                                [=](CScriptedGame& game, CReference& ref)
+                                {
+                                    EXPECT_EQ(-1, game.MedalOf(SPORT_HURDLE, 0));
+                                    const char* pszTicker =
+                                        ref.Lang(bKids ? "menu_results_scroller_no_score_kids"
+                                                       : "menu_results_scroller_no_score");
+                                    ASSERT_NE(nullptr, pszTicker);
+                                    PracticeResults(game, ref, "Your score: 0 points", pszTicker);
+                                }));
+        Play(aSteps, bKids);
+    }
 }
 
 TEST_F(GameFlowTest, ConversionsInAnEditedLanguageFileAreDrawnAsTheyStand)
@@ -325,6 +350,12 @@ TEST_F(GameFlowTest, OnePlayerRunShowsItsTotalAndNoNextSportAtTheEnd)
                    ref.Table(game.GetHighscores()->GetOverallTable());
                    ref.Text(game.GetFontNorm(), "Your total: 5500000 points", 0, 380, 800, 600,
                             0x42);
+                   // The two sports played won gold; the run's medals stand
+                   // in a row above the total.
+                   ASSERT_EQ(2, game.MedalOf(SPORT_ROPE, 500000));
+                   ASSERT_EQ(2, game.MedalOf(SPORT_HAMMER, 5000000));
+                   for (int x : {371, 405})
+                       game.GetCeremony().DrawMedal(game.GetRenderDevice(), x, 338, 2);
                    ref.Caption(game.ModeName(CHogathlon::MODE_SINGLEPLAYER));
                    ref.Ticker(ref.Lang("menu_results_scroller_first"));
                    ref.Items({9, 10});
@@ -397,6 +428,9 @@ TEST_F(GameFlowTest, BestScoresPageThroughEveryTable)
     });
 }
 
+// The party's end: the first three on the podium with their names and
+// totals on the steps, and everyone's place, colours and medal below it.
+// Equal totals share their place and their medal.
 TEST_F(GameFlowTest, APartyEndsWithTheRankingOfAllPlayers)
 {
     Play({
@@ -412,7 +446,7 @@ TEST_F(GameFlowTest, APartyEndsWithTheRankingOfAllPlayers)
                 game.SetTurn(3, 0, SPORT_HAMMER);
             }),
         Wait(3),
-        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 100; }),
+        Do([](CScriptedGame& game) { game.GetContest()->m_Score = 200; }),
         Key(kKeyEscape),
         Wait(3),
         Key(kKeyEscape), // the standings go on: Bob's turn
@@ -434,23 +468,34 @@ TEST_F(GameFlowTest, APartyEndsWithTheRankingOfAllPlayers)
                    EXPECT_TRUE(game.GetCeremony().IsComplete())
                        << "the podium, its pigs, the fanfare";
                    CFont* pFont = game.GetFontNorm();
+                   CRenderDevice* pDevice = game.GetRenderDevice();
                    ref.Begin(nullptr);
-                   // The podium with the first three (the ceremony's own
-                   // drawing), then every player's place, colours, name and
-                   // total in two columns above it.
-                   game.GetCeremony().DrawPodium(game.GetRenderDevice(), game.AwardSeconds());
-                   const char* const apszRows[3][3] = {
-                       {"1.", "Bob", "300"}, {"2.", "Cy", "200"}, {"3.", "Ann", "100"}};
+                   game.GetCeremony().DrawPodium(pDevice, game.AwardSeconds());
+                   struct Row
+                   {
+                       const char *pszPlace, *pszName, *pszTotal;
+                       int nPlayer, nMedal;
+                   };
+                   const Row aRows[3] = {{"1.", "Bob", "300", 1, 2},
+                                         {"2.", "Ann", "200", 0, 1},
+                                         {"2.", "Cy", "200", 2, 1}};
                    for (int i = 0; i < 3; ++i)
                    {
-                       int y = 100 + 30 * i, nPlayer = 0;
-                       while (nPlayer < game.GetPlayerCount() - 1 &&
-                              strcmp(game.GetPlayer(nPlayer).GetName(), apszRows[i][1]) != 0)
-                           ++nPlayer;
-                       CPlayerColours::StaticDrawBadge(game.GetRenderDevice(), 60, y - 4, nPlayer);
-                       ref.Text(pFont, apszRows[i][0], 94, y, 380, 600, 0x49);
-                       ref.Text(pFont, apszRows[i][1], 126, y, 380, 600, 0x49);
-                       ref.Text(pFont, apszRows[i][2], 94, y, 380, 600, 0x44);
+                       const Row& row = aRows[i];
+                       ASSERT_STREQ(row.pszName, game.GetPlayer(row.nPlayer).GetName());
+                       RECT rc = CCeremony::StaticStepFront(i, CCeremony::PARTY_RAISE);
+                       ref.Text(pFont, row.pszName, rc.left + 6, rc.top + 46, rc.right - 6,
+                                rc.top + 70, 0xC2);
+                       ref.Text(pFont, row.pszTotal, rc.left + 6, rc.top + 72, rc.right - 6,
+                                rc.top + 96, 0x42);
+                       // One column below the podium for a small party.
+                       int y = CCeremony::StaticStepFront(0, CCeremony::PARTY_RAISE).bottom + 16 +
+                               30 * i;
+                       CPlayerColours::StaticDrawBadge(pDevice, 240, y - 4, row.nPlayer);
+                       ref.Text(pFont, row.pszPlace, 274, y, 560, 600, 0x49);
+                       ref.Text(pFont, row.pszName, 306, y, 460, 600, 0xC9);
+                       ref.Text(pFont, row.pszTotal, 274, y, 530, 600, 0x44);
+                       game.GetCeremony().DrawMedal(pDevice, 536, y - 4, row.nMedal);
                    }
                    ref.Caption(ref.Lang("menu_award_caption"));
                    ref.Items({14});

@@ -6,6 +6,7 @@
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Surface.h"
+#include "tests/game/PigSprites.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -35,18 +37,33 @@ std::pair<int, int> Pattern(const PLAYERCOLOURS& c)
     return {compare(c.nStripe, c.nShirt), compare(c.nShorts, c.nShirt)};
 }
 
-std::map<uint32_t, int> Census(const CSprite* pSprite)
+double Distance(uint32_t a, uint32_t b)
 {
-    std::map<uint32_t, int> counts;
-    for (unsigned int s = 0; s < const_cast<CSprite*>(pSprite)->GetSurfaceCount(); ++s)
+    double dr = double((a >> 16) & 0xFF) - double((b >> 16) & 0xFF);
+    double dg = double((a >> 8) & 0xFF) - double((b >> 8) & 0xFF);
+    double db = double(a & 0xFF) - double(b & 0xFF);
+    return sqrt(dr * dr + dg * dg + db * db);
+}
+
+// Pixels close to one of the first set's colours (a shade or an edge the
+// repainting missed) that are not close to the new set's own.
+int NearSource(const std::map<uint32_t, int>& counts, const PLAYERCOLOURS& to)
+{
+    const PLAYERCOLOURS& from = CPlayerColours::StaticSource();
+    int n = 0;
+    for (const auto& entry : counts)
     {
-        CBitmap* pBitmap = const_cast<CSprite*>(pSprite)->GetSurface(s)->GetBitmap();
-        int nStep = pBitmap->GetFormat() == CBitmap::FORMAT_A8R8G8B8 ? 4 : 3;
-        const uint8_t* p = pBitmap->GetPixels();
-        for (size_t i = 0; i < size_t(pBitmap->GetWidth()) * pBitmap->GetHeight(); ++i, p += nStep)
-            ++counts[(uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0]];
+        int bNearOld = 0, bNearNew = 0;
+        // The stars' gold lies near the shorts: nearer to it is gold.
+        for (uint32_t c : {from.nShirt, from.nStripe, from.nShorts})
+            bNearOld |= Distance(entry.first, c) < 12 &&
+                        Distance(entry.first, c) < Distance(entry.first, 0xFFC93C);
+        for (uint32_t c : {to.nShirt, to.nStripe, to.nShorts})
+            bNearNew |= Distance(entry.first, c) < 48;
+        if (bNearOld && !bNearNew && entry.second > 0)
+            n += entry.second;
     }
-    return counts;
+    return n;
 }
 } // namespace
 
@@ -65,9 +82,12 @@ TEST(PlayerColours, EverySetHasItsOwnPatternAndItsOwnShirt)
     EXPECT_EQ(&CPlayerColours::StaticGet(CPlayerColours::COUNT + 2), &CPlayerColours::StaticGet(2));
 }
 
-// The shipped running pig is drawn in the first set's colours; repainted for
-// another player, no pixel of the shirt, stripe or shorts keeps them, the
-// new colours show, and the skin, the eyes and the outline stay as they were.
+// Every picture of the pig in every sport is drawn in the first set's
+// colours; repainted for another player (each picture for the next player
+// round, so that every set is met), no pixel of the shirt, stripe or shorts
+// keeps them or stays near them, the new colours show, and the skin, the
+// eyes, the outline and the gold of the stars and handles stay as they
+// were.
 TEST(PlayerColours, RepaintsThePigsClothesAndNothingElse)
 {
     CTextOutDeviceNull log;
@@ -75,28 +95,35 @@ TEST(PlayerColours, RepaintsThePigsClothesAndNothingElse)
     std::string strGame = std::string(TROTTERS_BINARY_DIR) + "/game";
     ASSERT_EQ(fileSystem.Init(strGame.c_str(), &log), 1);
     const PLAYERCOLOURS& from = CPlayerColours::StaticSource();
-    for (int nPlayer = 1; nPlayer < CPlayerColours::COUNT; ++nPlayer)
+    std::vector<gametest::PigSprite> aSprites = gametest::PigSprites();
+    for (size_t k = 0; k < aSprites.size(); ++k)
     {
-        CSprite* pSprite = static_cast<CSprite*>(
-            CResource::StaticConstructResource(CSprite::StaticGetClass(), &fileSystem,
-                                               "Data/Surfaces/Sprint/SP_Run_Cycle.spr", nullptr));
+        const gametest::PigSprite& sprite = aSprites[k];
+        int nPlayer = 1 + static_cast<int>(k % (CPlayerColours::COUNT - 1));
+        SCOPED_TRACE(sprite.strFile + " for player " + std::to_string(nPlayer));
+        CSprite* pSprite = static_cast<CSprite*>(CResource::StaticConstructResource(
+            CSprite::StaticGetClass(), &fileSystem, sprite.strFile.c_str(), nullptr));
         ASSERT_NE(pSprite, nullptr);
-        std::map<uint32_t, int> before = Census(pSprite);
-        for (uint32_t n : {from.nShirt, from.nStripe, from.nShorts})
-            ASSERT_GT(before[n], 20) << std::hex << n << " is not in the picture";
-        EXPECT_GT(CPlayerColours::StaticRecolour(pSprite, nPlayer), 0);
-        std::map<uint32_t, int> after = Census(pSprite);
+        std::map<uint32_t, int> before = gametest::Census(pSprite);
+        if (sprite.bClothes)
+        {
+            EXPECT_GT(before[from.nShirt], 200) << "the shirt is not in the picture";
+        }
+        int nChanged = CPlayerColours::StaticRecolour(pSprite, nPlayer);
+        EXPECT_EQ(nChanged > 0, sprite.bClothes != 0) << nChanged;
+        std::map<uint32_t, int> after = gametest::Census(pSprite);
         const PLAYERCOLOURS& to = CPlayerColours::StaticGet(nPlayer);
         for (uint32_t n : {from.nShirt, from.nStripe, from.nShorts})
-            EXPECT_EQ(after[n], 0) << "player " << nPlayer << " keeps " << std::hex << n;
-        EXPECT_GE(after[to.nShirt], before[from.nShirt]) << "player " << nPlayer;
-        for (uint32_t n : {0xFFA8BEu, 0xFFFFFFu, 0x3A1A22u, 0x00FF00u})
+            EXPECT_EQ(after[n], 0) << "keeps " << std::hex << n;
+        EXPECT_EQ(NearSource(after, to), 0) << "pixels keep a tint of the first set";
+        EXPECT_GE(after[to.nShirt], before[from.nShirt]);
+        for (uint32_t n : {0xFFA8BEu, 0xFFFFFFu, 0x3A1A22u, 0x00FF00u, 0xFFC93Cu})
         {
             // A set may wear white: those pixels add to the eyes' white.
             if (n == to.nStripe || n == to.nShorts)
-                EXPECT_GE(after[n], before[n]) << "player " << nPlayer;
+                EXPECT_GE(after[n], before[n]);
             else
-                EXPECT_EQ(after[n], before[n]) << "player " << nPlayer << " " << std::hex << n;
+                EXPECT_EQ(after[n], before[n]) << std::hex << n;
         }
         pSprite->Release();
     }

@@ -179,16 +179,18 @@ std::vector<CScriptedGame::STEP> EveryScreen()
             game.SetOptionNote(nullptr);
             game.ShowScreen(SCREEN_MAIN);
         }));
-    // The results of a practice and of a run, with every rank's ticker, and
-    // the standings in the middle and at the end of a party.
+    // The results of a practice and of a run, with every rank's ticker and
+    // the one for no points, and the standings in the middle and at the end
+    // of a party.
     for (int nMode : {0, 1})
-        for (int nRank : {-1, 1, 3})
+        for (int nRank : {-1, 1, 3, 0})
             steps.push_back(Show(
                 [=](CScriptedGame& game)
                 {
                     game.SetMode(nMode);
                     game.SetSport(SPORT_HAMMER);
-                    game.SetLastRank(nRank);
+                    game.SetScore(0, SPORT_HAMMER, nRank == 0 ? 0 : 1000);
+                    game.SetLastRank(nRank == 0 ? -1 : nRank);
                     game.SetState(CHogathlon::STATE_RESULTS, nullptr);
                     game.ShowScreen(SCREEN_RESULTS);
                 }));

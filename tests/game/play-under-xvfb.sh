@@ -4,6 +4,10 @@
 # results, back to the main screen, the exit question, the end screen, quit.
 # A screenshot of each screen goes to the output folder.
 #
+# A busy machine may make the game slow: every step waits for what the game
+# shows (a colour at a point, the game's end) rather than for a fixed time,
+# with limits far beyond a normal run.
+#
 # usage: play-under-xvfb.sh TROTTERS DATADIR USERDIR OUTDIR
 # The game reads its data from DATADIR and keeps the player's files in
 # USERDIR; either may be empty, and the program finds that folder itself. Exit code 77 when Xvfb cannot be started (the caller skips), 0 when
@@ -62,7 +66,7 @@ set --
 [ -n "$USERDIR" ] && set -- "$@" --user-dir "$USERDIR"
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$TROTTERS" "$@" &
 GAME=$!
-WID=$(timeout 15 xdotool search --sync --onlyvisible --pid $GAME 2>/dev/null | head -1)
+WID=$(timeout 120 xdotool search --sync --onlyvisible --pid $GAME 2>/dev/null | head -1)
 if [ -z "$WID" ]; then
     echo "the game showed no window"
     kill $GAME $XVFB 2>/dev/null
@@ -71,7 +75,31 @@ fi
 xdotool windowmove --sync "$WID" 0 0 2>/dev/null
 xdotool windowactivate --sync "$WID" 2>/dev/null
 xdotool windowfocus --sync "$WID" 2>/dev/null
-sleep 3
+
+pixel() { import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1; }
+# Waits until the colour at (X, Y) satisfies TEST (a shell function given the
+# colour), polling for up to a minute; 1 when it never did.
+wait_colour() {
+    n=0
+    while [ $n -lt 300 ]; do
+        c=$(pixel "$1" "$2")
+        [ -n "$c" ] && "$3" "$c" && return 0
+        sleep 0.2
+        n=$((n + 1))
+    done
+    return 1
+}
+# The main screen's sky is blue, the loading screen before it red (and the
+# window black before its first frame).
+is_sky() {
+    r=$(printf '%d' "0x$(echo "$1" | cut -c2-3)")
+    b=$(printf '%d' "0x$(echo "$1" | cut -c6-7)")
+    [ "$b" -gt $((r + 64)) ]
+}
+if ! wait_colour 5 5 is_sky; then
+    echo "the main screen never came"
+    exit 1
+fi
 
 shot() { sleep 0.3; import -window root "$OUT/$1.png"; }
 key() { xdotool key --window "$WID" "$@"; sleep 0.3; }
@@ -85,23 +113,36 @@ xdotool type --delay 100 "Pinky"
 shot 03-names
 key Return                      # to the sports
 shot 04-sports
+SPORTS=$(pixel 5 50)
 click 504 136                   # the sprint starts at once
-sleep 1.5
-# Taps at about fifteen a second from here on, in the background: the first
-# starts the countdown, those before the shot count for nothing, the rest run
-# the pig to the finish, and the first after the exit delay leaves the race.
-# The race is over when the display's top bar is gone: its colour at one
-# point, taken during the countdown, changes; the last picture with it shows
-# the finish.
-TAPS=$(n=0; while [ $n -lt 400 ]; do printf 'space '; n=$((n + 1)); done)
-xdotool key --window "$WID" --delay 60 $TAPS &
+# The race's top bar covers that point from the race's first frame on.
+not_sports() { [ "$1" != "$SPORTS" ]; }
+if ! wait_colour 5 50 not_sports; then
+    echo "the race never started"
+    exit 1
+fi
+sleep 1
+# Taps at about fifteen a second from here on, in the background, until the
+# race is over: the first starts the countdown, those before the shot
+# count for nothing, the rest run the pig to the finish, and the first after
+# the exit delay leaves the race. The race is over when the display's top bar
+# is gone: its colour at one point, taken during the countdown, changes; the
+# last picture with it shows the finish.
+# In short runs of xdotool, so that the first taps come at once even on a
+# busy machine (xdotool reads its whole list before the first key).
+TAPS=$(n=0; while [ $n -lt 50 ]; do printf 'space '; n=$((n + 1)); done)
+TAPPID=$(mktemp)
+(while :; do
+    xdotool key --window "$WID" --delay 60 $TAPS &
+    echo $! >"$TAPPID"
+    wait $!
+done) &
 TAPPER=$!
-pixel() { import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1; }
 sleep 2
 shot 05-countdown
 BAR=$(pixel 5 50)
 i=0
-while [ $i -lt 45 ]; do
+while [ $i -lt 300 ]; do
     sleep 0.4
     [ "$(pixel 5 50)" = "$BAR" ] || break
     import -window root "$OUT/07-finished.png"
@@ -110,6 +151,8 @@ while [ $i -lt 45 ]; do
 done
 kill $TAPPER 2>/dev/null
 wait $TAPPER 2>/dev/null
+kill "$(cat "$TAPPID")" 2>/dev/null
+rm -f "$TAPPID"
 shot 08-results
 key Escape                      # the sports screen
 key Escape                      # names
@@ -120,9 +163,14 @@ shot 09-exit-question
 click 300 502                   # "Yes"
 shot 10-end-screen
 sleep 4
-key space                       # any key quits after the delay
+# Any key quits once the end screen's delay is over; a key pressed before
+# that, on a slow machine, does nothing, so one goes every second.
 i=0
-while kill -0 $GAME 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+while kill -0 $GAME 2>/dev/null && [ $i -lt 600 ]; do
+    [ $((i % 10)) -eq 0 ] && xdotool key --window "$WID" space 2>/dev/null
+    sleep 0.1
+    i=$((i + 1))
+done
 if kill -0 $GAME 2>/dev/null; then
     echo "the game did not quit"
     kill $GAME

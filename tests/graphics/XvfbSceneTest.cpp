@@ -18,6 +18,7 @@
 #include "tests/graphics/TestData.h"
 #include "tests/support/Xvfb.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -200,6 +201,13 @@ void CheckScene(CXvfb& xvfb, SCENE& scene, int bWindowManager, PLAT_PRESENTPATH 
         info.m_sText.find(apszPaths[ePath]) != std::string::npos ||
         (ePath == PLAT_PRESENT_ACCELERATED && info.m_sText.find(apszPaths[0]) != std::string::npos))
         << info.m_sText;
+    // Xvfb tells no refresh rate: whatever presenting waits for there, the
+    // loop is held to the assumed rate on every path.
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate == 0)
+    {
+        EXPECT_NE(info.m_sText.find("paced by the display"), std::string::npos) << info.m_sText;
+    }
     Plat_SetDirectDrawing(bDirect);
     PresentFor(pDevice, scene, 15);
     if (bWindowManager)

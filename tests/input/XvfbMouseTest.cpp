@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -82,20 +83,25 @@ public:
         return m_pDevice->Init(m_pWindow, 800, 600, 32, 0, 0, &log) && m_Input.Init(m_pWindow);
     }
 
-    // Frames until the window has the size (about 4 s at most), then a few
-    // more, so that the window manager has placed it too.
+    // Frames until the window has the size, and the server agrees on where
+    // the pointer is over it on two reads some frames apart (the window
+    // manager has placed it). A busy machine may take its time; the limit,
+    // a minute, is far beyond that.
     int FramesUntilClientSize(int nWidth, int nHeight)
     {
-        for (int i = 0; i < 200; ++i)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        POINT previous = {-2, -2};
+        while (std::chrono::steady_clock::now() < end)
         {
             int w = 0, h = 0;
             Plat_GetWindowClientSize(m_pWindow, &w, &h);
-            if (w == nWidth && h == nHeight)
-            {
-                Frames(15);
+            Frames(15);
+            if (w != nWidth || h != nHeight)
+                continue;
+            POINT at = ServerPointer();
+            if (at.x >= 0 && at.x == previous.x && at.y == previous.y)
                 return 1;
-            }
-            Frames(1);
+            previous = at;
         }
         return 0;
     }
@@ -108,7 +114,8 @@ public:
         POINT at = {-1, -1};
         if (!Xdo("click 1"))
             return at;
-        for (int i = 0; i < 100 && at.x < 0; ++i)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (at.x < 0 && std::chrono::steady_clock::now() < end)
         {
             Frame();
             for (CTList<CInputDevice::Event>::Iterator it = m_Input.BeginEvents(); !it.IsEnd();

@@ -4,6 +4,7 @@
 // picks itself, and optionally openbox on it. Tests skip, with a message,
 // where it cannot start.
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -101,7 +102,10 @@ public:
         }
         std::string sCheck = "xprop -display " + Name() +
                              " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
-        for (int i = 0; i < 100; ++i)
+        // A busy machine may take its time to start it; a minute is far
+        // beyond that.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end)
         {
             int nStatus;
             if (waitpid(m_nWmPid, &nStatus, WNOHANG) == m_nWmPid)

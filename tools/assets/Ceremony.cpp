@@ -3,7 +3,9 @@
 // one-player champion with the trophy, confetti, the medals shown beside the
 // results, and the fanfare. Every picture keeps its own screen position: the
 // podium stands in the lower middle of the screen, its steps' tops at
-// y 400 (first), 440 (second) and 460 (third).
+// y 400 (first), 440 (second) and 460 (third), their fronts down to y 560:
+// the place's number at the top, and below it room for the game to write
+// the name and the total of the pig on the step.
 #include "Generators.h"
 #include "Paint.h"
 #include "Pig.h"
@@ -23,9 +25,9 @@ namespace
 const std::string kUI = "Data/Surfaces/UI/";
 
 // The steps: centre x, top y, width; first, second, third.
-const double kStepX[3] = {400, 265, 535};
+const double kStepX[3] = {400, 268, 532};
 const double kStepTop[3] = {400, 440, 460};
-const double kStepW = 136, kStepBottom = 512;
+const double kStepW = 132, kStepBottom = 560;
 const int kMedalColours[3][2] = {{0xFFC93C, 0xB8860B}, {0xD8DEE6, 0x8A96A3}, {0xE0955A, 0x8B5A2B}};
 
 void DrawTrophy(cairo_t* cr, double x, double y, double s)
@@ -81,8 +83,7 @@ void Podium(cairo_t* cr)
         cairo_rectangle(cr, x + 4, y + 4, kStepW - 8, 8);
         SetColor(cr, Rgb(0xFFFFFF), 0.45);
         cairo_fill(cr);
-        DrawLettering(cr, kNumbers[i], kStepX[i], y + 46 + (i == 0 ? 16 : 0), 40, 0xFFFFFF,
-                      0x3A1A22, 3);
+        DrawLettering(cr, kNumbers[i], kStepX[i], y + 38, 34, 0xFFFFFF, 0x3A1A22, 3);
     }
 }
 
@@ -155,7 +156,7 @@ int WritePlaces(CWriter& w)
                              });
     bOk &= WriteSprite(w, std::move(pChampion));
     auto pPodium = std::make_unique<CSpriteSheet>(kUI + "AWARD_Podium.spr", 1);
-    pPodium->AddScreen(190, 390, 420, 126,
+    pPodium->AddScreen(190, 390, 420, 174,
                        [](cairo_t* cr)
                        {
                            cairo_translate(cr, -190, -390);

@@ -207,7 +207,8 @@ int WriteHead(CWriter& w)
         [](cairo_t* cr)
         {
             // A round badge inside the picture (and so inside the window),
-            // the head in it from the ears to the collar of the shirt.
+            // the pig in it from the ears to the chest: the shirt shows
+            // whose turn it is in a party.
             PathEllipse(cr, 48, 44, 38, 37);
             FillStroke(cr, Rgb(0xFFE9A8), Pal::Outline, 3);
             cairo_save(cr);
@@ -217,7 +218,7 @@ int WriteHead(CWriter& w)
             p.eView = EView::Front;
             p.fSmile = 1.0;
             p.fMouthOpen = 0.3;
-            DrawPig(cr, p, 48, 54 + 90 * 1.15, 1.15);
+            DrawPig(cr, p, 48, 40 + 98 * 0.88, 0.88);
             cairo_restore(cr);
         },
         EKey::Green);

@@ -6,6 +6,7 @@ const char* const g_apszManifest[] = {
     "Data/Fonts/IngMsg.fnt",
     "Data/Fonts/IngNorm.fnt",
     "Data/Fonts/IngScore.fnt",
+    "Data/Fonts/IngTitle.fnt",
     "Data/Scripts/main.lng",
     "Data/Scripts/main-de.lng",
     "Data/Scripts/main.mnu",

@@ -97,6 +97,9 @@ void Draw(cairo_t* cr, const SScreen& s, int nId)
         All(cr, kUi + s.pszBackground);
     switch (nId)
     {
+    case 21:
+        DrawFontText(cr, "IngTitle", "the Piggy Games", 0, 142, 800, 182, 0x42);
+        break;
     case 1:
         Table(cr, kNames, kScores);
         break;
@@ -113,6 +116,17 @@ void Draw(cairo_t* cr, const SScreen& s, int nId)
                      "long jump,\nthrow the javelin or let go of the hammer.",
                      40, 400, 760, 536, 9);
         break;
+    case 15:
+    {
+        const char* const kSports[] = {"Rope", "Weights", "Sprint", "Hurdles",
+                                       "Jump", "Javelin", "Hammer"};
+        for (int i = 0; i < 7; ++i)
+            DrawFontText(cr, "IngNorm", kSports[i], 33 + 105 * i, 222, 137 + 105 * i, 246, 0x42);
+        DrawFontText(cr, "IngTitle", "= go back", 360, 292, 580, 332, 0x42);
+        DrawFontText(cr, "IngMsg", "Tap fast, have fun", 0, 420, 800, 460, 0x42);
+        DrawFontText(cr, "IngMsg", "and cheer for your pig!", 0, 470, 800, 510, 0x42);
+        break;
+    }
     case 4:
         DrawFontText(cr, "IngNorm", "Type your name and click Next", 0, 120, 800, 600, 0x42);
         DrawEdit(cr, 0, "Piggy");

@@ -115,11 +115,11 @@ void TickerBand(cairo_t* cr)
     cairo_fill(cr);
 }
 
+// The game's name; the line under it on the main screen is the language's,
+// drawn there by the game.
 void Title(cairo_t* cr, double y, double fSize)
 {
     DrawLettering(cr, "Trotters", 400, y, fSize, 0xFFD23F, 0x3A1A22, fSize / 14);
-    DrawLettering(cr, "the Piggy Games", 400, y + fSize * 0.55, fSize * 0.32, 0xFFFFFF, 0x3A1A22,
-                  3);
 }
 
 SPigPose Waving(double fPhase)
@@ -371,9 +371,8 @@ void HelpPicture(cairo_t* cr, int nPage)
     }
     else
     {
-        // The seven sports in a row, and the escape key to go back.
-        static const char* kNames[] = {"Rope",      "Weights", "Sprint", "Hurdles",
-                                       "Long Jump", "Javelin", "Hammer"};
+        // The seven sports in a row, and the escape key to go back; the
+        // names under them and the words beside the key are the language's.
         for (int i = 0; i < 7; ++i)
         {
             double x = 85 + i * 105;
@@ -387,16 +386,8 @@ void HelpPicture(cairo_t* cr, int nPage)
             cairo_scale(cr, s, s);
             SportIcon(cr, i);
             cairo_restore(cr);
-            DrawLettering(cr, kNames[i], x, 240, 15, 0xFFFFFF, 0x3A1A22, 2);
         }
         DrawSpaceKey(cr, 260, 280, 90, false, "ESC", 0xFF8A65);
-        DrawLettering(cr, "= go back", 470, 323, 28, 0xFFFFFF, 0x3A1A22, 3);
-    }
-    if (nPage == 3)
-    {
-        // This page shows no help text, so its band carries a cheer.
-        DrawLettering(cr, "Tap fast, have fun", 400, 450, 34, 0xFFD23F, 0x3A1A22, 3);
-        DrawLettering(cr, "and cheer for your pig!", 400, 500, 34, 0xFFD23F, 0x3A1A22, 3);
     }
     // The band at y 389 to 538 is otherwise left open for the game to fill;
     // below it the strip of the buttons.
@@ -688,9 +679,10 @@ void WarmUpScene(cairo_t* cr, int nFrame)
     SetColor(cr, Pal::Red);
     cairo_fill(cr);
     DrawLettering(cr, "Warming up!", 400, 48, 34, 0xFFD23F, 0x3A1A22, 3);
-    // Wall and floor.
+    // Wall and floor; the wall's pale green lies far from the clothes'
+    // colours, which the game repaints round the pig for each player.
     cairo_rectangle(cr, 0, 65, 800, 330);
-    FillGradient(cr, 65, Rgb(0xBFE6FF), 395, Rgb(0x8FCBEF));
+    FillGradient(cr, 65, Rgb(0xE6F4E6), 395, Rgb(0xBFE2C2));
     cairo_rectangle(cr, 0, 380, 800, 97);
     FillGradient(cr, 380, Rgb(0xE8B27A), 477, Rgb(0xC98A52));
     for (int k = 0; k < 5; ++k)
