@@ -323,6 +323,7 @@ protected:
     CFont* m_pFontButton; // the item buttons' labels
     CFont* m_pFontCard;   // the mode cards' names
     CFont* m_pFontTitle;  // the line under the main screen's title
+    CFont* m_pFontCry;    // the cries on the help pages
     CMenu* m_pMainMenu;
     CMenu* m_pResultsMenu;
     CSprite* m_apBackground[BACKGROUND_COUNT];
