@@ -161,7 +161,9 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "menu_main_subtitle",
                                      "menu_help_back",
                                      "menu_help_cheer_1",
-                                     "menu_help_cheer_2"};
+                                     "menu_help_cheer_2",
+                                     "menu_help_tap",
+                                     "menu_help_jump"};
     for (int i = 0; i < 7; ++i)
         keys.push_back("menu_help_sport_" + std::to_string(i));
     for (int i = 0; i < 3; ++i)
@@ -476,7 +478,7 @@ TEST_P(EveryLanguage, IsWindows1252WithCrLf)
 TEST_P(EveryLanguage, EveryCharacterIsInEveryFont)
 {
     std::map<std::string, std::string> texts = ReadLanguage(GetParam());
-    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard", "IngTitle"})
+    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard", "IngTitle", "IngCry"})
     {
         std::map<unsigned, int> widths = GlyphWidths(pszFont);
         ASSERT_FALSE(widths.empty()) << pszFont;
