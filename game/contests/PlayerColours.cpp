@@ -71,6 +71,9 @@ struct SRecolour
     // Repaints one pixel (blue, green, red first); 1 when it changed.
     int Pixel(uint8_t* p) const
     {
+        // Most of a sprite is its see-through key green: no need to measure.
+        if (p[0] == 0 && p[1] == 0xFF && p[2] == 0)
+            return 0;
         SRgb px = {double(p[2]), double(p[1]), double(p[0])};
         double fBest = 14, fShare = 0;
         int nBest = -1, nBestPartner = 0;

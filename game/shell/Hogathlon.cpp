@@ -57,17 +57,17 @@ CHogathlon::CHogathlon(int bKids)
       m_nLastRank(-1), m_bScoreToEnter(0), m_nPressedItem(-1), m_nHoveredButton(-1),
       m_nPressedButton(-1), m_fTickerX(400.0f), m_nHighscorePage(0), m_bShiftDown(0),
       m_pLanguage(nullptr), m_pFontMsg(nullptr), m_pFontNorm(nullptr), m_pFontScore(nullptr),
-      m_pFontButton(nullptr), m_pFontCard(nullptr), m_pFontTitle(nullptr), m_pMainMenu(nullptr),
-      m_pResultsMenu(nullptr), m_pPreLoading(nullptr), m_pNameEdit(nullptr), m_pMusic(nullptr),
-      m_pMusicStream(nullptr), m_pHighscores(nullptr), m_nHelpText01(0),
+      m_pFontButton(nullptr), m_pFontCard(nullptr), m_pFontTitle(nullptr), m_pFontCry(nullptr),
+      m_pMainMenu(nullptr), m_pResultsMenu(nullptr), m_pPreLoading(nullptr), m_pNameEdit(nullptr),
+      m_pMusic(nullptr), m_pMusicStream(nullptr), m_pHighscores(nullptr), m_nHelpText01(0),
       m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0}, m_pLoadBackground(nullptr),
       m_pLoadingSprite(nullptr), m_pBottle(nullptr), m_pLoadSound(nullptr), m_nLoadChannel(-1),
-      m_nLoadingToggle(1), m_pEndBackground(nullptr), m_fEndDelay(0.0f), m_nTicks(0),
-      m_nMainScreenTick(-2), m_fIdleTime(0.0f), m_pDemoDevice(nullptr), m_pDemoBot(nullptr),
-      m_nDemoMode(MODE_TRAINING), m_nDemoSport(0), m_bDemoOver(0), m_bDemoRelease(0),
-      m_nOptionRow(0), m_nOptionCapture(-1), m_pszOptionNote(nullptr), m_nOptionsTick(-2),
-      m_bOptionKeyTaken(0), m_pOptionSound(nullptr), m_pKeyItemMenu(nullptr),
-      m_nKeyItem(-1), m_ptKeyItemMouse{0, 0}
+      m_apKeptSounds(), m_nKeptSounds(0), m_nLoadingToggle(1), m_pEndBackground(nullptr),
+      m_fEndDelay(0.0f), m_nTicks(0), m_nMainScreenTick(-2), m_fIdleTime(0.0f),
+      m_pDemoDevice(nullptr), m_pDemoBot(nullptr), m_nDemoMode(MODE_TRAINING), m_nDemoSport(0),
+      m_bDemoOver(0), m_bDemoRelease(0), m_nOptionRow(0), m_nOptionCapture(-1),
+      m_pszOptionNote(nullptr), m_nOptionsTick(-2), m_bOptionKeyTaken(0), m_pOptionSound(nullptr),
+      m_pKeyItemMenu(nullptr), m_nKeyItem(-1), m_ptKeyItemMouse{0, 0}
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);
@@ -143,10 +143,10 @@ int CHogathlon::Init()
     if (m_pFontScore == nullptr)
         return 0;
     // The labels of the buttons, which the pictures leave to each language.
-    CFont** const appLabelFonts[] = {&m_pFontButton, &m_pFontCard, &m_pFontTitle};
+    CFont** const appLabelFonts[] = {&m_pFontButton, &m_pFontCard, &m_pFontTitle, &m_pFontCry};
     const char* const apszLabelFonts[] = {"Data/Fonts/IngButton.fnt", "Data/Fonts/IngCard.fnt",
-                                          "Data/Fonts/IngTitle.fnt"};
-    for (int i = 0; i < 3; ++i)
+                                          "Data/Fonts/IngTitle.fnt", "Data/Fonts/IngCry.fnt"};
+    for (int i = 0; i < 4; ++i)
     {
         *appLabelFonts[i] = static_cast<CFont*>(CResource::StaticConstructResource(
             CFont::StaticGetClass(), m_pFileSys, apszLabelFonts[i], nullptr));
@@ -257,6 +257,9 @@ void CHogathlon::Exit()
     m_pMusicStream = nullptr;
     ReleaseResource(m_pMusic);
     ReleaseResource(m_pOptionSound);
+    for (int i = 0; i < m_nKeptSounds; ++i)
+        ReleaseResource(m_apKeptSounds[i]);
+    m_nKeptSounds = 0;
     ReleaseResource(m_pResultsMenu);
     for (CEdit*& pEdit : m_pPlayerEdit)
     {
@@ -289,6 +292,7 @@ void CHogathlon::Exit()
     ReleaseResource(m_pFontButton);
     ReleaseResource(m_pFontCard);
     ReleaseResource(m_pFontTitle);
+    ReleaseResource(m_pFontCry);
     if (m_pHighscores)
     {
         m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));

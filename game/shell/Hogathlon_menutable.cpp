@@ -212,6 +212,16 @@ void CHogathlon::DrawHelpTexts()
     if (nId == m_nHelpText02)
         DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_help_text_02"), rc.left, rc.top,
                  rc.right, rc.bottom, TEXT_PARAGRAPHS);
+    if (nId == SCREEN_HELP_1)
+    {
+        // Over the space key of the picture, one cry to each tap.
+        for (int i = 0; i < 3; ++i)
+            DrawText(m_pFontCry, m_pLanguage->FindTextA("menu_help_tap"), 70 + 100 * i,
+                     202 - 14 * (i % 2), 170 + 100 * i, 238 - 14 * (i % 2), TEXT_CENTRED);
+    }
+    if (nId == SCREEN_HELP_2)
+        DrawText(m_pFontCry, m_pLanguage->FindTextA("menu_help_jump"), 80, 204, 230, 240,
+                 TEXT_CENTRED);
     if (nId == SCREEN_HELP_3)
         DrawHelpSports();
 }

@@ -201,7 +201,7 @@ TEST(TileMaps, IdsNameFramesOfTheirTiles)
 TEST(Fonts, EveryCharacterTheTextsUseHasAGlyphInsideThePicture)
 {
     for (const char* pszFont :
-         {"IngMsg", "IngNorm", "IngScore", "IngButton", "IngCard", "IngTitle"})
+         {"IngMsg", "IngNorm", "IngScore", "IngButton", "IngCard", "IngTitle", "IngCry"})
     {
         std::string strText;
         ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/Data/Fonts/" + pszFont + ".fnt", &strText));

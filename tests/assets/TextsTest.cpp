@@ -157,7 +157,17 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "game_bonus_width",
                                      "game_bonus_distance",
                                      "demo_caption",
-                                     "demo_hint"};
+                                     "demo_hint",
+                                     "menu_main_subtitle",
+                                     "menu_help_back",
+                                     "menu_help_cheer_1",
+                                     "menu_help_cheer_2",
+                                     "menu_help_tap",
+                                     "menu_help_jump"};
+    for (int i = 0; i < 7; ++i)
+        keys.push_back("menu_help_sport_" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        keys.push_back("menu_mode_button_" + std::to_string(i));
     for (int i = 1; i <= 7; ++i)
     {
         char sz[64];
@@ -224,6 +234,8 @@ TEST(Menus, HaveTheScreensAndActionsTheGameNeeds)
         {"Data/Scripts/results.mnu", {"200", "300", "400"}, {201, 203, 301, 302, 401}}};
     SSprite buttons;
     ASSERT_TRUE(ReadSprite(DataTreeDir() + "/Data/Surfaces/UI/ALL_Btn_NM.spr", &buttons));
+    std::map<std::string, std::string> english = ReadLanguage(),
+                                       german = ReadLanguage("main-de.lng");
     for (const SCase& c : kCases)
     {
         std::string s;
@@ -239,8 +251,15 @@ TEST(Menus, HaveTheScreensAndActionsTheGameNeeds)
                 values.insert(atoi(t[i + 2].c_str()));
             if (t[i] == "menu" || t[i] == "item")
             {
-                // Every child's button is a frame of the item buttons.
-                EXPECT_LT(atoi(t[i + 1].c_str()), (int)buttons.frames.size()) << t[i + 1];
+                // Every child's button is a frame of the item buttons, and
+                // every visible one has its label in every language.
+                int nFrame = atoi(t[i + 1].c_str());
+                ASSERT_LT(nFrame, (int)buttons.frames.size()) << t[i + 1];
+                if (i > 0 && buttons.frames[nFrame].nWidth > 1)
+                {
+                    for (const auto* pTexts : {&english, &german})
+                        EXPECT_TRUE(pTexts->count("menu_button_" + t[i + 1])) << t[i + 1];
+                }
             }
         }
         EXPECT_EQ(t[0], "menu") << c.pszFile;
@@ -459,7 +478,7 @@ TEST_P(EveryLanguage, IsWindows1252WithCrLf)
 TEST_P(EveryLanguage, EveryCharacterIsInEveryFont)
 {
     std::map<std::string, std::string> texts = ReadLanguage(GetParam());
-    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard", "IngTitle"})
+    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard", "IngTitle", "IngCry"})
     {
         std::map<unsigned, int> widths = GlyphWidths(pszFont);
         ASSERT_FALSE(widths.empty()) << pszFont;

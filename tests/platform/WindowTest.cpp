@@ -115,6 +115,8 @@ TEST(Cp1252, ConvertsTheHighHalfAndCutsWholeCharacters)
     char sz[64];
     Plat_Cp1252ToUtf8("a\x80\x9F\xA0\xFF\x81", sz, sizeof(sz));
     EXPECT_STREQ(sz, "a\u20AC\u0178\u00A0\u00FF\u0081");
+    Plat_Cp1252ToUtf8("\x84Weiter\x93", sz, sizeof(sz));
+    EXPECT_STREQ(sz, "\u201EWeiter\u201C") << "German quotation marks";
     EXPECT_EQ(Plat_Cp1252ToUtf8("ab\x80", sz, 5), 2u) << "the euro sign needs three bytes";
     EXPECT_STREQ(sz, "ab");
 }

@@ -43,6 +43,8 @@ const SFontStyle kStyles[] = {
     {"IngButton", 20, 26, 1.2, Rgb(0x3A1A22), Rgb(0x3A1A22), Rgb(0xFFF4D6), EKey::Green},
     // The names on the mode cards: white with a bold dark edge.
     {"IngCard", 24, 32, 3, Rgb(0xFFFFFF), Rgb(0xFFFFFF), Rgb(0x3A1A22), EKey::Green},
+    // The cries on the help pages: pink with a dark edge.
+    {"IngCry", 28, 36, 2, Rgb(0xFF5FA0), Rgb(0xFF5FA0), Rgb(0x3A1A22), EKey::Green},
     // The line under the title on the main screen, in the same style.
     {"IngTitle", 30.7, 40, 3, Rgb(0xFFFFFF), Rgb(0xFFFFFF), Rgb(0x3A1A22), EKey::Green},
 };

@@ -3,6 +3,7 @@
 const char* const g_apszManifest[] = {
     "Data/Fonts/IngButton.fnt",
     "Data/Fonts/IngCard.fnt",
+    "Data/Fonts/IngCry.fnt",
     "Data/Fonts/IngMsg.fnt",
     "Data/Fonts/IngNorm.fnt",
     "Data/Fonts/IngScore.fnt",

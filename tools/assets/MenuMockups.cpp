@@ -109,12 +109,16 @@ void Draw(cairo_t* cr, const SScreen& s, int nId)
                      "the faster your pig goes!\nWatch the bar at the bottom: it fills up as you "
                      "get faster.",
                      40, 400, 760, 536, 9);
+        for (int i = 0; i < 3; ++i)
+            DrawFontText(cr, "IngCry", "tap!", 70 + 100 * i, 202 - 14 * (i % 2), 170 + 100 * i,
+                         238 - 14 * (i % 2), 0x42);
         break;
     case 13:
         DrawFontText(cr, "IngNorm",
                      "Some sports need the ENTER key too:\njump over a hurdle, take off for the "
                      "long jump,\nthrow the javelin or let go of the hammer.",
                      40, 400, 760, 536, 9);
+        DrawFontText(cr, "IngCry", "jump!", 80, 204, 230, 240, 0x42);
         break;
     case 15:
     {

@@ -305,10 +305,9 @@ void HelpPicture(cairo_t* cr, int nPage)
     FillStroke(cr, Pal::Cream, Pal::Gold, 5);
     if (nPage == 1)
     {
-        // Tap the space bar, the pig runs, the bar fills up.
+        // Tap the space bar, the pig runs, the bar fills up (the game writes
+        // the cries over the key in the player's language).
         DrawSpaceKey(cr, 80, 250, 280, true, "SPACE", 0xFFD23F);
-        for (int i = 0; i < 3; ++i)
-            DrawLettering(cr, "tap!", 120 + i * 100, 230 - (i % 2) * 14, 26, 0xFF5FA0, 0x3A1A22, 2);
         SPigPose p;
         p.fLean = 0.3;
         p.fThighNear = 0.8;
@@ -335,7 +334,6 @@ void HelpPicture(cairo_t* cr, int nPage)
     {
         // The enter key makes the pig jump.
         DrawSpaceKey(cr, 90, 260, 130, false, "ENTER", 0x8FD3FF);
-        DrawLettering(cr, "jump!", 155, 232, 30, 0xFF5FA0, 0x3A1A22, 2);
         // The jump's path over the hurdle, dashed.
         cairo_move_to(cr, 330, 350);
         cairo_curve_to(cr, 430, 160, 650, 160, 740, 350);
