@@ -67,7 +67,8 @@ CHogathlon::CHogathlon(int bKids)
       m_pDemoDevice(nullptr), m_pDemoBot(nullptr), m_nDemoMode(MODE_TRAINING), m_nDemoSport(0),
       m_bDemoOver(0), m_bDemoRelease(0), m_nOptionRow(0), m_nOptionCapture(-1),
       m_pszOptionNote(nullptr), m_nOptionsTick(-2), m_bOptionKeyTaken(0), m_pOptionSound(nullptr),
-      m_pKeyItemMenu(nullptr), m_nKeyItem(-1), m_ptKeyItemMouse{0, 0}
+      m_pKeyItemMenu(nullptr), m_nKeyItem(-1), m_ptKeyItemMouse{0, 0},
+      m_pKeyButtonMenu(nullptr), m_ptKeyButtonMouse{0, 0}
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);

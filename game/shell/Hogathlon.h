@@ -387,4 +387,7 @@ protected:
     CMenu::Item* m_pKeyItemMenu;
     int m_nKeyItem;
     POINT m_ptKeyItemMouse;
+    // The screen whose mode or sport a key chose, and where the mouse was.
+    CMenu::Item* m_pKeyButtonMenu;
+    POINT m_ptKeyButtonMouse;
 };
