@@ -4,14 +4,16 @@
 // BM_ContestLoad runs the whole game in this process (its real devices on
 // SDL's dummy drivers, the shipped data) and loads one contest per
 // iteration, as the sports screen does: the loading screen, the contest's
-// Init, the loading screen's release. Its "work" counter is the load's time
-// less the loading screen's deliberate pauses (100 ms after each loading
-// frame, counted by the render device); its CPU time is the main thread's.
+// Init, the loading screen's release; first in a fresh game, and after a
+// contest, when the game holds the sounds every contest shares already. Its
+// "work" counter is the load's time less the loading screen's deliberate
+// pauses (100 ms after each loading frame, counted by the render device).
 //
 // BM_InflateDecode does, once each, what those files need at the least: zlib
 // inflates every entry straight from the archive's bytes in memory, a
 // picture is decoded into its own pixel format, a sound is decoded whole by
-// vorbisfile. Goal: work at most 1.2 times this.
+// vorbisfile. The files are those of a contest's first load, the shared
+// sounds among them. Goal: work at most 1.2 times this.
 //
 // Run: taskset -c 5 build/bin/bench_loading --benchmark_repetitions=5
 //      --benchmark_enable_random_interleaving=true
@@ -197,27 +199,36 @@ void BM_ContestLoad(benchmark::State& state)
         return;
     }
     int nSport = static_cast<int>(state.range(0));
+    int bLater = static_cast<int>(state.range(1));
     double fWork = 0.0;
     int nFailed = 0;
-    Folder().Play(
-        [&](CLoadingGame& game)
-        {
-            for (auto _ : state)
+    auto loadOnce = [&](CLoadingGame& game)
+    {
+        auto start = std::chrono::steady_clock::now();
+        int nPresents = LoadContest(game, nSport);
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        fWork += took.count() - nPresents * kPauseSeconds;
+        state.SetIterationTime(took.count());
+        nFailed += nPresents < 0;
+        LeaveContest(game);
+    };
+    if (bLater)
+        Folder().Play(
+            [&](CLoadingGame& game)
             {
-                auto start = std::chrono::steady_clock::now();
-                int nPresents = LoadContest(game, nSport);
-                std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-                fWork += took.count() - nPresents * kPauseSeconds;
-                state.PauseTiming();
-                nFailed += nPresents < 0;
+                nFailed += LoadContest(game, nSport) < 0;
                 LeaveContest(game);
-                state.ResumeTiming();
-            }
-        });
+                for (auto _ : state)
+                    loadOnce(game);
+            });
+    else
+        for (auto _ : state)
+            Folder().Play(loadOnce);
     if (nFailed)
         state.SkipWithError("the contest did not load");
     state.counters["work_ms"] = benchmark::Counter(fWork * 1000.0 / state.iterations());
-    state.SetLabel(SportClassName(nSport));
+    state.SetLabel(std::string(SportClassName(nSport)) +
+                   (bLater ? ", after a contest" : ", first"));
 }
 
 // The game's archive, parsed here on its own: the entries' compressed bytes
@@ -348,12 +359,25 @@ void Sports(benchmark::internal::Benchmark* pBench)
     for (int nSport = 0; nSport < SPORT_INDEX_COUNT; ++nSport)
         pBench->Arg(nSport);
 }
+
+// Every sport, first in a fresh game and after a contest (the sounds all
+// contests share are then loaded already).
+void SportsFirstAndLater(benchmark::internal::Benchmark* pBench)
+{
+    for (int nSport = 0; nSport < SPORT_INDEX_COUNT; ++nSport)
+        for (int bLater = 0; bLater < 2; ++bLater)
+            pBench->Args({nSport, bLater});
+}
 } // namespace
 
 IMPLEMENT_CLASS(CCountingRenderDevice, CRenderDeviceDX6);
 IMPLEMENT_CLASS(CLoadingGame, CHogathlon);
 
-BENCHMARK(BM_ContestLoad)->Apply(Sports)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContestLoad)
+    ->Apply(SportsFirstAndLater)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 BENCHMARK(BM_InflateDecode)->Apply(Sports)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

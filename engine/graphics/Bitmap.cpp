@@ -10,7 +10,7 @@ struct RGBA
     unsigned int r, g, b, a;
 };
 
-RGBA Decode(const uint8_t* p, CBitmap::FORMAT eFormat, const CBitmap::Palette* pPalette)
+inline RGBA Decode(const uint8_t* p, CBitmap::FORMAT eFormat, const CBitmap::Palette* pPalette)
 {
     switch (eFormat)
     {
@@ -46,7 +46,7 @@ RGBA Decode(const uint8_t* p, CBitmap::FORMAT eFormat, const CBitmap::Palette* p
     }
 }
 
-void Encode(uint8_t* p, CBitmap::FORMAT eFormat, const RGBA& c)
+inline void Encode(uint8_t* p, CBitmap::FORMAT eFormat, const RGBA& c)
 {
     unsigned int v;
     switch (eFormat)
@@ -79,6 +79,92 @@ void Encode(uint8_t* p, CBitmap::FORMAT eFormat, const RGBA& c)
     }
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+typedef void (*ConvertRowsFn)(uint8_t* pDest, size_t nDestPitch, const uint8_t* pSource,
+                              size_t nSourcePitch, const CBitmap::Palette* pPalette,
+                              unsigned int nWidth, unsigned int nHeight);
+
+constexpr unsigned int BytesOf(CBitmap::FORMAT eFormat)
+{
+    return eFormat == CBitmap::FORMAT_A8 || eFormat == CBitmap::FORMAT_P8 ? 1
+           : eFormat == CBitmap::FORMAT_R8G8B8                            ? 3
+           : eFormat == CBitmap::FORMAT_A8R8G8B8                          ? 4
+                                                                          : 2;
+}
+
+// One loop per pair of formats, so that the per-pixel format switches fold
+// away; an 8-bit source goes through a table of its 256 converted values.
+// Both give the bytes the per-pixel Decode and Encode give.
+template <CBitmap::FORMAT eSource, CBitmap::FORMAT eDest>
+void ConvertRows(uint8_t* pDest, size_t nDestPitch, const uint8_t* pSource, size_t nSourcePitch,
+                 const CBitmap::Palette* pPalette, unsigned int nWidth, unsigned int nHeight)
+{
+    constexpr unsigned int nIn = BytesOf(eSource), nOut = BytesOf(eDest);
+    if (nIn == 1)
+    {
+        uint8_t aTable[256][4];
+        for (unsigned int i = 0; i < 256; ++i)
+        {
+            uint8_t nIndex = static_cast<uint8_t>(i);
+            Encode(aTable[i], eDest, Decode(&nIndex, eSource, pPalette));
+        }
+        for (unsigned int y = 0; y < nHeight; ++y)
+        {
+            uint8_t* pOut = pDest + y * nDestPitch;
+            const uint8_t* pRow = pSource + y * nSourcePitch;
+            for (unsigned int x = 0; x < nWidth; ++x, pOut += nOut)
+                memcpy(pOut, aTable[pRow[x]], nOut);
+        }
+        return;
+    }
+    for (unsigned int y = 0; y < nHeight; ++y)
+    {
+        uint8_t* pOut = pDest + y * nDestPitch;
+        const uint8_t* pIn = pSource + y * nSourcePitch;
+        for (unsigned int x = 0; x < nWidth; ++x, pOut += nOut, pIn += nIn)
+            Encode(pOut, eDest, Decode(pIn, eSource, pPalette));
+    }
+}
+
+template <CBitmap::FORMAT eSource> ConvertRowsFn ConverterTo(CBitmap::FORMAT eDest)
+{
+    switch (eDest)
+    {
+    case CBitmap::FORMAT_A8:
+        return ConvertRows<eSource, CBitmap::FORMAT_A8>;
+    case CBitmap::FORMAT_R5G6B5:
+        return ConvertRows<eSource, CBitmap::FORMAT_R5G6B5>;
+    case CBitmap::FORMAT_A1R5G5B5:
+        return ConvertRows<eSource, CBitmap::FORMAT_A1R5G5B5>;
+    case CBitmap::FORMAT_A4R4G4B4:
+        return ConvertRows<eSource, CBitmap::FORMAT_A4R4G4B4>;
+    case CBitmap::FORMAT_R8G8B8:
+        return ConvertRows<eSource, CBitmap::FORMAT_R8G8B8>;
+    default:
+        return ConvertRows<eSource, CBitmap::FORMAT_A8R8G8B8>;
+    }
+}
+
+ConvertRowsFn Converter(CBitmap::FORMAT eSource, CBitmap::FORMAT eDest)
+{
+    switch (eSource)
+    {
+    case CBitmap::FORMAT_A8:
+        return ConverterTo<CBitmap::FORMAT_A8>(eDest);
+    case CBitmap::FORMAT_P8:
+        return ConverterTo<CBitmap::FORMAT_P8>(eDest);
+    case CBitmap::FORMAT_R5G6B5:
+        return ConverterTo<CBitmap::FORMAT_R5G6B5>(eDest);
+    case CBitmap::FORMAT_A1R5G5B5:
+        return ConverterTo<CBitmap::FORMAT_A1R5G5B5>(eDest);
+    case CBitmap::FORMAT_A4R4G4B4:
+        return ConverterTo<CBitmap::FORMAT_A4R4G4B4>(eDest);
+    case CBitmap::FORMAT_R8G8B8:
+        return ConverterTo<CBitmap::FORMAT_R8G8B8>(eDest);
+    default:
+        return ConverterTo<CBitmap::FORMAT_A8R8G8B8>(eDest);
+    }
 }
 } // namespace
 
@@ -183,12 +269,7 @@ int CBitmap::StaticConvert(void* pDest, unsigned int nDestPitch, FORMAT eDestFor
                        static_cast<size_t>(nWidth) * nDestBytes);
         return 1;
     }
-    for (unsigned int y = 0; y < nHeight; ++y)
-    {
-        uint8_t* pOut = pDestRow + static_cast<size_t>(y) * nDestPitch;
-        const uint8_t* pIn = pSourceRow + static_cast<size_t>(y) * nSourcePitch;
-        for (unsigned int x = 0; x < nWidth; ++x, pOut += nDestBytes, pIn += nSourceBytes)
-            Encode(pOut, eDestFormat, Decode(pIn, eSourceFormat, pPalette));
-    }
+    Converter(eSourceFormat, eDestFormat)(pDestRow, nDestPitch, pSourceRow, nSourcePitch, pPalette,
+                                          nWidth, nHeight);
     return 1;
 }

@@ -55,14 +55,30 @@ void ReadColorMap(const uint8_t* p, unsigned int nLength, unsigned int nEntryBit
     }
 }
 
-// Packets into the picture from the start of its last row, upwards. Returns
-// when the top row is full or the data ends.
-void ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsigned int nWidth,
-                   unsigned int nHeight, unsigned int nBytesPerPixel)
+// Clears the pixels a run-length stream that ended after nRead of them did
+// not reach: it fills the last row first, upwards.
+void ClearUnread(uint8_t* pPixels, unsigned int nWidth, unsigned int nHeight,
+                 unsigned int nBytesPerPixel, uint64_t nRead)
+{
+    size_t nRowBytes = static_cast<size_t>(nWidth) * nBytesPerPixel;
+    uint64_t nFullRows = nRead / nWidth;
+    if (nFullRows >= nHeight)
+        return;
+    size_t nRow = nHeight - 1 - static_cast<size_t>(nFullRows);
+    size_t nDone = static_cast<size_t>(nRead % nWidth) * nBytesPerPixel;
+    memset(pPixels + nRow * nRowBytes + nDone, 0, nRowBytes - nDone);
+    memset(pPixels, 0, nRow * nRowBytes);
+}
+
+// Packets into the picture from the start of its last row, upwards, until
+// the top row is full or the data ends; the pixels written.
+uint64_t ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsigned int nWidth,
+                       unsigned int nHeight, unsigned int nBytesPerPixel)
 {
     size_t nRowBytes = static_cast<size_t>(nWidth) * nBytesPerPixel;
     unsigned int nRow = nHeight, nColumn = 0;
     uint8_t* pOut = nullptr;
+    uint64_t nRead = 0;
     auto NextPixel = [&]() -> uint8_t*
     {
         if (nColumn == 0)
@@ -75,10 +91,11 @@ void ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsi
         uint8_t* pPixel = pOut + static_cast<size_t>(nColumn) * nBytesPerPixel;
         if (++nColumn == nWidth)
             nColumn = 0;
+        ++nRead;
         return pPixel;
     };
     if (nWidth == 0 || nHeight == 0)
-        return;
+        return nRead;
     while (p < pEnd)
     {
         unsigned int nHead = *p++;
@@ -86,12 +103,12 @@ void ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsi
         if (nHead & 128)
         {
             if (static_cast<size_t>(pEnd - p) < nBytesPerPixel)
-                return;
+                return nRead;
             for (unsigned int i = 0; i < nCount; ++i)
             {
                 uint8_t* pPixel = NextPixel();
                 if (pPixel == nullptr)
-                    return;
+                    return nRead;
                 memcpy(pPixel, p, nBytesPerPixel);
             }
             p += nBytesPerPixel;
@@ -101,15 +118,16 @@ void ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsi
             for (unsigned int i = 0; i < nCount; ++i)
             {
                 if (static_cast<size_t>(pEnd - p) < nBytesPerPixel)
-                    return;
+                    return nRead;
                 uint8_t* pPixel = NextPixel();
                 if (pPixel == nullptr)
-                    return;
+                    return nRead;
                 memcpy(pPixel, p, nBytesPerPixel);
                 p += nBytesPerPixel;
             }
         }
     }
+    return nRead;
 }
 } // namespace
 
@@ -183,7 +201,9 @@ CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT 
     CBitmap* pTarget = eFormat == eOwn ? this : &temporary;
     if (pTarget->Init(nWidth, nHeight, eOwn) == FORMAT_NONE)
         return FORMAT_NONE;
-    memset(pTarget->m_pPixels, 0, static_cast<size_t>(nPixels) * nBytesPerPixel);
+    // Only what no pixel data reaches is cleared: the rows are written once.
+    if (!HasPixelReader(nImageType))
+        memset(pTarget->m_pPixels, 0, static_cast<size_t>(nPixels) * nBytesPerPixel);
     ReadColorMap(pFile + TGA_HEADER_SIZE + nIdLength, nColorMapLength, nColorMapBits, &m_Palette);
 
     const uint8_t* pPixelData = pFile + nPixelStart;
@@ -194,9 +214,10 @@ CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT 
             memcpy(pTarget->m_pPixels + (nHeight - 1 - y) * nRowBytes, pPixelData + y * nRowBytes,
                    nRowBytes);
     }
-    else if (HasPixelReader(nImageType))
-        ReadRunLength(pPixelData, pFile + nSize, pTarget->m_pPixels, nWidth, nHeight,
-                      nBytesPerPixel);
+    else if (HasPixelReader(nImageType) && nPixels > 0)
+        ClearUnread(pTarget->m_pPixels, nWidth, nHeight, nBytesPerPixel,
+                    ReadRunLength(pPixelData, pFile + nSize, pTarget->m_pPixels, nWidth, nHeight,
+                                  nBytesPerPixel));
 
     if (pTarget == &temporary)
     {

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 IMPLEMENT_CLASS(CContest, CObject);
 
@@ -70,6 +71,12 @@ int CContest::Init(CHogathlon* pGame)
                                      "Data/Sounds/All/AS_Bonus4.ogg"};
     for (int i = 0; i < 3; ++i)
         m_apBonusTakes[i] = LoadSound(apszTakes[i]);
+    // Every contest plays these: decoded once for the game's life.
+    CSound* const apShared[] = {m_pAmbN,          m_pAmbA,     m_pAmbE,           m_pAmbS,
+                                m_pAmbRN,         m_pAmbRG,    m_pAmbRB,          m_pSndBonus,
+                                m_pSndDefaulted,  m_pSndBlink, m_apBonusTakes[0], m_apBonusTakes[1],
+                                m_apBonusTakes[2]};
+    pGame->KeepSounds(apShared, static_cast<int>(std::size(apShared)));
     ReadExitDelay(pGame->GetConfig());
     return 1;
 }

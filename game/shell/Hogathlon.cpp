@@ -62,12 +62,13 @@ CHogathlon::CHogathlon(int bKids)
       m_pNameEdit(nullptr), m_pMusic(nullptr), m_pMusicStream(nullptr), m_pHighscores(nullptr),
       m_nHelpText01(0), m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0}, m_pLoadBackground(nullptr),
       m_pLoadingSprite(nullptr), m_pBottle(nullptr), m_pLoadSound(nullptr), m_nLoadChannel(-1),
-      m_nLoadingToggle(1), m_pEndBackground(nullptr), m_fEndDelay(0.0f), m_nTicks(0),
-      m_nMainScreenTick(-2), m_fIdleTime(0.0f), m_pDemoDevice(nullptr), m_pDemoBot(nullptr),
-      m_nDemoMode(MODE_TRAINING), m_nDemoSport(0), m_bDemoOver(0), m_bDemoRelease(0),
-      m_nOptionRow(0), m_nOptionCapture(-1), m_pszOptionNote(nullptr), m_nOptionsTick(-2),
-      m_bOptionKeyTaken(0), m_pOptionSound(nullptr), m_pKeyItemMenu(nullptr),
-      m_nKeyItem(-1), m_ptKeyItemMouse{0, 0}
+      m_apKeptSounds(), m_nKeptSounds(0), m_nLoadingToggle(1), m_pEndBackground(nullptr),
+      m_fEndDelay(0.0f), m_nTicks(0), m_nMainScreenTick(-2), m_fIdleTime(0.0f),
+      m_pDemoDevice(nullptr), m_pDemoBot(nullptr), m_nDemoMode(MODE_TRAINING), m_nDemoSport(0),
+      m_bDemoOver(0), m_bDemoRelease(0), m_nOptionRow(0), m_nOptionCapture(-1),
+      m_pszOptionNote(nullptr), m_nOptionsTick(-2), m_bOptionKeyTaken(0), m_pOptionSound(nullptr),
+      m_pKeyItemMenu(nullptr), m_nKeyItem(-1), m_ptKeyItemMouse{0, 0},
+      m_pKeyButtonMenu(nullptr), m_ptKeyButtonMouse{0, 0}
 {
     // The first sport of the table is current until the sports screen picks one.
     SetSport(0);
@@ -259,6 +260,9 @@ void CHogathlon::Exit()
     m_pMusicStream = nullptr;
     ReleaseResource(m_pMusic);
     ReleaseResource(m_pOptionSound);
+    for (int i = 0; i < m_nKeptSounds; ++i)
+        ReleaseResource(m_apKeptSounds[i]);
+    m_nKeptSounds = 0;
     ReleaseResource(m_pResultsMenu);
     for (CEdit*& pEdit : m_pPlayerEdit)
     {

@@ -128,6 +128,11 @@ public:
     int GetCurrentPlayer() const { return m_nCurrentPlayer; }
     int GetLastRank() const { return m_nLastRank; }
     CClass* GetSportClass() const { return m_pSportClass; }
+    // Holds a reference to each of the sounds every contest loads, for the
+    // game's life, so that the next contest finds them decoded. Each sound is
+    // held once and at most KEPT_SOUNDS_MAX in all, which bounds the memory.
+    void KeepSounds(CSound* const* apSounds, int nCount);
+    static const int KEPT_SOUNDS_MAX = 16;
     int GetSport() const { return m_nSport; }
     // The current sport by index, and its class (null while the program has
     // none for it).
@@ -342,6 +347,8 @@ protected:
     CSprite* m_pBottle;
     CSound* m_pLoadSound;
     int m_nLoadChannel;
+    CSound* m_apKeptSounds[KEPT_SOUNDS_MAX];
+    int m_nKeptSounds;
     // Alternates the loading animation's two frames over the game's life; the
     // first call shows frame 0.
     int m_nLoadingToggle;
@@ -381,4 +388,7 @@ protected:
     CMenu::Item* m_pKeyItemMenu;
     int m_nKeyItem;
     POINT m_ptKeyItemMouse;
+    // The screen whose mode or sport a key chose, and where the mouse was.
+    CMenu::Item* m_pKeyButtonMenu;
+    POINT m_ptKeyButtonMouse;
 };

@@ -4,6 +4,7 @@
 #include "engine/app/Desktop.h"
 #include "engine/core/TextOutDevice.h"
 #include "engine/graphics/RenderDevice.h"
+#include "engine/sound/Sound.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/ui/Edit.h"
 #include "engine/ui/Language.h"
@@ -262,4 +263,21 @@ void CHogathlon::OnDraw(const Frame& frame)
     }
     m_pRenderDevice->EndScene();
     m_pRenderDevice->Present();
+}
+
+void CHogathlon::KeepSounds(CSound* const* apSounds, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+    {
+        CSound* pSound = apSounds[i];
+        if (pSound == nullptr || m_nKeptSounds == KEPT_SOUNDS_MAX)
+            continue;
+        int bKept = 0;
+        for (int k = 0; k < m_nKeptSounds && !bKept; ++k)
+            bKept = m_apKeptSounds[k] == pSound;
+        if (bKept)
+            continue;
+        pSound->AddRef();
+        m_apKeptSounds[m_nKeptSounds++] = pSound;
+    }
 }

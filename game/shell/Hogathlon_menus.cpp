@@ -168,8 +168,15 @@ void CHogathlon::DrawMenuScreen(const Frame& frame, CMenu* pMenu)
         DrawSpriteFrames(m_apBackground[screen.nBackground], 1);
     if (screen.pfnDraw)
         (this->*screen.pfnDraw)();
+    // Keys choose a mode or a sport without the mouse: while the mouse
+    // points at no button, the choice shows on its own.
+    int nHovered = m_nHoveredButton;
+    if (nHovered < 0)
+        nHovered = screen.nId == SCREEN_MODE     ? m_nMode
+                   : screen.nId == SCREEN_SPORTS ? m_nSport
+                                                 : -1;
     if (screen.pButtons)
-        DrawButtons(this->*screen.pButtons, m_nPressedButton, m_nHoveredButton, 1);
+        DrawButtons(this->*screen.pButtons, m_nPressedButton, nHovered, 1);
     DrawText(m_pFontMsg, MenuTextOf(screen.caption), 0, 15, 800, 600, TEXT_CENTRED);
     DrawTicker(frame, MenuTextOf(screen.ticker));
     DrawItemButtons(pSubMenu);
@@ -253,6 +260,12 @@ void CHogathlon::HoverMenu(CMenu::Item* pSubMenu, const MenuScreen& screen, POIN
     CSprite* pExtra = screen.pButtons ? (this->*screen.pButtons)[0] : nullptr;
     m_nHoveredButton =
         pExtra ? StaticFirstHit(pExtra, static_cast<int>(pExtra->GetFrameCount()), pt.x, pt.y) : -1;
+    // A mode or sport chosen by a key shows until the mouse moves.
+    if (m_pKeyButtonMenu == pSubMenu && pt.x == m_ptKeyButtonMouse.x &&
+        pt.y == m_ptKeyButtonMouse.y)
+        m_nHoveredButton = -1;
+    else
+        m_pKeyButtonMenu = nullptr;
 }
 
 void CHogathlon::HandleMenuInput(CMenu* pMenu)
@@ -385,7 +398,11 @@ void CHogathlon::OnMenuKey(CMenu* pMenu, const MenuScreen& screen, unsigned int 
     {
         int nDelta = nKey == kKeyUp || nKey == kKeyLeft ? -1 : 1;
         if (screen.pfnStep)
+        {
             (this->*screen.pfnStep)(nDelta, nKey == kKeyLeft || nKey == kKeyRight);
+            m_pKeyButtonMenu = pMenu->GetCurrentSubMenu();
+            m_ptKeyButtonMouse = m_pInputDevice->GetMousePosition();
+        }
         else if (StaticKeysChooseItems(screen) && pMenu->GetCurrentSubMenu())
             ChooseItemByKey(pMenu->GetCurrentSubMenu(), nDelta);
     }

@@ -132,6 +132,62 @@ TEST(Sprites, ButtonTriplesShareTheirLayout)
     }
 }
 
+// A button chosen by the mouse or a key must stand out from its neighbours
+// at a glance: a good share of its pixels changes strongly, not a shade.
+TEST(Sprites, ChosenButtonsDifferClearlyFromNormalOnes)
+{
+    struct SCase
+    {
+        const char* pszBase;
+        double fMinShare;
+    };
+    const SCase kCases[] = {
+        {"Data/Surfaces/UI/ALL_Btn_", 0.10},
+        {"Data/Surfaces/UI/GAME_Btn_", 0.06},
+        {"Data/Surfaces/UI/SPORTS_Btn_", 0.06},
+    };
+    for (const SCase& c : kCases)
+    {
+        SSprite nm, mo;
+        ASSERT_TRUE(ReadSprite(DataTreeDir() + "/" + c.pszBase + "NM.spr", &nm)) << c.pszBase;
+        ASSERT_TRUE(ReadSprite(DataTreeDir() + "/" + c.pszBase + "MO.spr", &mo)) << c.pszBase;
+        ASSERT_EQ(nm.frames.size(), mo.frames.size()) << c.pszBase;
+        std::map<std::string, STga> pictures;
+        for (const SSprite* p : {&nm, &mo})
+        {
+            for (const std::string& strSurface : p->surfaces)
+            {
+                if (!pictures.count(strSurface))
+                {
+                    ASSERT_TRUE(ReadTga(DataTreeDir() + "/" + strSurface, &pictures[strSurface]));
+                }
+            }
+        }
+        for (size_t i = 0; i < nm.frames.size(); ++i)
+        {
+            const SSpriteFrame &a = nm.frames[i], &b = mo.frames[i];
+            if (a.nWidth <= 1 && a.nHeight <= 1)
+                continue; // a spare
+            const STga& ta = pictures[nm.surfaces[a.nSurface]];
+            const STga& tb = pictures[mo.surfaces[b.nSurface]];
+            int nChanged = 0;
+            for (int y = 0; y < a.nHeight; ++y)
+                for (int x = 0; x < a.nWidth; ++x)
+                {
+                    const unsigned char* pa = &ta.rgb[3 * ((a.nTop + y) * ta.nWidth + a.nLeft + x)];
+                    const unsigned char* pb = &tb.rgb[3 * ((b.nTop + y) * tb.nWidth + b.nLeft + x)];
+                    int nMost = 0;
+                    for (int k = 0; k < 3; ++k)
+                        nMost = std::max(nMost, std::abs(pa[k] - pb[k]));
+                    nChanged += nMost >= 80;
+                }
+            EXPECT_GE(nChanged, c.fMinShare * a.nWidth * a.nHeight)
+                << c.pszBase << " frame " << i << ": " << nChanged << " of "
+                << a.nWidth * a.nHeight;
+        }
+    }
+}
+
 TEST(Pictures, KeyedPicturesHaveNoNearGreenFringe)
 {
     for (const std::string& strName : FilesEndingIn(".tga"))

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <strings.h>
 
 using namespace gametest;
 
@@ -109,5 +110,62 @@ TEST_F(GameSoundTest, MusicStopsForContestsAndReturnsWithTheResults)
     // At the end the game stops the music before it closes it.
     EXPECT_EQ("silence load music silence music silence load silence ", g_sCalls)
         << "silent in every contest, back with every results screen";
+}
+
+// The live sound loaded from pszName, or null.
+CSound* LiveSound(const char* pszName)
+{
+    for (int i = 0; i < CObject::StaticGetObjectCount(); ++i)
+    {
+        CObject* pObject = CObject::StaticGetObject(i);
+        if (pObject && pObject->IsKindOf(CSound::StaticGetClass()) &&
+            static_cast<CSound*>(pObject)->GetFileName() &&
+            strcasecmp(static_cast<CSound*>(pObject)->GetFileName(), pszName) == 0)
+            return static_cast<CSound*>(pObject);
+    }
+    return nullptr;
+}
+
+TEST_F(GameSoundTest, SoundsOfEveryContestStayLoadedUntilTheGameEnds)
+{
+    const char* const kShared = "Data/Sounds/All/AS_Amb-N.ogg";
+    const char* const kTake = "Data/Sounds/All/AS_Bonus3.ogg";
+    const char* const kRopeOnly = "Data/Sounds/Rope/RS_Rope-N.ogg";
+    auto start = [](int nSport)
+    {
+        return Do(
+            [nSport](CScriptedGame& game)
+            {
+                game.SetState(CHogathlon::STATE_CONTEST, CHogathlon::ClassOfSportIndex(nSport));
+                ASSERT_EQ(CHogathlon::STATE_CONTEST, game.GetState());
+            });
+    };
+    auto leave = Do([](CScriptedGame& game) { game.SetState(CHogathlon::STATE_MENU, nullptr); });
+    CSound* pFirst = nullptr;
+    Play({
+        Wait(2),
+        Do([&](CScriptedGame&)
+           { EXPECT_EQ(nullptr, LiveSound(kShared)) << "not before a contest"; }),
+        start(SPORT_ROPE),
+        Do([&](CScriptedGame&) { ASSERT_NE(nullptr, pFirst = LiveSound(kShared)); }),
+        Wait(2),
+        leave,
+        Do(
+            [&](CScriptedGame&)
+            {
+                EXPECT_EQ(pFirst, LiveSound(kShared)) << "kept after the contest";
+                EXPECT_NE(nullptr, LiveSound(kTake));
+                EXPECT_EQ(nullptr, LiveSound(kRopeOnly)) << "the contest's own are released";
+            }),
+        start(SPORT_SPRINT),
+        Do([&](CScriptedGame&) { EXPECT_EQ(pFirst, LiveSound(kShared)) << "not loaded again"; }),
+        Wait(2),
+        leave,
+        start(SPORT_ROPE),
+        Do([&](CScriptedGame&) { EXPECT_NE(nullptr, LiveSound(kRopeOnly)); }),
+        leave,
+    });
+    EXPECT_EQ(nullptr, LiveSound(kShared)) << "released when the game ends";
+    EXPECT_EQ(nullptr, LiveSound(kTake));
 }
 } // namespace

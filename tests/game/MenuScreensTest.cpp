@@ -117,14 +117,16 @@ public:
                  f->y + f->rcSource.bottom - f->rcSource.top - 13, 0x42);
         }
     }
-    // The three mode cards, each named "menu_mode_button_<i>" at its foot.
-    void ModeCards()
+    // The three mode cards, each named "menu_mode_button_<i>" at its foot;
+    // the chosen one in its mouse-over look.
+    void ModeCards(int nChosen)
     {
         CSprite* pCards = Sprite("Data/Surfaces/UI/GAME_Btn_NM.spr");
+        CSprite* pChosen = Sprite("Data/Surfaces/UI/GAME_Btn_MO.spr");
         CFont* pFont = Font("Data/Fonts/IngCard.fnt");
         for (unsigned i = 0; i < pCards->GetFrameCount(); ++i)
         {
-            Frame(pCards, i, 1);
+            Frame(static_cast<int>(i) == nChosen ? pChosen : pCards, i, 1);
             CSprite::Frame* f = pCards->GetFrame(i);
             std::string strKey = "menu_mode_button_" + std::to_string(i);
             Text(pFont, Lang(strKey.c_str()), f->x + 10, f->y + 222, f->x + 210, f->y + 254, 0x42);
@@ -171,7 +173,7 @@ TEST_F(GameFlowTest, ModeScreenIsDrawnAsDescribed)
                [](CScriptedGame& game, CReference& ref)
                {
                    ref.Begin("Data/Surfaces/UI/HIGH_Bgrnd.spr");
-                   ref.ModeCards();
+                   ref.ModeCards(game.GetMode());
                    ref.Caption(ref.Lang("menu_mode_caption"));
                    ref.Ticker(game.ModeName(game.GetMode()));
                    ref.Items({4, 3});

@@ -194,10 +194,12 @@ TEST(OutsideEndingTest, KeepsThePlayersFilesUnderXvfb)
             return;
         pid_t nGame = StartGame(server.Name(), dir.Path());
         ASSERT_GT(nGame, 0);
-        // The caption is set once the game has made its devices.
+        // The game's window with the game's title, which the game sets once
+        // it has made its devices (the window starts without one); xdotool
+        // would take any one condition by itself without --all.
         std::string sFile = dir / "window.txt";
-        system(("DISPLAY=" + server.Name() + " timeout 120 xdotool search --sync --onlyvisible " +
-                "--pid " + std::to_string(nGame) + " --name '^Trotters$' >'" + sFile +
+        system(("DISPLAY=" + server.Name() + " timeout 120 xdotool search --sync --all " +
+                "--onlyvisible --pid " + std::to_string(nGame) + " --name '^Trotters.' >'" + sFile +
                 "' 2>/dev/null")
                    .c_str());
         std::string sWindow = ReadFileText(sFile);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -127,6 +128,22 @@ TEST(BitmapTga, RunLengthEndingEarlyStopsAndLeavesZero)
     EXPECT_EQ(Pixel32(b, 199, 0), 0u);
 }
 
+TEST(BitmapTga, RunLengthEndingEarlyClearsTheRowsAboveToo)
+{
+    // The picture before leaves its bytes in the memory the next one gets.
+    TgaBuilder full(10, 3, 3, 32);
+    full.Bytes({0x88}).Argb(0xFFFFFFFF);
+    TgaBuilder cut(10, 3, 3, 32);
+    cut.Bytes({0x83}).Argb(0xFF000007).Bytes({0x00});
+    CBitmap b;
+    ASSERT_EQ(Load(b, full), CBitmap::FORMAT_A8R8G8B8);
+    ASSERT_EQ(Load(b, cut), CBitmap::FORMAT_A8R8G8B8);
+    EXPECT_EQ(Pixel32(b, 2, 2), 0xFF000007u);
+    EXPECT_EQ(Pixel32(b, 0, 1), 0xFF000007u) << "the run went on at the row above";
+    for (auto xy : {std::pair<int, int>{1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}})
+        EXPECT_EQ(Pixel32(b, xy.first, xy.second), 0u) << xy.first << "," << xy.second;
+}
+
 TEST(BitmapTga, HeadersPromisingMoreThanTheFileHoldsAreRefused)
 {
     CBitmap b;
@@ -226,6 +243,46 @@ TEST(BitmapConvert, DecodeAndEncodeTables)
         EXPECT_TRUE(CBitmap::StaticConvert(aOut.data(), 0, c.eTo, c.aIn.data(), nullptr, 0, c.eFrom,
                                            1, 1, 0));
         EXPECT_EQ(aOut, c.aOut) << "format " << c.eFrom << " to " << c.eTo;
+    }
+}
+
+// Whole pictures convert row by row (an 8-bit source through a table of its
+// values) into exactly what each pixel converts to alone, with padded rows on
+// both sides.
+TEST(BitmapConvert, PicturesConvertLikeTheirPixelsOneByOne)
+{
+    const CBitmap::FORMAT aeFormats[] = {CBitmap::FORMAT_A8,       CBitmap::FORMAT_P8,
+                                         CBitmap::FORMAT_R5G6B5,   CBitmap::FORMAT_A1R5G5B5,
+                                         CBitmap::FORMAT_A4R4G4B4, CBitmap::FORMAT_R8G8B8,
+                                         CBitmap::FORMAT_A8R8G8B8};
+    CBitmap::Palette palette;
+    for (unsigned int i = 0; i < 256; ++i)
+        palette.aEntries[i] =
+            CBitmap::PaletteEntry{static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i),
+                                  static_cast<uint8_t>(i * 13 + 5), static_cast<uint8_t>(i * 3)};
+    const unsigned int nWidth = 5, nHeight = 3;
+    for (CBitmap::FORMAT eFrom : aeFormats)
+    {
+        unsigned int nIn = CBitmap::StaticGetBitsPerPixel(eFrom) / 8, nInPitch = nWidth * nIn + 3;
+        std::vector<uint8_t> aSource(nInPitch * nHeight);
+        for (size_t i = 0; i < aSource.size(); ++i)
+            aSource[i] = static_cast<uint8_t>(i * 37 + 11);
+        for (CBitmap::FORMAT eTo : aeFormats)
+        {
+            if (eTo == CBitmap::FORMAT_P8)
+                continue;
+            unsigned int nOut = CBitmap::StaticGetBitsPerPixel(eTo) / 8,
+                         nOutPitch = nWidth * nOut + 2;
+            std::vector<uint8_t> aWhole(nOutPitch * nHeight, 0xCC), aExpected = aWhole;
+            ASSERT_TRUE(CBitmap::StaticConvert(aWhole.data(), nOutPitch, eTo, aSource.data(),
+                                               &palette, nInPitch, eFrom, nWidth, nHeight, 0));
+            for (unsigned int y = 0; y < nHeight; ++y)
+                for (unsigned int x = 0; x < nWidth; ++x)
+                    CBitmap::StaticConvert(&aExpected[y * nOutPitch + x * nOut], 0, eTo,
+                                           &aSource[y * nInPitch + x * nIn], &palette, 0, eFrom, 1,
+                                           1, 0);
+            EXPECT_EQ(aExpected, aWhole) << "format " << eFrom << " to " << eTo;
+        }
     }
 }
 

@@ -446,15 +446,24 @@ void ItemButton(cairo_t* cr, const SItemButton& b, EState e)
     PathRoundRect(cr, 3, 6, b.w - 6, b.h - 8, 12);
     SetColor(cr, Rgb(0x6A0A0E));
     cairo_fill(cr);
+    if (e == Over)
+    {
+        // The chosen button wears a white ring on the red, plain to see
+        // from across the room whether the mouse or a key chose it.
+        PathRoundRect(cr, 3, 3, b.w - 6, b.h - 7, 12);
+        SetColor(cr, Pal::White);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+    }
     PathRoundRect(cr, 3, 2 + d, b.w - 6, b.h - 8, 12);
-    SColor top = e == Over ? Rgb(0xFFF3A0) : (e == Pressed ? Rgb(0xF0B020) : Rgb(0xFFE066));
-    SColor bottom = e == Over ? Rgb(0xFFC93C) : (e == Pressed ? Rgb(0xD08A10) : Rgb(0xF5A623));
+    SColor top = e == Over ? Rgb(0xFFFFF0) : (e == Pressed ? Rgb(0xF0B020) : Rgb(0xFFE066));
+    SColor bottom = e == Over ? Rgb(0xFFE040) : (e == Pressed ? Rgb(0xD08A10) : Rgb(0xF5A623));
     cairo_path_t* pPath = cairo_copy_path(cr);
     FillGradient(cr, 2 + d, top, b.h - 6 + d, bottom);
     cairo_append_path(cr, pPath);
     cairo_path_destroy(pPath);
     SetColor(cr, Pal::Outline);
-    cairo_set_line_width(cr, 3);
+    cairo_set_line_width(cr, e == Over ? 2 : 3);
     cairo_stroke(cr);
 }
 
@@ -495,8 +504,20 @@ void Card(cairo_t* cr, double w, double h, EState e, int nColor)
     cairo_fill(cr);
     PathRoundRect(cr, 4, 4 + d, w - 8, h - 14, 18);
     SColor c = Rgb(nColor);
-    FillStroke(cr, e == Over ? Shade(c, 1.25) : (e == Pressed ? Shade(c, 0.85) : c),
-               e == Over ? Pal::White : Pal::Outline, e == Over ? 5 : 3.5);
+    if (e != Over)
+    {
+        FillStroke(cr, e == Pressed ? Shade(c, 0.85) : c, Pal::Outline, 3.5);
+        return;
+    }
+    // A thick white ring with a dark edge either side stands out on any
+    // background behind the cards.
+    cairo_path_t* pPath = cairo_copy_path(cr);
+    FillStroke(cr, Shade(c, 1.3), Pal::Outline, 8);
+    cairo_append_path(cr, pPath);
+    cairo_path_destroy(pPath);
+    SetColor(cr, Pal::White);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
 }
 
 // The three ways to play.
