@@ -58,9 +58,9 @@ CHogathlon::CHogathlon(int bKids)
       m_nPressedButton(-1), m_fTickerX(400.0f), m_nHighscorePage(0), m_bShiftDown(0),
       m_pLanguage(nullptr), m_pFontMsg(nullptr), m_pFontNorm(nullptr), m_pFontScore(nullptr),
       m_pFontButton(nullptr), m_pFontCard(nullptr), m_pFontTitle(nullptr), m_pFontCry(nullptr),
-      m_pMainMenu(nullptr), m_pResultsMenu(nullptr), m_pPreLoading(nullptr), m_pNameEdit(nullptr),
-      m_pMusic(nullptr), m_pMusicStream(nullptr), m_pHighscores(nullptr), m_nHelpText01(0),
-      m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0}, m_pLoadBackground(nullptr),
+      m_pFontBanner(nullptr), m_pMainMenu(nullptr), m_pResultsMenu(nullptr), m_pPreLoading(nullptr),
+      m_pNameEdit(nullptr), m_pMusic(nullptr), m_pMusicStream(nullptr), m_pHighscores(nullptr),
+      m_nHelpText01(0), m_nHelpText02(0), m_rcHelpText{0, 0, 0, 0}, m_pLoadBackground(nullptr),
       m_pLoadingSprite(nullptr), m_pBottle(nullptr), m_pLoadSound(nullptr), m_nLoadChannel(-1),
       m_apKeptSounds(), m_nKeptSounds(0), m_nLoadingToggle(1), m_pEndBackground(nullptr),
       m_fEndDelay(0.0f), m_nTicks(0), m_nMainScreenTick(-2), m_fIdleTime(0.0f),
@@ -144,10 +144,12 @@ int CHogathlon::Init()
     if (m_pFontScore == nullptr)
         return 0;
     // The labels of the buttons, which the pictures leave to each language.
-    CFont** const appLabelFonts[] = {&m_pFontButton, &m_pFontCard, &m_pFontTitle, &m_pFontCry};
+    CFont** const appLabelFonts[] = {&m_pFontButton, &m_pFontCard, &m_pFontTitle, &m_pFontCry,
+                                     &m_pFontBanner};
     const char* const apszLabelFonts[] = {"Data/Fonts/IngButton.fnt", "Data/Fonts/IngCard.fnt",
-                                          "Data/Fonts/IngTitle.fnt", "Data/Fonts/IngCry.fnt"};
-    for (int i = 0; i < 4; ++i)
+                                          "Data/Fonts/IngTitle.fnt", "Data/Fonts/IngCry.fnt",
+                                          "Data/Fonts/IngBanner.fnt"};
+    for (int i = 0; i < 5; ++i)
     {
         *appLabelFonts[i] = static_cast<CFont*>(CResource::StaticConstructResource(
             CFont::StaticGetClass(), m_pFileSys, apszLabelFonts[i], nullptr));
@@ -294,6 +296,7 @@ void CHogathlon::Exit()
     ReleaseResource(m_pFontCard);
     ReleaseResource(m_pFontTitle);
     ReleaseResource(m_pFontCry);
+    ReleaseResource(m_pFontBanner);
     if (m_pHighscores)
     {
         m_pHighscores->Save(m_pFileSys, HighscoreTable::StaticFileName(m_bKids));

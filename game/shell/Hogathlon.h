@@ -324,6 +324,7 @@ protected:
     CFont* m_pFontCard;   // the mode cards' names
     CFont* m_pFontTitle;  // the line under the main screen's title
     CFont* m_pFontCry;    // the cries on the help pages
+    CFont* m_pFontBanner; // the big words of the loading and end screens
     CMenu* m_pMainMenu;
     CMenu* m_pResultsMenu;
     CSprite* m_apBackground[BACKGROUND_COUNT];

@@ -212,6 +212,20 @@ void CHogathlon::DrawHelpTexts()
     if (nId == m_nHelpText02)
         DrawText(m_pFontNorm, m_pLanguage->FindTextA("menu_help_text_02"), rc.left, rc.top,
                  rc.right, rc.bottom, TEXT_PARAGRAPHS);
+    // The names on the key caps of the pictures.
+    static const struct
+    {
+        int nScreen;
+        const char* pszKey;
+        RECT rc;
+    } kCaps[] = {{SCREEN_HELP_1, "menu_help_key_space", {84, 256, 356, 310}},
+                 {SCREEN_HELP_2, "menu_help_key_enter", {94, 260, 216, 314}},
+                 {SCREEN_HELP_3, "menu_help_key_esc", {264, 280, 346, 334}}};
+    for (const auto& cap : kCaps)
+    {
+        if (nId == cap.nScreen)
+            DrawTextInBox(m_pFontButton, m_pLanguage->FindTextA(cap.pszKey), cap.rc, TEXT_MIDDLE);
+    }
     if (nId == SCREEN_HELP_1)
     {
         // Over the space key of the picture, one cry to each tap.

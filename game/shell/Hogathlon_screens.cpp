@@ -64,6 +64,13 @@ void CHogathlon::DrawLoading(float fProgress, int bContest)
     if (pFrame && m_pLoadingSprite->GetSurface(pFrame->nSurface))
         pDevice->DrawSurface(pFrame->x, pFrame->y, m_pLoadingSprite->GetSurface(pFrame->nSurface),
                              1, &pFrame->rcSource);
+    if (m_pLanguage)
+    {
+        DrawText(m_pFontBanner, m_pLanguage->FindTextA("loading_warm_up"), 0, 4, 800, 64,
+                 TEXT_MIDDLE);
+        DrawText(m_pFontBanner, m_pLanguage->FindTextA("loading_get_ready"), 0, 512, 800, 596,
+                 TEXT_MIDDLE);
+    }
     if (m_pBottle && m_pBottle->GetFrameCount() > 0)
     {
         unsigned int nFrame = static_cast<unsigned int>(
@@ -169,6 +176,7 @@ void CHogathlon::DrawEndScreen(const Frame&)
     m_pRenderDevice->DrawRect(0, 0, 800, 133, m_pRenderDevice->ColorToBBColor(COLOR_BAND));
     m_pRenderDevice->DrawRect(0, 461, 800, 139, m_pRenderDevice->ColorToBBColor(COLOR_BAND));
     DrawSpriteFrames(m_pEndBackground, 1);
+    DrawText(m_pFontBanner, m_pLanguage->FindTextA("end_title"), 0, 30, 800, 120, TEXT_MIDDLE);
     int n = GetVisibleEndButtons();
     for (int k = 0; k < n; ++k)
     {
@@ -177,8 +185,17 @@ void CHogathlon::DrawEndScreen(const Frame&)
                                                    : m_pEndButton[0];
         CSprite::Frame* pFrame = pSprite->GetFrame(static_cast<unsigned int>(k));
         CSurface* pSurface = pFrame ? pSprite->GetSurface(pFrame->nSurface) : nullptr;
-        if (pSurface)
-            m_pRenderDevice->DrawSurface(pFrame->x, pFrame->y, pSurface, 1, &pFrame->rcSource);
+        if (pSurface == nullptr)
+            continue;
+        m_pRenderDevice->DrawSurface(pFrame->x, pFrame->y, pSurface, 1, &pFrame->rcSource);
+        // The label on the card's face, which goes down when pressed.
+        char szKey[32];
+        snprintf(szKey, sizeof(szKey), "end_button_%d", k);
+        int nDown = k == m_nPressedButton ? 4 : 0;
+        DrawText(m_pFontButton, m_pLanguage->FindTextA(szKey), pFrame->x + 4,
+                 pFrame->y + 14 + nDown,
+                 pFrame->x + pFrame->rcSource.right - pFrame->rcSource.left - 4,
+                 pFrame->y + 44 + nDown, TEXT_CENTRED);
     }
 }
 

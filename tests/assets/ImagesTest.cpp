@@ -256,8 +256,8 @@ TEST(TileMaps, IdsNameFramesOfTheirTiles)
 
 TEST(Fonts, EveryCharacterTheTextsUseHasAGlyphInsideThePicture)
 {
-    for (const char* pszFont :
-         {"IngMsg", "IngNorm", "IngScore", "IngButton", "IngCard", "IngTitle", "IngCry"})
+    for (const char* pszFont : {"IngMsg", "IngNorm", "IngScore", "IngButton", "IngCard", "IngTitle",
+                                "IngCry", "IngBanner"})
     {
         std::string strText;
         ASSERT_TRUE(ReadWholeFile(DataTreeDir() + "/Data/Fonts/" + pszFont + ".fnt", &strText));

@@ -26,7 +26,7 @@ TEST(Manifest, HoldsTheNamesOnce)
     std::set<std::string> names;
     for (int i = 0; i < g_nManifestCount; ++i)
         EXPECT_TRUE(names.insert(g_apszManifest[i]).second) << g_apszManifest[i];
-    EXPECT_EQ(g_nManifestCount, 220);
+    EXPECT_EQ(g_nManifestCount, 221);
 }
 
 TEST(DataTree, HasEveryNameTheGameLoads)

@@ -163,11 +163,19 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "menu_help_cheer_1",
                                      "menu_help_cheer_2",
                                      "menu_help_tap",
-                                     "menu_help_jump"};
+                                     "menu_help_jump",
+                                     "menu_help_key_space",
+                                     "menu_help_key_enter",
+                                     "menu_help_key_esc",
+                                     "loading_warm_up",
+                                     "loading_get_ready",
+                                     "end_title"};
     for (int i = 0; i < 7; ++i)
         keys.push_back("menu_help_sport_" + std::to_string(i));
     for (int i = 0; i < 3; ++i)
         keys.push_back("menu_mode_button_" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        keys.push_back("end_button_" + std::to_string(i));
     for (int i = 1; i <= 7; ++i)
     {
         char sz[64];
@@ -478,7 +486,8 @@ TEST_P(EveryLanguage, IsWindows1252WithCrLf)
 TEST_P(EveryLanguage, EveryCharacterIsInEveryFont)
 {
     std::map<std::string, std::string> texts = ReadLanguage(GetParam());
-    for (const char* pszFont : {"IngMsg", "IngNorm", "IngButton", "IngCard", "IngTitle", "IngCry"})
+    for (const char* pszFont :
+         {"IngMsg", "IngNorm", "IngButton", "IngCard", "IngTitle", "IngCry", "IngBanner"})
     {
         std::map<unsigned, int> widths = GlyphWidths(pszFont);
         ASSERT_FALSE(widths.empty()) << pszFont;

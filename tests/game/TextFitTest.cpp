@@ -235,6 +235,13 @@ std::vector<CScriptedGame::STEP> EveryScreen()
             game.GetContest()->m_bActive = 0;
         }));
     steps.push_back(Wait(150));
+    // The end screen with all its buttons.
+    steps.push_back(Show(
+        [](CScriptedGame& game)
+        {
+            game.GetConfig()->Execute("set g_EndScreenExitDelay 0", game.GetLog(), nullptr);
+            game.SetState(CHogathlon::STATE_ENDSCREEN, nullptr);
+        }));
     return steps;
 }
 

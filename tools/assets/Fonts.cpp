@@ -47,6 +47,8 @@ const SFontStyle kStyles[] = {
     {"IngCry", 28, 36, 2, Rgb(0xFF5FA0), Rgb(0xFF5FA0), Rgb(0x3A1A22), EKey::Green},
     // The line under the title on the main screen, in the same style.
     {"IngTitle", 30.7, 40, 3, Rgb(0xFFFFFF), Rgb(0xFFFFFF), Rgb(0x3A1A22), EKey::Green},
+    // The big gold words of the loading and end screens.
+    {"IngBanner", 40, 52, 3.5, Rgb(0xFFD23F), Rgb(0xFFD23F), Rgb(0x3A1A22), EKey::Green},
 };
 
 struct SGlyph

@@ -1,6 +1,7 @@
 #include "Manifest.h"
 
 const char* const g_apszManifest[] = {
+    "Data/Fonts/IngBanner.fnt",
     "Data/Fonts/IngButton.fnt",
     "Data/Fonts/IngCard.fnt",
     "Data/Fonts/IngCry.fnt",

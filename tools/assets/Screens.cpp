@@ -283,8 +283,9 @@ void SportsPicture(cairo_t* cr)
 void SportIcon(cairo_t* cr, int nSport);
 
 // Help page pictures above the band at y 389; the band itself stays open.
-void DrawSpaceKey(cairo_t* cr, double x, double y, double w, bool bDown, const char* pszName,
-                  int nColor)
+// The keys' caps are blank: the game writes the keys' names on them in the
+// player's language.
+void DrawSpaceKey(cairo_t* cr, double x, double y, double w, bool bDown, int nColor)
 {
     double d = bDown ? 6 : 0;
     PathRoundRect(cr, x, y + 10, w, 56, 12);
@@ -292,7 +293,6 @@ void DrawSpaceKey(cairo_t* cr, double x, double y, double w, bool bDown, const c
     cairo_fill(cr);
     PathRoundRect(cr, x, y + d, w, 56, 12);
     FillStroke(cr, Rgb(nColor), Pal::Outline, 3.5);
-    DrawLettering(cr, pszName, x + w / 2, y + d + 37, 24, 0x3A1A22, 0xFFFFFF, 0.5);
 }
 
 void HelpPicture(cairo_t* cr, int nPage)
@@ -307,7 +307,7 @@ void HelpPicture(cairo_t* cr, int nPage)
     {
         // Tap the space bar, the pig runs, the bar fills up (the game writes
         // the cries over the key in the player's language).
-        DrawSpaceKey(cr, 80, 250, 280, true, "SPACE", 0xFFD23F);
+        DrawSpaceKey(cr, 80, 250, 280, true, 0xFFD23F);
         SPigPose p;
         p.fLean = 0.3;
         p.fThighNear = 0.8;
@@ -333,7 +333,7 @@ void HelpPicture(cairo_t* cr, int nPage)
     else if (nPage == 2)
     {
         // The enter key makes the pig jump.
-        DrawSpaceKey(cr, 90, 260, 130, false, "ENTER", 0x8FD3FF);
+        DrawSpaceKey(cr, 90, 260, 130, false, 0x8FD3FF);
         // The jump's path over the hurdle, dashed.
         cairo_move_to(cr, 330, 350);
         cairo_curve_to(cr, 430, 160, 650, 160, 740, 350);
@@ -385,7 +385,7 @@ void HelpPicture(cairo_t* cr, int nPage)
             SportIcon(cr, i);
             cairo_restore(cr);
         }
-        DrawSpaceKey(cr, 260, 280, 90, false, "ESC", 0xFF8A65);
+        DrawSpaceKey(cr, 260, 280, 90, false, 0xFF8A65);
     }
     // The band at y 389 to 538 is otherwise left open for the game to fill;
     // below it the strip of the buttons.
@@ -691,13 +691,13 @@ int WriteButtonTriples(CWriter& w)
 // ---- Loading and end screens -------------------------------------------
 
 // The warm-up room behind the loading bottle, with the pig at its jumping
-// jacks: frame 0 up and out, frame 1 down and in.
+// jacks: frame 0 up and out, frame 1 down and in. The red band on top is
+// left for the game's words.
 void WarmUpScene(cairo_t* cr, int nFrame)
 {
     cairo_rectangle(cr, 0, 0, 800, 65);
     SetColor(cr, Pal::Red);
     cairo_fill(cr);
-    DrawLettering(cr, "Warming up!", 400, 48, 34, 0xFFD23F, 0x3A1A22, 3);
     // Wall and floor; the wall's pale green lies far from the clothes'
     // colours, which the game repaints round the pig for each player.
     cairo_rectangle(cr, 0, 65, 800, 330);
@@ -812,7 +812,7 @@ int WriteLoading(CWriter& w)
             cairo_rectangle(cr, 0, 12, 800, 3);
             SetColor(cr, Pal::White);
             cairo_fill(cr);
-            DrawLettering(cr, "Get ready ...", 400, 90, 40, 0xFFD23F, 0x3A1A22, 3.5);
+            // The grass below the track is left for the game's words.
         },
         EKey::None);
 
@@ -883,10 +883,8 @@ int WriteEnd(CWriter& w)
 {
     int bOk = 1;
     auto pBack = std::make_unique<CSpriteSheet>("Data/Surfaces/Versions/Kip/END_Bgrnd.spr", 1);
-    pBack->AddScreen(
-        0, 0, 800, 133,
-        [](cairo_t* cr)
-        { DrawLettering(cr, "Thanks for playing!", 400, 82, 52, 0xFFD23F, 0x3A1A22, 4); });
+    // The band of the title, blank: the game writes the title over it.
+    pBack->AddScreen(0, 0, 800, 133, [](cairo_t*) {});
     pBack->AddScreen(0, 133, 800, 328,
                      [](cairo_t* cr)
                      {
@@ -906,21 +904,12 @@ int WriteEnd(CWriter& w)
     {
         auto pButtons = std::make_unique<CSpriteSheet>(
             std::string("Data/Surfaces/Versions/Kip/END_Btn_") + kSuffix[e] + ".spr", 1);
-        static const char* kCaptions[] = {"How to Play", "Licence", "Bye-bye!"};
+        // Blank cards; the game writes their labels in the player's language.
         static const int kX[] = {60, 300, 560};
         for (int i = 0; i < 3; ++i)
-        {
-            SItemButton b{i, kX[i], 500, 200, 60, kCaptions[i]};
-            pButtons->AddWhole(b.x, b.y, b.w, b.h,
-                               [b, e](cairo_t* cr)
-                               {
-                                   Card(cr, b.w, b.h, (EState)e,
-                                        b.nFrame == 2 ? 0xFF8A65 : 0xFFE066);
-                                   DrawLettering(cr, b.pszCaption, b.w / 2.0,
-                                                 b.h / 2.0 + 5 + (e == Pressed ? 4 : 0), 20,
-                                                 0x3A1A22, 0xFFFFFF, 1.2);
-                               });
-        }
+            pButtons->AddWhole(kX[i], 500, 200, 60,
+                               [i, e](cairo_t* cr)
+                               { Card(cr, 200, 60, (EState)e, i == 2 ? 0xFF8A65 : 0xFFE066); });
         bOk &= WriteSprite(w, std::move(pButtons));
     }
     return bOk;
