@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,27 @@ int g_bVideoTried = 0;
 int g_bVideo = 0;
 SDL_Cursor* g_pHandCursor = nullptr;
 
+// SDL turns SIGINT and SIGTERM into a quit event; a closed terminal (SIGHUP)
+// would otherwise end the game on the spot, before it writes the player's
+// files. The handler only notes it: the pump turns it into a close request.
+volatile std::sig_atomic_t g_bHangUp = 0;
+extern "C" void OnHangUp(int)
+{
+    g_bHangUp = 1;
+}
+
+// Left alone where the hang-up is ignored (nohup): the player asked for that.
+void CatchHangUp()
+{
+    struct sigaction old = {};
+    if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
+        return;
+    struct sigaction sa = {};
+    sa.sa_handler = OnHangUp;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
 // Video is started with the first window; where it cannot start (no display)
 // windows exist as records only.
 int HasVideo()
@@ -57,6 +79,8 @@ int HasVideo()
     {
         g_bVideoTried = 1;
         g_bVideo = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (g_bVideo)
+            CatchHangUp();
     }
     return g_bVideo;
 }
@@ -204,6 +228,11 @@ void DrainWindowSystem()
 {
     if (!g_bVideo)
         return;
+    if (g_bHangUp)
+    {
+        g_bHangUp = 0;
+        CloseAll();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e))
     {

@@ -111,6 +111,7 @@ pid_t StartGame(const std::string& sDisplay, const std::string& sUserDir)
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGHUP);
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
@@ -165,6 +166,8 @@ const ENDING kEndings[] = {
      { Xdo(server.Name(), "windowkill " + sWindow); }},
     {"SIGTERM", 0, [](xvfb::CXvfb&, pid_t nGame, const std::string&) { kill(nGame, SIGTERM); }},
     {"SIGINT", 0, [](xvfb::CXvfb&, pid_t nGame, const std::string&) { kill(nGame, SIGINT); }},
+    {"SIGHUP (the terminal closed)", 0,
+     [](xvfb::CXvfb&, pid_t nGame, const std::string&) { kill(nGame, SIGHUP); }},
     {"server ends", 0, [](xvfb::CXvfb& server, pid_t, const std::string&) { server.Stop(); }},
     {"SIGTERM while the server ends", 0,
      [](xvfb::CXvfb& server, pid_t nGame, const std::string&)
