@@ -205,17 +205,21 @@ int CPlayerColours::StaticRecolour(CSprite* pSprite, int nPlayer, const RECT& rc
     return nChanged;
 }
 
-void CPlayerColours::StaticDrawBadge(CRenderDevice* pDevice, int x, int y, int nPlayer)
+void CPlayerColours::StaticDrawBadge(CRenderDevice* pDevice, int x, int y, int nPlayer, int nWidth,
+                                     int nHeight)
 {
     if (pDevice == nullptr)
         return;
     const PLAYERCOLOURS& c = StaticGet(nPlayer);
     auto rect = [pDevice](int l, int t, int w, int h, uint32_t nRgb)
     { pDevice->DrawRect(l, t, w, h, pDevice->ColorToBBColor(0xFF000000u | nRgb)); };
-    // Outline, shirt with its stripe, shorts, and the neck cut out of the top.
-    rect(x, y, BADGE_WIDTH, BADGE_HEIGHT, kOutline);
-    rect(x + 2, y + 2, BADGE_WIDTH - 4, 15, c.nShirt);
-    rect(x + 2, y + 8, BADGE_WIDTH - 4, 4, c.nStripe);
-    rect(x + 2, y + 18, BADGE_WIDTH - 4, BADGE_HEIGHT - 20, c.nShorts);
-    rect(x + 9, y, BADGE_WIDTH - 18, 5, kOutline);
+    // Outline, shirt with its stripe, shorts, and the neck cut out of the top,
+    // in the proportions of the full-sized badge.
+    int nShirt = nHeight * 15 / BADGE_HEIGHT, nNeck = nWidth * 9 / BADGE_WIDTH;
+    int nStripe = nHeight * 4 / BADGE_HEIGHT;
+    rect(x, y, nWidth, nHeight, kOutline);
+    rect(x + 2, y + 2, nWidth - 4, nShirt, c.nShirt);
+    rect(x + 2, y + 2 + nShirt * 6 / 15, nWidth - 4, nStripe < 2 ? 2 : nStripe, c.nStripe);
+    rect(x + 2, y + 3 + nShirt, nWidth - 4, nHeight - 5 - nShirt, c.nShorts);
+    rect(x + nNeck, y, nWidth - 2 * nNeck, nHeight * 5 / BADGE_HEIGHT, kOutline);
 }

@@ -43,7 +43,9 @@ public:
     // more than the pig in it, whose other parts may share the colours).
     static int StaticRecolour(CSprite* pSprite, int nPlayer, const RECT& rcScreen);
     // A small singlet in the player's colours with its top left corner at
-    // (x, y), BADGE_WIDTH x BADGE_HEIGHT: beside names in a party's screens.
+    // (x, y), BADGE_WIDTH x BADGE_HEIGHT unless given smaller: beside names
+    // in a party's screens.
     static const int BADGE_WIDTH = 26, BADGE_HEIGHT = 30;
-    static void StaticDrawBadge(CRenderDevice* pDevice, int x, int y, int nPlayer);
+    static void StaticDrawBadge(CRenderDevice* pDevice, int x, int y, int nPlayer,
+                                int nWidth = BADGE_WIDTH, int nHeight = BADGE_HEIGHT);
 };

@@ -272,12 +272,16 @@ void CHogathlon::DrawNames()
     {
         m_pPlayerEdit[k]->OnDraw(m_pRenderDevice);
         // Each player's colours at the end of their name field, as their
-        // pig will wear them.
+        // pig will wear them, inside the field's border.
         RECT rc;
         m_pPlayerEdit[k]->GetWindowRect(rc);
-        CPlayerColours::StaticDrawBadge(
-            m_pRenderDevice, rc.right - CPlayerColours::BADGE_WIDTH - 2,
-            rc.top + (rc.bottom - rc.top - CPlayerColours::BADGE_HEIGHT) / 2, k);
+        const int kInset = 3;
+        int nHeight = rc.bottom - rc.top - 2 * kInset;
+        nHeight = nHeight < CPlayerColours::BADGE_HEIGHT ? nHeight : CPlayerColours::BADGE_HEIGHT;
+        int nWidth = CPlayerColours::BADGE_WIDTH * nHeight / CPlayerColours::BADGE_HEIGHT;
+        CPlayerColours::StaticDrawBadge(m_pRenderDevice, rc.right - nWidth - kInset,
+                                        rc.top + (rc.bottom - rc.top - nHeight) / 2, k, nWidth,
+                                        nHeight);
     }
 }
 

@@ -70,6 +70,9 @@ void CHogathlon::DrawLoading(float fProgress, int bContest)
                  TEXT_MIDDLE);
         DrawText(m_pFontBanner, m_pLanguage->FindTextA("loading_get_ready"), 0, 512, 800, 596,
                  TEXT_MIDDLE);
+        // The cheer on the poster on the wall, one word to a line.
+        DrawText(m_pFontCry, m_pLanguage->FindTextA("loading_poster"), 54, 140, 166, 270,
+                 TEXTBOX_HCENTER | TEXTBOX_VCENTER);
     }
     if (m_pBottle && m_pBottle->GetFrameCount() > 0)
     {

@@ -169,6 +169,7 @@ TEST(Language, HasEveryKeyTheGameLooksUp)
                                      "menu_help_key_esc",
                                      "loading_warm_up",
                                      "loading_get_ready",
+                                     "loading_poster",
                                      "end_title"};
     for (int i = 0; i < 7; ++i)
         keys.push_back("menu_help_sport_" + std::to_string(i));

@@ -181,6 +181,39 @@ TEST_F(GameFlowTest, ModeScreenIsDrawnAsDescribed)
     });
 }
 
+// The colours beside a party's name fields sit inside the fields: each
+// field's edge keeps the colour of its corner all the way round.
+TEST_F(GameFlowTest, NameFieldBadgesStayInsideTheFields)
+{
+    Play({
+        Wait(3),
+        Key(kKeyReturn),
+        Wait(5),
+        Do([](CScriptedGame& game) { game.SetMode(CHogathlon::MODE_MULTIPLAYER); }),
+        Key(kKeyReturn),
+        Wait(5),
+        Do(
+            [](CScriptedGame& game)
+            {
+                ASSERT_EQ(SCREEN_NAMES, atoi(ScreenOf(game.GetMainMenu())));
+                std::vector<uint32_t> a = Screen(game.GetRenderDevice());
+                for (int k = 0; k < CHogathlon::PLAYERS_MAX; ++k)
+                {
+                    RECT rc;
+                    game.GetPlayerEdit(k)->GetWindowRect(rc);
+                    uint32_t nEdge = a[rc.top * 800 + rc.left];
+                    int nOff = 0;
+                    for (int x = rc.left; x < rc.right; ++x)
+                        nOff += (a[rc.top * 800 + x] != nEdge) +
+                                (a[(rc.bottom - 1) * 800 + x] != nEdge);
+                    for (int y = rc.top; y < rc.bottom; ++y)
+                        nOff += a[y * 800 + rc.right - 1] != nEdge;
+                    EXPECT_EQ(0, nOff) << "field " << k;
+                }
+            }),
+    });
+}
+
 // The practice results of the hurdles as described, with the score line and
 // the ticker given: the medal the score earns stands beside the line.
 void PracticeResults(CScriptedGame& game, CReference& ref, const char* pszScore,

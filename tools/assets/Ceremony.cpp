@@ -124,7 +124,8 @@ int WritePlaces(CWriter& w)
         auto pSheet =
             std::make_unique<CSpriteSheet>(kUI + "AWARD_Place" + std::to_string(i + 1) + ".spr", 4);
         for (int f = 0; f < 2; ++f)
-            pSheet->AddScreen((int)kStepX[i] - 90, (int)kStepTop[i] - 160, 180, 164,
+            // The canvas reaches below the step's top so that no hoof is cut.
+            pSheet->AddScreen((int)kStepX[i] - 90, (int)kStepTop[i] - 160, 180, 176,
                               [i, f](cairo_t* cr)
                               { DrawPig(cr, PlacePose(i, f), 90, 160 - 4 * f * (i == 0), 1.15); });
         bOk &= WriteSprite(w, std::move(pSheet));
@@ -132,7 +133,8 @@ int WritePlaces(CWriter& w)
     // The one-player champion on the top step with the trophy raised high.
     auto pChampion = std::make_unique<CSpriteSheet>(kUI + "AWARD_Champion.spr", 4);
     for (int f = 0; f < 2; ++f)
-        pChampion->AddScreen((int)kStepX[0] - 100, (int)kStepTop[0] - 230, 200, 234,
+        // Room above the raised trophy for its sparkle lines.
+        pChampion->AddScreen((int)kStepX[0] - 100, (int)kStepTop[0] - 260, 200, 272,
                              [f](cairo_t* cr)
                              {
                                  SPigPose p;
@@ -143,7 +145,7 @@ int WritePlaces(CWriter& w)
                                  ReachFront(&p, false, -10, -120 - 6 * f);
                                  ReachFront(&p, true, 10, -120 - 6 * f);
                                  p.fEarFlap = 0.3 * f;
-                                 double s = 1.15, x = 100, y = 230 - 5 * f;
+                                 double s = 1.15, x = 100, y = 260 - 5 * f;
                                  DrawPig(cr, p, x, y, s);
                                  DrawTrophy(cr, x, y - 118 * s - 6 * f, 1.2);
                                  for (int k = 0; k < 4; ++k)

@@ -723,15 +723,14 @@ void WarmUpScene(cairo_t* cr, int nFrame)
         cairo_close_path(cr);
         FillStroke(cr, Rgb(kFlags[k % 5]), Pal::Outline, 1.5);
     }
-    // A clock on the wall, a poster, a bench with a towel, cones.
+    // A clock on the wall, a poster (its cheer is the game's), a bench with a
+    // towel, cones.
     PathEllipse(cr, 420, 170, 34, 34);
     FillStroke(cr, Pal::White, Pal::Outline, 4);
     Line(cr, 420, 170, 420, 148, Pal::Outline, 4);
     Line(cr, 420, 170, 437 - 8 * nFrame, 180 + 6 * nFrame, Rgb(0xE53935), 3);
     PathRoundRect(cr, 50, 130, 120, 150, 8);
     FillStroke(cr, Pal::Cream, Pal::Outline, 3);
-    DrawLettering(cr, "GO", 110, 200, 40, 0xFF5FA0, 0x3A1A22, 2);
-    DrawLettering(cr, "PIGS!", 110, 250, 30, 0x1E88E5, 0x3A1A22, 2);
     PathRoundRect(cr, 20, 330, 190, 18, 5);
     FillStroke(cr, Rgb(0xA8703F), Pal::Outline, 3);
     Line(cr, 40, 348, 40, 392, Pal::Outline, 6);
