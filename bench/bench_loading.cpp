@@ -6,8 +6,10 @@
 // iteration, as the sports screen does: the loading screen, the contest's
 // Init, the loading screen's release; first in a fresh game, and after a
 // contest, when the game holds the sounds every contest shares already. Its
-// "work" counter is the load's time less the loading screen's deliberate
-// pauses (100 ms after each loading frame, counted by the render device).
+// "work" counter is the load's time less the time the game measured inside
+// the loading screen's deliberate pauses (100 ms asked after each loading
+// frame; a pause overshoots, and the overshoot is not loading work), which is
+// its "pause" counter.
 //
 // BM_InflateDecode does, once each, what those files need at the least: zlib
 // inflates every entry straight from the archive's bytes in memory, a
@@ -47,7 +49,6 @@
 namespace
 {
 typedef std::vector<unsigned char> Bytes;
-const double kPauseSeconds = 0.1;
 
 // Counts the frames presented, and while asked, notes every resource that is
 // live at a present: the loading screen's own are gone again when the
@@ -200,14 +201,17 @@ void BM_ContestLoad(benchmark::State& state)
     }
     int nSport = static_cast<int>(state.range(0));
     int bLater = static_cast<int>(state.range(1));
-    double fWork = 0.0;
+    double fWork = 0.0, fPause = 0.0;
     int nFailed = 0;
     auto loadOnce = [&](CLoadingGame& game)
     {
+        float fPausedBefore = game.GetLoadingPauseSeconds();
         auto start = std::chrono::steady_clock::now();
         int nPresents = LoadContest(game, nSport);
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        fWork += took.count() - nPresents * kPauseSeconds;
+        double fPaused = game.GetLoadingPauseSeconds() - fPausedBefore;
+        fWork += took.count() - fPaused;
+        fPause += fPaused;
         state.SetIterationTime(took.count());
         nFailed += nPresents < 0;
         LeaveContest(game);
@@ -227,6 +231,7 @@ void BM_ContestLoad(benchmark::State& state)
     if (nFailed)
         state.SkipWithError("the contest did not load");
     state.counters["work_ms"] = benchmark::Counter(fWork * 1000.0 / state.iterations());
+    state.counters["pause_ms"] = benchmark::Counter(fPause * 1000.0 / state.iterations());
     state.SetLabel(std::string(SportClassName(nSport)) +
                    (bLater ? ", after a contest" : ", first"));
 }

@@ -91,6 +91,10 @@ public:
     // One frame of the pre-loading screen (bContest 0) or of a contest's
     // loading screen with its progress from 0 to 1.
     void DrawLoading(float fProgress, int bContest);
+    // The time the loading screens' deliberate pauses took over the game's
+    // life, by the clock: a pause lasts longer than asked, and what it
+    // overshoots is not loading.
+    float GetLoadingPauseSeconds() const { return m_fLoadingPauseSeconds; }
 
     const char* SportName(int nSport) const;
     const char* ModeName(int nMode) const;
@@ -352,6 +356,7 @@ protected:
     // Alternates the loading animation's two frames over the game's life; the
     // first call shows frame 0.
     int m_nLoadingToggle;
+    float m_fLoadingPauseSeconds = 0.0f;
     CSprite* m_pEndBackground;
     CSprite* m_pEndButton[3];
     float m_fEndDelay;

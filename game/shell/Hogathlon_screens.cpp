@@ -88,7 +88,10 @@ void CHogathlon::DrawLoading(float fProgress, int bContest)
     if (m_pConfig->GetVarFloat("g_LoadingSoundLoop") == 0.0f && m_nLoadingToggle == 0 &&
         m_pLoadSound)
         m_pSoundDevice->PlaySoundA(CSoundDevice::CHANNEL_ANY, m_pLoadSound, 0);
+    auto pauseStart = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::chrono::duration<float> paused = std::chrono::steady_clock::now() - pauseStart;
+    m_fLoadingPauseSeconds += paused.count();
 }
 
 const RECT& CHogathlon::StaticLoadingPig()
