@@ -86,7 +86,11 @@ const int kBlockPitch = 24;
 const int kBlockWidth = 20;
 const int kBarRight = kBarLeft + CHogathlon::OPTION_STEPS * kBlockPitch;
 
-const unsigned long kColorRow = 0xFF800105;
+// The chosen row has to stand out from across the room: a gold frame like the
+// panel's own around a warmer red, which keeps the white words readable.
+const unsigned long kColorRowFrame = 0xFFFFD23F;
+const unsigned long kColorRow = 0xFFB8202A;
+const int kRowFrame = 3;
 const unsigned long kColorBlockOn = 0xFFFFD23F;
 const unsigned long kColorBlockOff = 0xFF4A0608;
 
@@ -244,8 +248,13 @@ void CHogathlon::DrawOptions()
     {
         int nTop = kRowTop + kRowPitch * nRow;
         if (nRow == m_nOptionRow)
+        {
             m_pRenderDevice->DrawRect(kRowLeft, nTop, kRowRight - kRowLeft, kRowHeight,
-                                      m_pRenderDevice->ColorToBBColor(kColorRow));
+                                      m_pRenderDevice->ColorToBBColor(kColorRowFrame));
+            m_pRenderDevice->DrawRect(
+                kRowLeft + kRowFrame, nTop + kRowFrame, kRowRight - kRowLeft - 2 * kRowFrame,
+                kRowHeight - 2 * kRowFrame, m_pRenderDevice->ColorToBBColor(kColorRow));
+        }
         DrawText(m_pFontNorm, m_pLanguage->FindTextA(kRowTexts[nRow]), kLabelLeft, nTop, kValueLeft,
                  nTop + kRowHeight, TEXT_LEFT | TEXTBOX_VCENTER);
         DrawOptionValue(nRow, nTop);
