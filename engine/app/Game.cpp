@@ -238,12 +238,24 @@ int CGame::InitSoundDevice()
 
 // The size the player last gave the window, over the one the picture asks
 // for; within limits, so a damaged file cannot make it vanish or explode.
+// A game that starts in full screen gets it too: it is the size the window
+// takes when the player leaves full screen, which would otherwise be the
+// small window the start makes before its devices.
 void CGame::RestoreWindowSize()
 {
-    int nWidth = GetVarInt("r_WindowWidth"), nHeight = GetVarInt("r_WindowHeight");
-    if (m_hWnd == nullptr || Plat_IsWindowFullScreen(m_hWnd) || nWidth < kMinWindowWidth ||
-        nHeight < kMinWindowHeight || nWidth > kMaxWindowSide || nHeight > kMaxWindowSide)
+    if (m_hWnd == nullptr)
         return;
+    int nWidth = GetVarInt("r_WindowWidth"), nHeight = GetVarInt("r_WindowHeight");
+    if (nWidth < kMinWindowWidth || nHeight < kMinWindowHeight || nWidth > kMaxWindowSide ||
+        nHeight > kMaxWindowSide)
+    {
+        if (!Plat_IsWindowFullScreen(m_hWnd))
+            return;
+        nWidth = GetVarInt("r_Width");
+        nHeight = GetVarInt("r_Height");
+        if (nWidth <= 0 || nHeight <= 0)
+            return;
+    }
     Plat_SetWindowClientSize(m_hWnd, nWidth, nHeight);
 }
 

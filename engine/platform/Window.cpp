@@ -119,6 +119,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
         Plat_PostMessage(pWindow, PLAT_WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!pWindow->bFullScreen)
+        {
+            pWindow->nWindowedWidth = e.data1;
+            pWindow->nWindowedHeight = e.data2;
+        }
         Plat_PostMessage(pWindow, PLAT_WM_SIZE, 0, PackSize(e.data1, e.data2));
         break;
     case SDL_WINDOWEVENT_MOVED:
@@ -491,6 +496,8 @@ void Plat_SetWindowClientSize(PLAT_WINDOW* pWindow, int nWidth, int nHeight)
         SDL_SetWindowSize(pWindow->pSdlWindow, nWidth, nHeight);
     pWindow->nClientWidth = nWidth;
     pWindow->nClientHeight = nHeight;
+    pWindow->nWindowedWidth = nWidth;
+    pWindow->nWindowedHeight = nHeight;
 }
 
 void Plat_GetWindowClientSize(const PLAT_WINDOW* pWindow, int* pnWidth, int* pnHeight)
@@ -518,6 +525,9 @@ int Plat_SetWindowFullScreen(PLAT_WINDOW* pWindow, int bFullScreen)
         SDL_SetWindowFullscreen(pWindow->pSdlWindow,
                                 bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return 0;
+    if (pWindow->pSdlWindow && !bFullScreen && pWindow->bFullScreen &&
+        pWindow->nWindowedWidth > 0 && pWindow->nWindowedHeight > 0)
+        SDL_SetWindowSize(pWindow->pSdlWindow, pWindow->nWindowedWidth, pWindow->nWindowedHeight);
     pWindow->bFullScreen = bFullScreen;
     return 1;
 }

@@ -19,6 +19,11 @@ struct PLAT_WINDOW
     int nClientWidth; // used where there is no window system
     int nClientHeight;
     int bFullScreen;
+    // The size to come back to from full screen (0 until known): the window
+    // manager would restore the window it first saw, which for a game that
+    // starts in full screen is the small one made before the devices.
+    int nWindowedWidth;
+    int nWindowedHeight;
     int bShown;
     PLAT_DISPLAY* pDisplay; // the display presenting into it, if any
 };

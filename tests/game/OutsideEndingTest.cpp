@@ -3,8 +3,9 @@
 // closed by the window manager, its connection cut by the server, a signal,
 // the server itself going away (alone, or while the game is told to end).
 // Each time the game must end by its usual path, with code 0, and leave the
-// player's settings and highscores as they were. Skipped, with a message,
-// where Xvfb or xdotool cannot run.
+// player's settings and highscores as they were. Also what a desktop's window
+// manager does with a game that starts in full screen. Skipped, with a
+// message, where Xvfb, xdotool or openbox cannot run.
 
 #include "engine/core/TextOutDevice.h"
 #include "engine/files/FileSystem.h"
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -177,6 +180,31 @@ const ENDING kEndings[] = {
      }},
 };
 
+// The game's window with the game's title, which the game sets once it has
+// made its devices (the window starts without one); xdotool would take any
+// one condition by itself without --all. Empty when there is none.
+std::string FindGameWindow(xvfb::CXvfb& server, pid_t nGame, const std::string& sDir)
+{
+    std::string sFile = sDir + "/window.txt";
+    system(("DISPLAY=" + server.Name() + " timeout 120 xdotool search --sync --all " +
+            "--onlyvisible --pid " + std::to_string(nGame) + " --name '^Trotters.' >'" + sFile +
+            "' 2>/dev/null")
+               .c_str());
+    std::string sWindow = ReadFileText(sFile);
+    return sWindow.substr(0, sWindow.find('\n'));
+}
+
+std::string WindowSize(xvfb::CXvfb& server, const std::string& sWindow, const std::string& sDir)
+{
+    std::string sFile = sDir + "/size.txt";
+    system(("DISPLAY=" + server.Name() + " xdotool getwindowgeometry " + sWindow + " >'" + sFile +
+            "' 2>/dev/null")
+               .c_str());
+    std::string sText = ReadFileText(sFile);
+    size_t nAt = sText.find("Geometry: ");
+    return nAt == std::string::npos ? "" : sText.substr(nAt + 10, sText.find('\n', nAt) - nAt - 10);
+}
+
 TEST(OutsideEndingTest, KeepsThePlayersFilesUnderXvfb)
 {
     if (!fs::exists(gametest::kShippedArchive))
@@ -197,16 +225,7 @@ TEST(OutsideEndingTest, KeepsThePlayersFilesUnderXvfb)
             return;
         pid_t nGame = StartGame(server.Name(), dir.Path());
         ASSERT_GT(nGame, 0);
-        // The game's window with the game's title, which the game sets once
-        // it has made its devices (the window starts without one); xdotool
-        // would take any one condition by itself without --all.
-        std::string sFile = dir / "window.txt";
-        system(("DISPLAY=" + server.Name() + " timeout 120 xdotool search --sync --all " +
-                "--onlyvisible --pid " + std::to_string(nGame) + " --name '^Trotters.' >'" + sFile +
-                "' 2>/dev/null")
-                   .c_str());
-        std::string sWindow = ReadFileText(sFile);
-        sWindow = sWindow.substr(0, sWindow.find('\n'));
+        std::string sWindow = FindGameWindow(server, nGame, dir.Path());
         EXPECT_NE(sWindow, "") << "the game showed its window";
         if (!sWindow.empty())
             ending.end(server, nGame, sWindow);
@@ -223,5 +242,50 @@ TEST(OutsideEndingTest, KeepsThePlayersFilesUnderXvfb)
             << "the run ended by its usual path: " << sLog << sErr;
         ExpectPlayerFilesKept(dir.Path());
     }
+}
+// A game started in full screen and taken out of it comes back as the window
+// the player left, not as the small window the start makes first.
+TEST(FullScreenStartXvfb, LeavingFullScreenGivesBackThePlayersWindow)
+{
+    if (!fs::exists(gametest::kShippedArchive))
+        GTEST_SKIP() << "the game's data is not built (" << gametest::kShippedArchive << ")";
+    if (system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xdotool here";
+    xvfb::CXvfb server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << "Xvfb cannot start here";
+    if (!server.StartWindowManager())
+        GTEST_SKIP() << "openbox cannot run here";
+    gametest::CTempDir dir;
+    std::string sConfig = ReadFileText(TROTTERS_BINARY_DIR "/data-tree/Trotters.cfg");
+    for (auto [pszFrom, pszTo] :
+         {std::pair{"set r_FullScreen 0 p", "set r_FullScreen 1 p"},
+          std::pair{"set r_WindowWidth 800 p", "set r_WindowWidth 960 p"},
+          std::pair{"set r_WindowHeight 600 p", "set r_WindowHeight 720 p"}})
+    {
+        ASSERT_NE(sConfig.find(pszFrom), std::string::npos) << pszFrom;
+        sConfig.replace(sConfig.find(pszFrom), strlen(pszFrom), pszTo);
+    }
+    std::ofstream(dir / "Trotters.cfg", std::ios::binary) << sConfig;
+    pid_t nGame = StartGame(server.Name(), dir.Path());
+    ASSERT_GT(nGame, 0);
+    std::string sWindow = FindGameWindow(server, nGame, dir.Path());
+    EXPECT_NE(sWindow, "") << "the game showed its window";
+    std::string sSize;
+    if (!sWindow.empty())
+    {
+        const std::string sScreen =
+            std::to_string(xvfb::kScreenW) + "x" + std::to_string(xvfb::kScreenH);
+        for (int i = 0; i < 600 && WindowSize(server, sWindow, dir.Path()) != sScreen; ++i)
+            usleep(100000);
+        EXPECT_EQ(sScreen, WindowSize(server, sWindow, dir.Path())) << "it starts in full screen";
+        Xdo(server.Name(), "windowactivate --sync " + sWindow + " key alt+Return");
+        for (int i = 0; i < 600 && (sSize = WindowSize(server, sWindow, dir.Path())) != "960x720";
+             ++i)
+            usleep(100000);
+    }
+    EXPECT_EQ("960x720", sSize);
+    kill(nGame, SIGTERM);
+    EXPECT_NE(WaitForEnd(nGame), -1);
 }
 } // namespace
