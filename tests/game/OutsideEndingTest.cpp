@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -183,24 +184,32 @@ const ENDING kEndings[] = {
 // The game's window with the game's title, which the game sets once it has
 // made its devices (the window starts without one); xdotool would take any
 // one condition by itself without --all. Empty when there is none.
-std::string FindGameWindow(xvfb::CXvfb& server, pid_t nGame, const std::string& sDir)
+// What xdotool prints, for the questions asked of the server.
+std::string XdoOutput(const std::string& sDisplay, const std::string& sArgs)
 {
-    std::string sFile = sDir + "/window.txt";
-    system(("DISPLAY=" + server.Name() + " timeout 120 xdotool search --sync --all " +
-            "--onlyvisible --pid " + std::to_string(nGame) + " --name '^Trotters.' >'" + sFile +
-            "' 2>/dev/null")
-               .c_str());
-    std::string sWindow = ReadFileText(sFile);
+    std::string sText;
+    FILE* pPipe = popen(("DISPLAY=" + sDisplay + " " + sArgs + " 2>/dev/null").c_str(), "r");
+    if (pPipe == nullptr)
+        return sText;
+    char szBuffer[256];
+    for (size_t n; (n = fread(szBuffer, 1, sizeof(szBuffer), pPipe)) > 0;)
+        sText.append(szBuffer, n);
+    pclose(pPipe);
+    return sText;
+}
+
+std::string FindGameWindow(xvfb::CXvfb& server, pid_t nGame)
+{
+    std::string sWindow =
+        XdoOutput(server.Name(), "timeout 120 xdotool search --sync --all "
+                                 "--onlyvisible --pid " +
+                                     std::to_string(nGame) + " --name '^Trotters.'");
     return sWindow.substr(0, sWindow.find('\n'));
 }
 
-std::string WindowSize(xvfb::CXvfb& server, const std::string& sWindow, const std::string& sDir)
+std::string WindowSize(xvfb::CXvfb& server, const std::string& sWindow)
 {
-    std::string sFile = sDir + "/size.txt";
-    system(("DISPLAY=" + server.Name() + " xdotool getwindowgeometry " + sWindow + " >'" + sFile +
-            "' 2>/dev/null")
-               .c_str());
-    std::string sText = ReadFileText(sFile);
+    std::string sText = XdoOutput(server.Name(), "xdotool getwindowgeometry " + sWindow);
     size_t nAt = sText.find("Geometry: ");
     return nAt == std::string::npos ? "" : sText.substr(nAt + 10, sText.find('\n', nAt) - nAt - 10);
 }
@@ -225,7 +234,7 @@ TEST(OutsideEndingTest, KeepsThePlayersFilesUnderXvfb)
             return;
         pid_t nGame = StartGame(server.Name(), dir.Path());
         ASSERT_GT(nGame, 0);
-        std::string sWindow = FindGameWindow(server, nGame, dir.Path());
+        std::string sWindow = FindGameWindow(server, nGame);
         EXPECT_NE(sWindow, "") << "the game showed its window";
         if (!sWindow.empty())
             ending.end(server, nGame, sWindow);
@@ -269,19 +278,18 @@ TEST(FullScreenStartXvfb, LeavingFullScreenGivesBackThePlayersWindow)
     std::ofstream(dir / "Trotters.cfg", std::ios::binary) << sConfig;
     pid_t nGame = StartGame(server.Name(), dir.Path());
     ASSERT_GT(nGame, 0);
-    std::string sWindow = FindGameWindow(server, nGame, dir.Path());
+    std::string sWindow = FindGameWindow(server, nGame);
     EXPECT_NE(sWindow, "") << "the game showed its window";
     std::string sSize;
     if (!sWindow.empty())
     {
         const std::string sScreen =
             std::to_string(xvfb::kScreenW) + "x" + std::to_string(xvfb::kScreenH);
-        for (int i = 0; i < 600 && WindowSize(server, sWindow, dir.Path()) != sScreen; ++i)
+        for (int i = 0; i < 600 && WindowSize(server, sWindow) != sScreen; ++i)
             usleep(100000);
-        EXPECT_EQ(sScreen, WindowSize(server, sWindow, dir.Path())) << "it starts in full screen";
+        EXPECT_EQ(sScreen, WindowSize(server, sWindow)) << "it starts in full screen";
         Xdo(server.Name(), "windowactivate --sync " + sWindow + " key alt+Return");
-        for (int i = 0; i < 600 && (sSize = WindowSize(server, sWindow, dir.Path())) != "960x720";
-             ++i)
+        for (int i = 0; i < 600 && (sSize = WindowSize(server, sWindow)) != "960x720"; ++i)
             usleep(100000);
     }
     EXPECT_EQ("960x720", sSize);
