@@ -44,6 +44,7 @@
 #include <set>
 #include <string>
 #include <strings.h>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -96,6 +97,14 @@ public:
     }
     std::function<void(CLoadingGame&)> m_fnJob;
 };
+
+// Minor page faults so far: first touches of fresh memory.
+double PageFaults()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
 
 std::string ReadWhole(const std::string& sPath)
 {
@@ -201,14 +210,16 @@ void BM_ContestLoad(benchmark::State& state)
     }
     int nSport = static_cast<int>(state.range(0));
     int bLater = static_cast<int>(state.range(1));
-    double fWork = 0.0, fPause = 0.0;
+    double fWork = 0.0, fPause = 0.0, fFaults = 0.0;
     int nFailed = 0;
     auto loadOnce = [&](CLoadingGame& game)
     {
         float fPausedBefore = game.GetLoadingPauseSeconds();
+        double fFaultsBefore = PageFaults();
         auto start = std::chrono::steady_clock::now();
         int nPresents = LoadContest(game, nSport);
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        fFaults += PageFaults() - fFaultsBefore;
         double fPaused = game.GetLoadingPauseSeconds() - fPausedBefore;
         fWork += took.count() - fPaused;
         fPause += fPaused;
@@ -232,6 +243,7 @@ void BM_ContestLoad(benchmark::State& state)
         state.SkipWithError("the contest did not load");
     state.counters["work_ms"] = benchmark::Counter(fWork * 1000.0 / state.iterations());
     state.counters["pause_ms"] = benchmark::Counter(fPause * 1000.0 / state.iterations());
+    state.counters["faults"] = benchmark::Counter(fFaults / state.iterations());
     state.SetLabel(std::string(SportClassName(nSport)) +
                    (bLater ? ", after a contest" : ", first"));
 }
@@ -334,6 +346,7 @@ void BM_InflateDecode(benchmark::State& state)
     }
     Bytes inflated;
     std::vector<char> pcm(1 << 16);
+    double fFaultsBefore = PageFaults();
     for (auto _ : state)
     {
         for (size_t i = 0; i < asFiles.size(); ++i)
@@ -356,6 +369,8 @@ void BM_InflateDecode(benchmark::State& state)
         }
     }
     state.counters["files"] = static_cast<double>(asFiles.size());
+    state.counters["faults"] =
+        benchmark::Counter((PageFaults() - fFaultsBefore) / state.iterations());
     state.SetLabel(SportClassName(nSport));
 }
 

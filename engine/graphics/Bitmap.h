@@ -59,7 +59,12 @@ public:
     // Loads a TGA file. FORMAT_NONE keeps the file's own format, anything else
     // converts into it. Returns the loaded format or FORMAT_NONE.
     FORMAT Init(CFileSystem* pFileSys, const char* pszFileName, FORMAT eFormat);
-    // The same from a whole TGA file already in memory.
+    // Loads a TGA file to be drawn on a display of eDisplayFormat: a 24-bit
+    // picture that display shows in 32 bits (FORMAT_A8R8G8B8) is read
+    // straight into that format, one pass over its pixels instead of a
+    // decode and a conversion; every other picture keeps its own format.
+    FORMAT InitForDisplay(CFileSystem* pFileSys, const char* pszFileName, FORMAT eDisplayFormat);
+    // The same as Init from a whole TGA file already in memory.
     FORMAT InitFromMemory(const void* pData, size_t nSize, FORMAT eFormat);
 
     unsigned int GetWidth() const { return m_Width; }

@@ -70,64 +70,74 @@ void ClearUnread(uint8_t* pPixels, unsigned int nWidth, unsigned int nHeight,
     memset(pPixels, 0, nRow * nRowBytes);
 }
 
-// Packets into the picture from the start of its last row, upwards, until
-// the top row is full or the data ends; the pixels written.
-uint64_t ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsigned int nWidth,
-                       unsigned int nHeight, unsigned int nBytesPerPixel)
+// One pixel of the file's nIn bytes into the picture's nOut: the same bytes,
+// or for a 24-bit file read into 32 bits blue, green, red and an alpha of 0,
+// the bytes the conversion between those two formats gives.
+template <unsigned int nIn, unsigned int nOut>
+inline void PutPixel(uint8_t* pOut, const uint8_t* pIn)
 {
-    size_t nRowBytes = static_cast<size_t>(nWidth) * nBytesPerPixel;
-    unsigned int nRow = nHeight, nColumn = 0;
-    uint8_t* pOut = nullptr;
-    uint64_t nRead = 0;
-    auto NextPixel = [&]() -> uint8_t*
-    {
-        if (nColumn == 0)
-        {
-            if (nRow == 0)
-                return nullptr;
-            --nRow;
-            pOut = pPixels + nRow * nRowBytes;
-        }
-        uint8_t* pPixel = pOut + static_cast<size_t>(nColumn) * nBytesPerPixel;
-        if (++nColumn == nWidth)
-            nColumn = 0;
-        ++nRead;
-        return pPixel;
-    };
-    if (nWidth == 0 || nHeight == 0)
-        return nRead;
+    memcpy(pOut, pIn, nIn);
+    if (nOut > nIn)
+        pOut[nIn] = 0;
+}
+
+// Packets into the picture from the start of its last row, upwards, until
+// the top row is full or the data ends; the pixels written. The sizes are
+// fixed per instance so that a pixel's copy is a few moves.
+template <unsigned int nIn, unsigned int nOut>
+uint64_t ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsigned int nWidth,
+                       unsigned int nHeight)
+{
+    size_t nRowBytes = static_cast<size_t>(nWidth) * nOut;
+    uint64_t nTotal = static_cast<uint64_t>(nWidth) * nHeight, nRead = 0;
+    if (nTotal == 0)
+        return 0;
+    unsigned int nRow = nHeight - 1, nColumn = 0;
+    uint8_t* pRow = pPixels + nRow * nRowBytes;
     while (p < pEnd)
     {
         unsigned int nHead = *p++;
         unsigned int nCount = (nHead & 127) + 1;
-        if (nHead & 128)
+        int bRepeat = (nHead & 128) != 0;
+        if (bRepeat && static_cast<size_t>(pEnd - p) < nIn)
+            return nRead;
+        for (unsigned int i = 0; i < nCount; ++i)
         {
-            if (static_cast<size_t>(pEnd - p) < nBytesPerPixel)
+            if (!bRepeat && static_cast<size_t>(pEnd - p) < nIn)
                 return nRead;
-            for (unsigned int i = 0; i < nCount; ++i)
+            PutPixel<nIn, nOut>(pRow + static_cast<size_t>(nColumn) * nOut, p);
+            if (!bRepeat)
+                p += nIn;
+            if (++nRead == nTotal)
+                return nRead;
+            if (++nColumn == nWidth)
             {
-                uint8_t* pPixel = NextPixel();
-                if (pPixel == nullptr)
-                    return nRead;
-                memcpy(pPixel, p, nBytesPerPixel);
-            }
-            p += nBytesPerPixel;
-        }
-        else
-        {
-            for (unsigned int i = 0; i < nCount; ++i)
-            {
-                if (static_cast<size_t>(pEnd - p) < nBytesPerPixel)
-                    return nRead;
-                uint8_t* pPixel = NextPixel();
-                if (pPixel == nullptr)
-                    return nRead;
-                memcpy(pPixel, p, nBytesPerPixel);
-                p += nBytesPerPixel;
+                nColumn = 0;
+                pRow -= nRowBytes;
             }
         }
+        if (bRepeat)
+            p += nIn;
     }
     return nRead;
+}
+
+uint64_t ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsigned int nWidth,
+                       unsigned int nHeight, unsigned int nIn, unsigned int nOut)
+{
+    switch (nIn * 8 + nOut)
+    {
+    case 1 * 8 + 1:
+        return ReadRunLength<1, 1>(p, pEnd, pPixels, nWidth, nHeight);
+    case 2 * 8 + 2:
+        return ReadRunLength<2, 2>(p, pEnd, pPixels, nWidth, nHeight);
+    case 3 * 8 + 3:
+        return ReadRunLength<3, 3>(p, pEnd, pPixels, nWidth, nHeight);
+    case 3 * 8 + 4:
+        return ReadRunLength<3, 4>(p, pEnd, pPixels, nWidth, nHeight);
+    default:
+        return ReadRunLength<4, 4>(p, pEnd, pPixels, nWidth, nHeight);
+    }
 }
 } // namespace
 
@@ -197,9 +207,14 @@ CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT 
         return FORMAT_NONE;
     }
 
+    // A 24-bit picture asked for in 32 bits is read straight into them: one
+    // pass over its pixels instead of a decode and a conversion.
+    int bWiden = eOwn == FORMAT_R8G8B8 && eFormat == FORMAT_A8R8G8B8 && HasPixelReader(nImageType);
+    FORMAT eRead = bWiden ? eFormat : eOwn;
+    unsigned int nOutBytes = bWiden ? 4 : nBytesPerPixel;
     CBitmap temporary;
-    CBitmap* pTarget = eFormat == eOwn ? this : &temporary;
-    if (pTarget->Init(nWidth, nHeight, eOwn) == FORMAT_NONE)
+    CBitmap* pTarget = eFormat == eRead ? this : &temporary;
+    if (pTarget->Init(nWidth, nHeight, eRead) == FORMAT_NONE)
         return FORMAT_NONE;
     // Only what no pixel data reaches is cleared: the rows are written once.
     if (!HasPixelReader(nImageType))
@@ -208,21 +223,28 @@ CBitmap::FORMAT CBitmap::InitFromMemory(const void* pData, size_t nSize, FORMAT 
 
     const uint8_t* pPixelData = pFile + nPixelStart;
     size_t nRowBytes = static_cast<size_t>(nWidth) * nBytesPerPixel;
+    size_t nOutRowBytes = static_cast<size_t>(nWidth) * nOutBytes;
     if (HasPixelReader(nImageType) && !(nImageType & TGA_RLE))
     {
         for (unsigned int y = 0; y < nHeight; ++y)
-            memcpy(pTarget->m_pPixels + (nHeight - 1 - y) * nRowBytes, pPixelData + y * nRowBytes,
-                   nRowBytes);
+        {
+            uint8_t* pRow = pTarget->m_pPixels + (nHeight - 1 - y) * nOutRowBytes;
+            if (bWiden)
+                StaticConvert(pRow, 0, eRead, pPixelData + y * nRowBytes, nullptr, 0, eOwn, nWidth,
+                              1, 0);
+            else
+                memcpy(pRow, pPixelData + y * nRowBytes, nRowBytes);
+        }
     }
     else if (HasPixelReader(nImageType) && nPixels > 0)
-        ClearUnread(pTarget->m_pPixels, nWidth, nHeight, nBytesPerPixel,
+        ClearUnread(pTarget->m_pPixels, nWidth, nHeight, nOutBytes,
                     ReadRunLength(pPixelData, pFile + nSize, pTarget->m_pPixels, nWidth, nHeight,
-                                  nBytesPerPixel));
+                                  nBytesPerPixel, nOutBytes));
 
     if (pTarget == &temporary)
     {
         if (Init(nWidth, nHeight, eFormat) == FORMAT_NONE ||
-            !StaticConvert(m_pPixels, 0, eFormat, temporary.m_pPixels, &m_Palette, 0, eOwn, nWidth,
+            !StaticConvert(m_pPixels, 0, eFormat, temporary.m_pPixels, &m_Palette, 0, eRead, nWidth,
                            nHeight, 0))
         {
             Exit();

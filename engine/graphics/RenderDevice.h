@@ -191,6 +191,9 @@ public:
     virtual void PreCacheSurface(CSurface*) {}
     // Drops every cached surface copy.
     virtual void FlushSurfaces() {}
+    // The surface's pixels are about to go: nothing of it may be drawn from
+    // them any more. Called by a surface the device draws in place.
+    virtual void ForgetSurface(CSurface*) {}
     virtual void SetTransform(TRANSFORM, const CMatrix4&) {}
     virtual int AddLight(LIGHT* pLight, int nIndex) = 0;
     virtual void RemoveLight(int nIndex) = 0;

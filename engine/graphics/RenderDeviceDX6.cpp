@@ -48,6 +48,7 @@ CRenderDeviceDX6::~CRenderDeviceDX6()
     // The owner calls Exit; this only makes sure nothing of the display
     // outlives the object when it did not.
     UnSetResolution(nullptr, 0);
+    CSurface::StaticSetDisplayFormat(CBitmap::FORMAT_NONE);
 }
 
 int CRenderDeviceDX6::Init(PLAT_WINDOW* pWindow, unsigned int nWidth, unsigned int nHeight,
@@ -65,6 +66,7 @@ int CRenderDeviceDX6::Init(PLAT_WINDOW* pWindow, unsigned int nWidth, unsigned i
 void CRenderDeviceDX6::Exit()
 {
     UnSetResolution(nullptr, 0);
+    CSurface::StaticSetDisplayFormat(CBitmap::FORMAT_NONE);
     if (m_hWnd && m_bFullScreen)
         Plat_SetWindowFullScreen(m_hWnd, 0);
     m_hWnd = nullptr;
@@ -99,6 +101,9 @@ int CRenderDeviceDX6::SetResolution(unsigned int nWidth, unsigned int nHeight,
     m_BackBufferDesc.nHeight = Plat_GetSurfaceHeight(m_pBackBuffer);
     Plat_GetDisplayFormat(m_pDisplay, &m_BackBufferDesc.format);
     m_BBFormat = GetBitmapFormat(m_BackBufferDesc.format);
+    // Pictures loaded from now on come in this format where they can, so
+    // that they are drawn where they lie.
+    CSurface::StaticSetDisplayFormat(m_BBFormat);
     m_bFullScreen = bFullScreen;
     return 1;
 }
@@ -272,64 +277,86 @@ CRenderDeviceDX6::CachedSurface* CRenderDeviceDX6::CacheSurface(CSurface* pSurfa
         }
         Plat_RestoreSurface(pRecord->pSurface);
     }
-    else
-    {
-        PLAT_DISPLAYCAPS caps;
-        if (Plat_GetDisplayCaps(m_pDisplay, &caps) != PLAT_DISPLAY_OK)
-            return nullptr;
-        uint64_t nFree = caps.nFreeVideoMemory;
-        uint64_t nNeeded = static_cast<uint64_t>(CBitmap::StaticGetBitsPerPixel(m_BBFormat) / 8) *
-                           PowerOfTwo(pBitmap->GetWidth()) * PowerOfTwo(pBitmap->GetHeight());
-        while (nFree < nNeeded)
-        {
-            CachedSurface* pVictim = FindCachedSurface(static_cast<uint32_t>(nNeeded));
-            if (pVictim == nullptr)
-                return nullptr;
-            Unlink(pVictim);
-            nFree += pVictim->nSize;
-            FreeRecord(pVictim);
-        }
+    else if ((pRecord = NewRecord(pSurface)) == nullptr)
+        return nullptr;
 
-        const PLAT_MEMORY aeMemory[] = {PLAT_MEMORY_VIDEO_LOCAL, PLAT_MEMORY_VIDEO_NONLOCAL,
-                                        PLAT_MEMORY_SYSTEM};
-        PLAT_SURFACE* pPlatSurface = nullptr;
-        uint32_t nResult = PLAT_DISPLAY_OK;
-        for (PLAT_MEMORY eMemory : aeMemory)
-        {
-            pPlatSurface = Plat_CreateSurface(m_pDisplay, pBitmap->GetWidth(), pBitmap->GetHeight(),
-                                              eMemory, &nResult);
-            if (pPlatSurface)
-                break;
-        }
-        if (pPlatSurface == nullptr)
-        {
-            if (m_pLog)
-                m_pLog->Logf(CTextOutDevice::FORMAT_ERROR,
-                             "CRenderDeviceDX6: Could not create surface (0x%08X).\n", nResult);
+    // An entry over the bitmap's pixels has nothing to fill in.
+    if (pRecord->pInPlace == nullptr)
+    {
+        PLAT_LOCK lock;
+        if (Plat_LockSurface(pRecord->pSurface, &lock) != PLAT_DISPLAY_OK)
             return nullptr;
-        }
-        pRecord = new CachedSurface;
-        pRecord->nCacheID = nCacheID;
-        pRecord->pSurface = pPlatSurface;
-        pRecord->pTexture = nullptr;
-        pRecord->nSize = static_cast<uint32_t>(nNeeded);
-        CachedSurface** ppHead = &m_apCache[static_cast<uint64_t>(nCacheID) % CACHE_BUCKETS];
-        pRecord->pNext = *ppHead;
-        pRecord->ppPrev = ppHead;
-        if (*ppHead)
-            (*ppHead)->ppPrev = &pRecord->pNext;
-        *ppHead = pRecord;
+        CBitmap::StaticConvert(lock.pPixels, lock.nPitch, m_BBFormat, pBitmap->GetPixels(),
+                               pBitmap->GetPalette(), 0, pSurface->GetFormat(), pBitmap->GetWidth(),
+                               pBitmap->GetHeight(), 0);
+        if (Plat_UnlockSurface(pRecord->pSurface) != PLAT_DISPLAY_OK)
+            return nullptr;
+    }
+    pRecord->nLastFrame = m_nFrame;
+    return pRecord;
+}
+
+// A new entry in the cache, making room in the budget first: over the
+// bitmap's own pixels when they are in the back buffer's format and no other
+// device draws them so, else a surface of its own to be filled.
+CRenderDeviceDX6::CachedSurface* CRenderDeviceDX6::NewRecord(CSurface* pSurface)
+{
+    CBitmap* pBitmap = pSurface->GetBitmap();
+    PLAT_DISPLAYCAPS caps;
+    if (Plat_GetDisplayCaps(m_pDisplay, &caps) != PLAT_DISPLAY_OK)
+        return nullptr;
+    uint64_t nFree = caps.nFreeVideoMemory;
+    uint64_t nNeeded = static_cast<uint64_t>(CBitmap::StaticGetBitsPerPixel(m_BBFormat) / 8) *
+                       PowerOfTwo(pBitmap->GetWidth()) * PowerOfTwo(pBitmap->GetHeight());
+    while (nFree < nNeeded)
+    {
+        CachedSurface* pVictim = FindCachedSurface(static_cast<uint32_t>(nNeeded));
+        if (pVictim == nullptr)
+            return nullptr;
+        Unlink(pVictim);
+        nFree += pVictim->nSize;
+        FreeRecord(pVictim);
     }
 
-    PLAT_LOCK lock;
-    if (Plat_LockSurface(pRecord->pSurface, &lock) != PLAT_DISPLAY_OK)
+    int bInPlace = pBitmap->GetFormat() == m_BBFormat && pBitmap->GetPixels() &&
+                   pSurface->GetDrawnInPlaceBy() == nullptr;
+    unsigned int nPitch = pBitmap->GetWidth() * (CBitmap::StaticGetBitsPerPixel(m_BBFormat) / 8);
+    const PLAT_MEMORY aeMemory[] = {PLAT_MEMORY_VIDEO_LOCAL, PLAT_MEMORY_VIDEO_NONLOCAL,
+                                    PLAT_MEMORY_SYSTEM};
+    PLAT_SURFACE* pPlatSurface = nullptr;
+    uint32_t nResult = PLAT_DISPLAY_OK;
+    for (PLAT_MEMORY eMemory : aeMemory)
+    {
+        pPlatSurface =
+            bInPlace ? Plat_CreateSurfaceOver(m_pDisplay, pBitmap->GetWidth(), pBitmap->GetHeight(),
+                                              pBitmap->GetPixels(), nPitch, eMemory, &nResult)
+                     : Plat_CreateSurface(m_pDisplay, pBitmap->GetWidth(), pBitmap->GetHeight(),
+                                          eMemory, &nResult);
+        if (pPlatSurface)
+            break;
+    }
+    if (pPlatSurface == nullptr)
+    {
+        if (m_pLog)
+            m_pLog->Logf(CTextOutDevice::FORMAT_ERROR,
+                         "CRenderDeviceDX6: Could not create surface (0x%08X).\n", nResult);
         return nullptr;
-    CBitmap::StaticConvert(lock.pPixels, lock.nPitch, m_BBFormat, pBitmap->GetPixels(),
-                           pBitmap->GetPalette(), 0, pSurface->GetFormat(), pBitmap->GetWidth(),
-                           pBitmap->GetHeight(), 0);
-    if (Plat_UnlockSurface(pRecord->pSurface) != PLAT_DISPLAY_OK)
-        return nullptr;
+    }
+    CachedSurface* pRecord = new CachedSurface;
+    pRecord->nCacheID = pSurface->GetCacheID();
+    pRecord->pSurface = pPlatSurface;
+    pRecord->pTexture = nullptr;
+    pRecord->nSize = static_cast<uint32_t>(nNeeded);
     pRecord->nLastFrame = m_nFrame;
+    pRecord->pInPlace = bInPlace ? pSurface : nullptr;
+    if (bInPlace)
+        pSurface->SetDrawnInPlaceBy(this);
+    CachedSurface** ppHead = &m_apCache[static_cast<uint64_t>(pRecord->nCacheID) % CACHE_BUCKETS];
+    pRecord->pNext = *ppHead;
+    pRecord->ppPrev = ppHead;
+    if (*ppHead)
+        (*ppHead)->ppPrev = &pRecord->pNext;
+    *ppHead = pRecord;
     return pRecord;
 }
 
@@ -357,8 +384,27 @@ void CRenderDeviceDX6::Unlink(CachedSurface* pRecord)
 
 void CRenderDeviceDX6::FreeRecord(CachedSurface* pRecord)
 {
+    if (pRecord->pInPlace && pRecord->pInPlace->GetDrawnInPlaceBy() == this)
+        pRecord->pInPlace->SetDrawnInPlaceBy(nullptr);
     Plat_ReleaseSurface(pRecord->pSurface);
     delete pRecord;
+}
+
+void CRenderDeviceDX6::ForgetSurface(CSurface* pSurface)
+{
+    if (pSurface == nullptr)
+        return;
+    int64_t nCacheID = pSurface->GetCacheID();
+    for (CachedSurface* p = m_apCache[static_cast<uint64_t>(nCacheID) % CACHE_BUCKETS]; p;
+         p = p->pNext)
+    {
+        if (p->nCacheID == nCacheID && p->pInPlace == pSurface)
+        {
+            Unlink(p);
+            FreeRecord(p);
+            return;
+        }
+    }
 }
 
 void CRenderDeviceDX6::FlushSurfaces()

@@ -1,13 +1,15 @@
 #pragma once
 
-// The engine's render device on the software display. It keeps a copy of
-// every surface it draws in "video memory", converted once to the back
-// buffer's format, in a cache of 4096 buckets keyed by the surface
-// resource's cache id. When the display's budget runs short, the least
-// recently used copy goes first, unless a larger one comes later in the scan.
-// Copies live until flushed, evicted, or the resolution changes; they do not
-// follow the surface resource, and a copy whose pixels were lost in a mode
-// change is refilled from the bitmap at its next use.
+// The engine's render device on the software display. It keeps every
+// surface it draws in "video memory", in a cache of 4096 buckets keyed by
+// the surface resource's cache id: a surface whose bitmap is in the back
+// buffer's format is drawn from the bitmap's own pixels, any other from a
+// copy converted once to that format. When the display's budget runs short,
+// the least recently used entry goes first, unless a larger one comes later
+// in the scan. Entries live until flushed, evicted, or the resolution
+// changes; a copy does not follow the surface resource, an entry over a
+// bitmap's pixels goes with them, and a copy whose pixels were lost in a
+// mode change is refilled from the bitmap at its next use.
 //
 // Clipping of the unscaled copy: a surface is cut at the right and bottom
 // edges of the screen, and at the left and top edges its source rectangle
@@ -46,6 +48,7 @@ public:
         void* pTexture; // always null: no 3D interface
         uint32_t nSize; // bytes accounted: power-of-two width x height
         uint32_t nLastFrame;
+        CSurface* pInPlace; // whose bitmap pixels pSurface draws; null for a copy
         CachedSurface* pNext;
         CachedSurface** ppPrev;
     };
@@ -84,6 +87,7 @@ public:
     int Is3DDevice() const override { return m_b3D; }
     void PreCacheSurface(CSurface* pSurface) override;
     void FlushSurfaces() override;
+    void ForgetSurface(CSurface* pSurface) override;
     int AddLight(LIGHT* pLight, int nIndex) override;
     void RemoveLight(int nIndex) override;
     int GetLight(int nIndex, LIGHT* pLight) override;
@@ -107,6 +111,7 @@ public:
 
 private:
     CachedSurface* CacheSurface(CSurface* pSurface);
+    CachedSurface* NewRecord(CSurface* pSurface);
     // The cached copy to draw from, keyed with the surface's colour key when
     // flag 1 asks for it; null when it cannot be cached.
     CachedSurface* CacheForDrawing(CSurface* pSurface, unsigned int nFlags);

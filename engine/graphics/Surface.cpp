@@ -4,21 +4,25 @@
 
 IMPLEMENT_CLASS(CSurface, CResource);
 
-CSurface::CSurface() : m_pBitmap(nullptr), m_Format(CBitmap::FORMAT_NONE), m_ColorKey(0) {}
+CBitmap::FORMAT CSurface::ms_eDisplayFormat = CBitmap::FORMAT_NONE;
+
+CSurface::CSurface()
+    : m_pBitmap(nullptr), m_Format(CBitmap::FORMAT_NONE), m_ColorKey(0), m_pDrawnInPlaceBy(nullptr)
+{
+}
 
 CSurface::~CSurface()
 {
-    delete m_pBitmap;
+    FreeBitmap();
 }
 
 int CSurface::Init(CFileSystem* pFileSys, const char* pszFileName, void*)
 {
     m_pBitmap = new CBitmap;
-    m_Format = m_pBitmap->Init(pFileSys, pszFileName, CBitmap::FORMAT_NONE);
+    m_Format = m_pBitmap->InitForDisplay(pFileSys, pszFileName, ms_eDisplayFormat);
     if (m_Format == CBitmap::FORMAT_NONE)
     {
-        delete m_pBitmap;
-        m_pBitmap = nullptr;
+        FreeBitmap();
         return 0;
     }
     return 1;
@@ -26,6 +30,17 @@ int CSurface::Init(CFileSystem* pFileSys, const char* pszFileName, void*)
 
 void CSurface::Exit()
 {
+    FreeBitmap();
+}
+
+void CSurface::FreeBitmap()
+{
+    if (m_pDrawnInPlaceBy)
+    {
+        CRenderDevice* pDevice = m_pDrawnInPlaceBy;
+        m_pDrawnInPlaceBy = nullptr;
+        pDevice->ForgetSurface(this);
+    }
     delete m_pBitmap;
     m_pBitmap = nullptr;
 }

@@ -23,6 +23,7 @@ struct PLAT_SURFACE
     unsigned int nBytesPerPixel;
     unsigned int nPitch;
     uint8_t* pPixels;
+    int bBorrowed;         // pPixels belong to the creator
     uint64_t nBudgetBytes; // what it took from the video-memory budget
     uint32_t nColorKey;
     int bLost;

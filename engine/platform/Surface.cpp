@@ -13,8 +13,13 @@ const unsigned int kMaxSurfaceSize = 16384;
 const unsigned int kPitchAlign = 64;
 } // namespace
 
-PLAT_SURFACE* Plat_CreateSurface(PLAT_DISPLAY* pDisplay, unsigned int nWidth, unsigned int nHeight,
-                                 PLAT_MEMORY eMemory, uint32_t* pnResult)
+namespace
+{
+// A surface of the display's format over pPixels, or, when they are null,
+// over pixels of its own.
+PLAT_SURFACE* NewSurface(PLAT_DISPLAY* pDisplay, unsigned int nWidth, unsigned int nHeight,
+                         uint8_t* pPixels, unsigned int nPitch, PLAT_MEMORY eMemory,
+                         uint32_t* pnResult)
 {
     uint32_t nDummy;
     uint32_t& nResult = pnResult ? *pnResult : nDummy;
@@ -25,7 +30,14 @@ PLAT_SURFACE* Plat_CreateSurface(PLAT_DISPLAY* pDisplay, unsigned int nWidth, un
         return nullptr;
     }
     unsigned int nBytesPerPixel = pDisplay->format.nBitCount / 8;
-    unsigned int nPitch = (nWidth * nBytesPerPixel + kPitchAlign - 1) / kPitchAlign * kPitchAlign;
+    int bBorrowed = pPixels != nullptr;
+    if (!bBorrowed)
+        nPitch = (nWidth * nBytesPerPixel + kPitchAlign - 1) / kPitchAlign * kPitchAlign;
+    else if (nPitch < nWidth * nBytesPerPixel)
+    {
+        nResult = PLAT_DISPLAY_INVALIDPARAMS;
+        return nullptr;
+    }
     uint64_t nBytes = static_cast<uint64_t>(nPitch) * nHeight;
     uint64_t nBudgetBytes = 0;
     if (eMemory == PLAT_MEMORY_VIDEO_NONLOCAL)
@@ -42,7 +54,8 @@ PLAT_SURFACE* Plat_CreateSurface(PLAT_DISPLAY* pDisplay, unsigned int nWidth, un
         }
         nBudgetBytes = nBytes;
     }
-    uint8_t* pPixels = static_cast<uint8_t*>(aligned_alloc(kPitchAlign, nBytes));
+    if (!bBorrowed)
+        pPixels = static_cast<uint8_t*>(aligned_alloc(kPitchAlign, nBytes));
     if (pPixels == nullptr)
     {
         nResult = PLAT_DISPLAY_OUTOFMEMORY;
@@ -55,11 +68,32 @@ PLAT_SURFACE* Plat_CreateSurface(PLAT_DISPLAY* pDisplay, unsigned int nWidth, un
     pSurface->nBytesPerPixel = nBytesPerPixel;
     pSurface->nPitch = nPitch;
     pSurface->pPixels = pPixels;
+    pSurface->bBorrowed = bBorrowed;
     pSurface->nBudgetBytes = nBudgetBytes;
     pDisplay->nUsedVideoMemory += nBudgetBytes;
     pDisplay->apSurfaces.push_back(pSurface);
     nResult = PLAT_DISPLAY_OK;
     return pSurface;
+}
+} // namespace
+
+PLAT_SURFACE* Plat_CreateSurface(PLAT_DISPLAY* pDisplay, unsigned int nWidth, unsigned int nHeight,
+                                 PLAT_MEMORY eMemory, uint32_t* pnResult)
+{
+    return NewSurface(pDisplay, nWidth, nHeight, nullptr, 0, eMemory, pnResult);
+}
+
+PLAT_SURFACE* Plat_CreateSurfaceOver(PLAT_DISPLAY* pDisplay, unsigned int nWidth,
+                                     unsigned int nHeight, uint8_t* pPixels, unsigned int nPitch,
+                                     PLAT_MEMORY eMemory, uint32_t* pnResult)
+{
+    if (pPixels == nullptr)
+    {
+        if (pnResult)
+            *pnResult = PLAT_DISPLAY_INVALIDPARAMS;
+        return nullptr;
+    }
+    return NewSurface(pDisplay, nWidth, nHeight, pPixels, nPitch, eMemory, pnResult);
 }
 
 void Plat_ReleaseSurface(PLAT_SURFACE* pSurface)
@@ -73,7 +107,8 @@ void Plat_ReleaseSurface(PLAT_SURFACE* pSurface)
         auto& a = pDisplay->apSurfaces;
         a.erase(std::remove(a.begin(), a.end(), pSurface), a.end());
     }
-    free(pSurface->pPixels);
+    if (!pSurface->bBorrowed)
+        free(pSurface->pPixels);
     delete pSurface;
 }
 

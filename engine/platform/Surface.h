@@ -60,7 +60,16 @@ struct PLAT_LOCK
 ENGINE_API PLAT_SURFACE* Plat_CreateSurface(PLAT_DISPLAY* pDisplay, unsigned int nWidth,
                                             unsigned int nHeight, PLAT_MEMORY eMemory,
                                             uint32_t* pnResult);
-// Frees the pixels and returns video memory to the budget. Null is ignored.
+// The same over pixels the caller keeps: rows nPitch bytes apart (at least
+// nWidth times the display's bytes per pixel), already in the display's
+// format. The surface draws and locks them where they are and never frees
+// them; they must outlive it. Video memory is accounted as for its own.
+ENGINE_API PLAT_SURFACE* Plat_CreateSurfaceOver(PLAT_DISPLAY* pDisplay, unsigned int nWidth,
+                                                unsigned int nHeight, uint8_t* pPixels,
+                                                unsigned int nPitch, PLAT_MEMORY eMemory,
+                                                uint32_t* pnResult);
+// Frees the pixels it owns and returns video memory to the budget. Null is
+// ignored.
 ENGINE_API void Plat_ReleaseSurface(PLAT_SURFACE* pSurface);
 
 ENGINE_API uint32_t Plat_LockSurface(PLAT_SURFACE* pSurface, PLAT_LOCK* pLock);

@@ -204,6 +204,33 @@ TEST(BitmapTga, RequestedFormatConvertsAndPaletteTargetFails)
     EXPECT_EQ(Pixel32(b, 0, 0), 0x80030201u) << "looked up in the colour map";
 }
 
+// A 24-bit file asked for in 32 bits is read straight into them; the bytes
+// must be those of its own decode converted afterwards, cut data included.
+TEST(BitmapTga, TrueColourReadIntoThirtyTwoBitsAsDecodeThenConvert)
+{
+    TgaBuilder raw(2, 3, 2, 24);
+    raw.Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
+    TgaBuilder rle(10, 3, 2, 24);
+    rle.Bytes({0x83, 0x10, 0x20, 0x30, 0x01, 0xA1, 0xA2, 0xA3, 0xB1, 0xB2, 0xB3});
+    TgaBuilder cut(10, 3, 3, 24);
+    cut.Bytes({0x83, 0x07, 0x08, 0x09, 0x00, 0xC1});
+    TgaBuilder mapped(1, 2, 1, 8, 2, 24, 0, 1);
+    mapped.Bytes({1, 2, 3, 4, 5, 6, 1, 0});
+    for (const TgaBuilder* pTga : {&raw, &rle, &cut, &mapped})
+    {
+        CBitmap own, wide;
+        ASSERT_NE(Load(own, *pTga), CBitmap::FORMAT_NONE);
+        ASSERT_EQ(Load(wide, *pTga, CBitmap::FORMAT_A8R8G8B8), CBitmap::FORMAT_A8R8G8B8);
+        size_t nPixels = static_cast<size_t>(own.GetWidth()) * own.GetHeight();
+        std::vector<uint8_t> aExpected(nPixels * 4, 0xEE);
+        ASSERT_TRUE(CBitmap::StaticConvert(aExpected.data(), 0, CBitmap::FORMAT_A8R8G8B8,
+                                           own.GetPixels(), own.GetPalette(), 0, own.GetFormat(),
+                                           own.GetWidth(), own.GetHeight(), 0));
+        EXPECT_EQ(std::vector<uint8_t>(wide.GetPixels(), wide.GetPixels() + nPixels * 4), aExpected)
+            << "type " << static_cast<int>(pTga->aBytes[2]);
+    }
+}
+
 TEST(BitmapConvert, DecodeAndEncodeTables)
 {
     struct
@@ -343,6 +370,21 @@ TEST(BitmapTga, FileIsReadThroughTheFileSystemIntoASurface)
     EXPECT_EQ(pSurface->GetFormat(), CBitmap::FORMAT_R8G8B8) << "kept in the file's own format";
     EXPECT_EQ(pSurface->GetColorKey(), 0u);
     pSurface->Release();
+    // For a 32-bit display a 24-bit picture comes in its format; for a
+    // 16-bit one it keeps its own, to be converted by the device.
+    for (auto eDisplay : {CBitmap::FORMAT_A8R8G8B8, CBitmap::FORMAT_R5G6B5})
+    {
+        CSurface::StaticSetDisplayFormat(eDisplay);
+        pSurface = static_cast<CSurface*>(CResource::StaticConstructResource(
+            CSurface::StaticGetClass(), pFileSys, "Data/Surfaces/One.tga", nullptr));
+        CSurface::StaticSetDisplayFormat(CBitmap::FORMAT_NONE);
+        ASSERT_NE(pSurface, nullptr);
+        EXPECT_EQ(pSurface->GetFormat(), eDisplay == CBitmap::FORMAT_A8R8G8B8
+                                             ? CBitmap::FORMAT_A8R8G8B8
+                                             : CBitmap::FORMAT_R8G8B8);
+        EXPECT_EQ(pSurface->GetBitmap()->GetFormat(), pSurface->GetFormat());
+        pSurface->Release();
+    }
     EXPECT_EQ(CResource::StaticConstructResource(CSurface::StaticGetClass(), pFileSys,
                                                  "Data/Surfaces/Bad.tga", nullptr),
               nullptr);

@@ -256,6 +256,46 @@ TEST_F(RenderDeviceTest, LostCopiesAreRefilledFromTheBitmap)
     EXPECT_EQ(BackRow(m_pDevice, 0, 0, 2), (std::vector<uint32_t>{0x11, 0x22}));
 }
 
+// A picture in the back buffer's format is drawn where it lies, and the
+// entry goes with the picture's pixels or the device, whichever goes first.
+TEST_F(RenderDeviceTest, SurfacesInTheBackBufferFormatAreDrawnInPlace)
+{
+    Make(2, 1);
+    CSurface* p = Surface("InPlace.tga", MakeBitmap32(2, 1, {0x11, 0x22}));
+    m_pDevice->DrawSurface(0, 0, p, 0, nullptr);
+    const CRenderDeviceDX6::CachedSurface* pRecord = m_pDevice->GetCachedSurface(p->GetCacheID());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->pInPlace, p);
+    EXPECT_EQ(p->GetDrawnInPlaceBy(), m_pDevice);
+    PLAT_LOCK lock;
+    ASSERT_EQ(Plat_LockSurface(pRecord->pSurface, &lock), PLAT_DISPLAY_OK);
+    EXPECT_EQ(lock.pPixels, p->GetBitmap()->GetPixels()) << "no copy";
+    Plat_UnlockSurface(pRecord->pSurface);
+    EXPECT_EQ(BackRow(m_pDevice, 0, 0, 2), (std::vector<uint32_t>{0x11, 0x22}));
+
+    // The picture goes first: so does its entry.
+    int64_t nID = p->GetCacheID();
+    m_apSurfaces.clear();
+    p->Release();
+    EXPECT_EQ(m_pDevice->GetCachedSurface(nID), nullptr);
+
+    // A second device draws a picture the first draws in place from a copy.
+    CSurface* q = Surface("Shared.tga", MakeBitmap32(2, 1, {0x33, 0x44}));
+    m_pDevice->PreCacheSurface(q);
+    std::unique_ptr<CRenderDeviceDX6> pOther(static_cast<CRenderDeviceDX6*>(
+        CObject::StaticConstructObject(CRenderDeviceDX6::StaticGetClass())));
+    ASSERT_TRUE(pOther->Init(nullptr, 2, 1, 32, 0, 0, &m_Log));
+    pOther->DrawSurface(0, 0, q, 0, nullptr);
+    ASSERT_NE(pOther->GetCachedSurface(q->GetCacheID()), nullptr);
+    EXPECT_EQ(pOther->GetCachedSurface(q->GetCacheID())->pInPlace, nullptr);
+    EXPECT_EQ(BackRow(pOther.get(), 0, 0, 2), (std::vector<uint32_t>{0x33, 0x44}));
+    pOther->Exit();
+
+    // The device goes first: the picture no longer names it.
+    m_pDevice->Exit();
+    EXPECT_EQ(q->GetDrawnInPlaceBy(), nullptr);
+}
+
 TEST_F(RenderDeviceTest, PalettisedAndSixteenBitSurfacesAreConvertedOnce)
 {
     Make(2, 1);

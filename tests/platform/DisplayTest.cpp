@@ -149,6 +149,35 @@ TEST_F(DisplayTest, VideoMemoryBudgetIsTakenAndGivenBack)
     EXPECT_EQ(caps.nFreeVideoMemory, 64u * 1024);
 }
 
+TEST_F(DisplayTest, SurfaceOverTheCallersPixelsDrawsThemAndLeavesThem)
+{
+    Plat_SetVideoMemoryBudget(64 * 1024);
+    Make(4, 1);
+    std::vector<uint32_t> aPixels = {1, K, 3, 0xDEAD};
+    uint8_t* pPixels = reinterpret_cast<uint8_t*>(aPixels.data());
+    uint32_t nResult = 0;
+    EXPECT_EQ(Plat_CreateSurfaceOver(m_pDisplay, 3, 1, pPixels, 8, PLAT_MEMORY_SYSTEM, &nResult),
+              nullptr)
+        << "rows shorter than the width";
+    EXPECT_EQ(nResult, PLAT_DISPLAY_INVALIDPARAMS);
+    EXPECT_EQ(Plat_CreateSurfaceOver(m_pDisplay, 3, 1, nullptr, 12, PLAT_MEMORY_SYSTEM, nullptr),
+              nullptr);
+
+    PLAT_SURFACE* p =
+        Plat_CreateSurfaceOver(m_pDisplay, 3, 1, pPixels, 16, PLAT_MEMORY_VIDEO_LOCAL, &nResult);
+    ASSERT_NE(p, nullptr);
+    PLAT_DISPLAYCAPS caps;
+    Plat_GetDisplayCaps(m_pDisplay, &caps);
+    EXPECT_EQ(caps.nFreeVideoMemory, 64u * 1024 - 16) << "accounted as its own would be";
+    Plat_SetSurfaceColorKey(p, K);
+    PLAT_SURFACE* pBack = Plat_GetBackBuffer(m_pDisplay);
+    Plat_ColorFill(pBack, nullptr, 9);
+    EXPECT_EQ(Plat_BltFast(pBack, 0, 0, p, nullptr, 1), PLAT_DISPLAY_OK);
+    EXPECT_EQ(Row32(pBack, 0), (std::vector<uint32_t>{1, 9, 3, 9}));
+    Plat_ReleaseSurface(p);
+    EXPECT_EQ(aPixels, (std::vector<uint32_t>{1, K, 3, 0xDEAD})) << "untouched and not freed";
+}
+
 TEST_F(DisplayTest, OpaqueAndKeyedFastCopy)
 {
     Make(6, 2);
