@@ -1,5 +1,7 @@
 #include "engine/graphics/Bitmap.h"
 
+#include "engine/platform/Memory.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -214,6 +216,8 @@ CBitmap::FORMAT CBitmap::Init(unsigned int nWidth, unsigned int nHeight, FORMAT 
     m_pPixels = static_cast<uint8_t*>(malloc(nBytes ? nBytes : 1));
     if (m_pPixels == nullptr)
         abort();
+    // Every pixel is written next, by the loader or the caller.
+    Plat_PrepareForWriting(m_pPixels, nBytes);
     return eFormat;
 }
 

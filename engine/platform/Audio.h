@@ -22,6 +22,7 @@
 #include "engine/Export.h"
 
 #include <cstdint>
+#include <memory>
 
 struct PLAT_AUDIOFORMAT
 {
@@ -79,6 +80,12 @@ ENGINE_API void Plat_AudioRender(int16_t* pOut, int nFrames);
 // null when the format is unsupported or memory is short.
 ENGINE_API PLAT_SOUNDBUFFER* Plat_SoundBufferCreate(const PLAT_AUDIOFORMAT& format,
                                                     uint32_t nBytes);
+// A buffer that plays nBytes of samples it shares with their owner, where
+// they lie: nothing is copied, and the samples live at least as long as the
+// buffer. They are read only: Lock and Write refuse such a buffer.
+ENGINE_API PLAT_SOUNDBUFFER* Plat_SoundBufferCreateShared(const PLAT_AUDIOFORMAT& format,
+                                                          std::shared_ptr<const void> pSamples,
+                                                          uint32_t nBytes);
 ENGINE_API void Plat_SoundBufferDestroy(PLAT_SOUNDBUFFER* pBuffer);
 ENGINE_API uint32_t Plat_SoundBufferGetSize(PLAT_SOUNDBUFFER* pBuffer);
 // A private copy of nBytes from nOffset (nBytes 0: the whole buffer) in

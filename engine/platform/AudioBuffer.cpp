@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace
 {
@@ -45,7 +47,12 @@ void Audio_StopLocked(PLAT_SOUNDBUFFER* pBuffer)
     }
 }
 
-PLAT_SOUNDBUFFER* Plat_SoundBufferCreate(const PLAT_AUDIOFORMAT& format, uint32_t nBytes)
+namespace
+{
+// A buffer over pShared's samples, or over silent ones of its own when it
+// is null.
+PLAT_SOUNDBUFFER* NewBuffer(const PLAT_AUDIOFORMAT& format, uint32_t nBytes,
+                            std::shared_ptr<const void> pShared)
 {
     if ((format.nChannels != 1 && format.nChannels != 2) || format.nBits != 16 ||
         format.nRate < AUDIO_MIN_RATE || format.nRate > AUDIO_MAX_RATE)
@@ -54,15 +61,17 @@ PLAT_SOUNDBUFFER* Plat_SoundBufferCreate(const PLAT_AUDIOFORMAT& format, uint32_
     uint32_t nFrames = nBytes / nBlockAlign;
     if (nFrames == 0)
         return nullptr;
-    PLAT_SOUNDBUFFER* pBuffer = static_cast<PLAT_SOUNDBUFFER*>(calloc(1, sizeof(PLAT_SOUNDBUFFER)));
+    PLAT_SOUNDBUFFER* pBuffer = new (std::nothrow) PLAT_SOUNDBUFFER();
     if (pBuffer == nullptr)
         return nullptr;
-    pBuffer->pSamples = static_cast<int16_t*>(calloc(nFrames, nBlockAlign));
+    pBuffer->pSamples = pShared ? static_cast<int16_t*>(const_cast<void*>(pShared.get()))
+                                : static_cast<int16_t*>(calloc(nFrames, nBlockAlign));
     if (pBuffer->pSamples == nullptr)
     {
-        free(pBuffer);
+        delete pBuffer;
         return nullptr;
     }
+    pBuffer->pShared = std::move(pShared);
     pBuffer->format = format;
     pBuffer->nBytes = nFrames * nBlockAlign;
     pBuffer->nFrames = nFrames;
@@ -76,6 +85,19 @@ PLAT_SOUNDBUFFER* Plat_SoundBufferCreate(const PLAT_AUDIOFORMAT& format, uint32_
     state.pBuffers = pBuffer;
     state.nMemoryUsed += pBuffer->nBytes;
     return pBuffer;
+}
+} // namespace
+
+PLAT_SOUNDBUFFER* Plat_SoundBufferCreate(const PLAT_AUDIOFORMAT& format, uint32_t nBytes)
+{
+    return NewBuffer(format, nBytes, nullptr);
+}
+
+PLAT_SOUNDBUFFER* Plat_SoundBufferCreateShared(const PLAT_AUDIOFORMAT& format,
+                                               std::shared_ptr<const void> pSamples,
+                                               uint32_t nBytes)
+{
+    return pSamples ? NewBuffer(format, nBytes, std::move(pSamples)) : nullptr;
 }
 
 void Plat_SoundBufferDestroy(PLAT_SOUNDBUFFER* pBuffer)
@@ -96,8 +118,9 @@ void Plat_SoundBufferDestroy(PLAT_SOUNDBUFFER* pBuffer)
         state.nMemoryUsed -= pBuffer->nBytes;
     }
     free(pBuffer->pLocked);
-    free(pBuffer->pSamples);
-    free(pBuffer);
+    if (!pBuffer->pShared)
+        free(pBuffer->pSamples);
+    delete pBuffer;
 }
 
 uint32_t Plat_SoundBufferGetSize(PLAT_SOUNDBUFFER* pBuffer)
@@ -116,7 +139,7 @@ int Plat_SoundBufferLock(PLAT_SOUNDBUFFER* pBuffer, uint32_t nOffset, uint32_t n
         return 0;
     AUDIO_STATE& state = Audio_State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (pBuffer->pLocked)
+    if (pBuffer->pLocked || pBuffer->pShared)
         return 0;
     void* pCopy = malloc(nBytes);
     if (pCopy == nullptr)
@@ -153,7 +176,7 @@ int Plat_SoundBufferWrite(PLAT_SOUNDBUFFER* pBuffer, uint32_t nOffset, const voi
         nBytes > pBuffer->nBytes - nOffset)
         return 0;
     std::lock_guard<std::mutex> lock(Audio_State().mutex);
-    if (pBuffer->pLocked)
+    if (pBuffer->pLocked || pBuffer->pShared)
         return 0;
     memcpy(reinterpret_cast<char*>(pBuffer->pSamples) + nOffset, pData, nBytes);
     return 1;

@@ -6,6 +6,7 @@
 #include "engine/platform/Audio.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 enum
@@ -19,6 +20,9 @@ struct PLAT_SOUNDBUFFER
 {
     PLAT_AUDIOFORMAT format;
     int16_t* pSamples;
+    // Holds pSamples when they are another's, shared (read only); else null
+    // and pSamples is the buffer's own.
+    std::shared_ptr<const void> pShared;
     uint32_t nBytes;
     uint32_t nFrames;
     uint32_t nBlockAlign;

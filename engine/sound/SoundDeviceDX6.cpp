@@ -5,6 +5,8 @@
 #include "engine/sound/Sound.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 IMPLEMENT_CLASS(CSoundDeviceDX6, CSoundDevice);
 
@@ -95,22 +97,21 @@ void CSoundDeviceDX6::EmptyChannel(Channel& channel)
     channel.m_pBuffer = nullptr;
 }
 
-// The channel gets its own copy of the samples; the sound decodes them once
-// for all its uploads.
+// The channel plays the sound's own samples, which the sound decodes once for
+// all its uploads; they stay with the channel's buffer even when the sound
+// is released while it plays.
 int CSoundDeviceDX6::UploadSound(Channel& channel, CSound* pSound)
 {
     CWaveform* pWaveform = pSound->GetWaveform();
     if (pWaveform == nullptr || pSound->GetFormat() != CWaveform::FORMAT_OGG)
         return 0;
     unsigned int nBytes = 0;
-    const void* pPCM = pWaveform->GetPCM(&nBytes);
+    std::shared_ptr<const void> pPCM = pWaveform->GetSharedPCM(&nBytes);
     if (pPCM == nullptr)
         return 0;
-    channel.m_pBuffer = Plat_SoundBufferCreate(FormatOf(*pWaveform->GetWaveFormat()), nBytes);
-    if (channel.m_pBuffer == nullptr)
-        return 0;
-    uint32_t nSize = Plat_SoundBufferGetSize(channel.m_pBuffer);
-    return Plat_SoundBufferWrite(channel.m_pBuffer, 0, pPCM, nSize < nBytes ? nSize : nBytes);
+    channel.m_pBuffer = Plat_SoundBufferCreateShared(FormatOf(*pWaveform->GetWaveFormat()),
+                                                     std::move(pPCM), nBytes);
+    return channel.m_pBuffer != nullptr;
 }
 
 int CSoundDeviceDX6::GetFreeChannel(CSound* pSound, Stream* pStream, int bForStream)

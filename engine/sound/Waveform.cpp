@@ -7,8 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-CWaveform::CWaveform()
-    : m_Format(), m_pData(nullptr), m_nDataSize(0), m_pPCM(nullptr), m_nPCMSize(0), m_bPCMTried(0)
+CWaveform::CWaveform() : m_Format(), m_pData(nullptr), m_nDataSize(0), m_nPCMSize(0), m_bPCMTried(0)
 {
 }
 
@@ -22,8 +21,7 @@ void CWaveform::Exit()
     free(m_pData);
     m_pData = nullptr;
     m_nDataSize = 0;
-    free(m_pPCM);
-    m_pPCM = nullptr;
+    m_pPCM.reset();
     m_nPCMSize = 0;
     m_bPCMTried = 0;
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class CFileSystem;
 
@@ -61,11 +62,14 @@ public:
 
     // The whole sound as 16-bit PCM in the format of GetWaveFormat, decoded on
     // the first call and kept until Exit, so that a sound uploaded into a
-    // channel again (after its channel went to another sound) is copied, not
-    // decoded once more. *pnSize gets its bytes. Null when the data does not
-    // decode; that is remembered too. Streams do not use it: music is
-    // decoded piece by piece and never held whole.
+    // channel again (after its channel went to another sound) is not decoded
+    // once more. *pnSize gets its bytes. Null when the data does not decode;
+    // that is remembered too. Streams do not use it: music is decoded piece
+    // by piece and never held whole.
     const void* GetPCM(unsigned int* pnSize);
+    // The same samples, shared: they live while anyone holds them, after Exit
+    // too, so that a channel plays them where they lie instead of a copy.
+    std::shared_ptr<const void> GetSharedPCM(unsigned int* pnSize);
 
     // Bytes of 16-bit PCM that the whole stream decodes to, in pWfx's block
     // size; 0 when the data cannot be opened or would not fit 32 bits.
@@ -106,7 +110,7 @@ private:
     tWAVEFORMATEX m_Format;
     void* m_pData;
     unsigned int m_nDataSize;
-    void* m_pPCM;
+    std::shared_ptr<const void> m_pPCM;
     unsigned int m_nPCMSize;
     int m_bPCMTried;
 };

@@ -1,5 +1,7 @@
 #include "engine/sound/Waveform.h"
 
+#include "engine/platform/Memory.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <cstdlib>
@@ -134,6 +136,11 @@ unsigned int CWaveform::StaticGetPCMSize(const void* pData, FORMAT eFormat, tWAV
 
 const void* CWaveform::GetPCM(unsigned int* pnSize)
 {
+    return GetSharedPCM(pnSize).get();
+}
+
+std::shared_ptr<const void> CWaveform::GetSharedPCM(unsigned int* pnSize)
+{
     if (!m_bPCMTried && m_pData)
     {
         m_bPCMTried = 1;
@@ -154,6 +161,7 @@ void CWaveform::DecodePCM()
         OggVorbis_File* pFile = &static_cast<CONVERTER*>(hDecoder)->file;
         unsigned int nBytes = PCMBytes(pFile, m_Format.nBlockAlign);
         char* pOut = static_cast<char*>(nBytes ? malloc(nBytes) : nullptr);
+        Plat_PrepareForWriting(pOut, nBytes);
         unsigned int nWritten = 0;
         while (pOut && nWritten < nBytes)
         {
@@ -169,7 +177,7 @@ void CWaveform::DecodePCM()
         if (nWritten > 0)
         {
             memset(pOut + nWritten, 0, nBytes - nWritten);
-            m_pPCM = pOut;
+            m_pPCM.reset(pOut, free);
             m_nPCMSize = nBytes;
         }
         else

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,29 @@ TEST_F(AudioMixerTest, WritesGoStraightIntoTheBuffer)
     ASSERT_EQ(Plat_SoundBufferLock(p, 0, 8, &pData, nullptr), 1);
     EXPECT_EQ(Plat_SoundBufferWrite(p, 8, an, 8), 0) << "not while locked";
     EXPECT_EQ(Plat_SoundBufferUnlock(p, pData), 1);
+}
+
+TEST_F(AudioMixerTest, SharedSamplesPlayWhereTheyLieAndLiveWithTheBuffer)
+{
+    auto pOwner = std::make_shared<std::vector<int16_t>>(Ramp(4, 10, 10));
+    std::weak_ptr<std::vector<int16_t>> watch = pOwner;
+    PLAT_AUDIOFORMAT format = {1, 44100, 16};
+    PLAT_SOUNDBUFFER* p = Plat_SoundBufferCreateShared(
+        format, std::shared_ptr<const void>(pOwner, pOwner->data()), 8);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Plat_SoundBufferCreateShared(format, nullptr, 8), nullptr);
+    pOwner.reset();
+    EXPECT_FALSE(watch.expired()) << "the buffer holds the samples";
+
+    Plat_SoundBufferPlay(p, 0);
+    EXPECT_EQ(Render(4), (std::vector<int16_t>{10, 10, 20, 20, 30, 30, 40, 40}));
+    int16_t an[2] = {1, 2};
+    void* pData = nullptr;
+    EXPECT_EQ(Plat_SoundBufferWrite(p, 0, an, 4), 0) << "the samples are read only";
+    EXPECT_EQ(Plat_SoundBufferLock(p, 0, 4, &pData, nullptr), 0);
+    EXPECT_EQ(watch.lock()->at(0), 10);
+    Plat_SoundBufferDestroy(p);
+    EXPECT_TRUE(watch.expired()) << "and lets them go with it";
 }
 
 TEST_F(AudioMixerTest, CapsCountTheBuffers)

@@ -283,6 +283,20 @@ TEST_F(SoundDeviceTest, ASoundPushedOutOfItsChannelPlaysFromItsFirstDecode)
     EXPECT_EQ(nBrokenBytes, 0u);
 }
 
+// A channel plays the sound's own samples, not a copy, and keeps them when
+// the sound is released while it plays.
+TEST_F(SoundDeviceTest, ASoundReleasedWhilePlayingPlaysOnFromItsSamples)
+{
+    CSound* pBeep = Load("beep.ogg");
+    std::vector<int16_t> expected = Decoded("beep.ogg");
+    ASSERT_GE(m_pDevice->PlaySoundA(-2, pBeep, 0), 0);
+    EXPECT_EQ(pBeep->GetWaveform()->GetSharedPCM(nullptr).use_count(), 3)
+        << "the sound's, the channel's and this one";
+    m_apSounds.erase(std::find(m_apSounds.begin(), m_apSounds.end(), pBeep));
+    pBeep->Release();
+    EXPECT_TRUE(Render(4410) == expected);
+}
+
 TEST_F(SoundDeviceTest, StopKeepsThePositionAndVolumeAndPanAreHeard)
 {
     CSound* pBeep = Load("beep.ogg");
