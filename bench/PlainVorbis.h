@@ -41,13 +41,20 @@ inline long Tell(void* pSource)
     return static_cast<long>(static_cast<SOURCE*>(pSource)->nPos);
 }
 
+// Opens the stream in abOgg through *pSource; 1 when it opened.
+inline int Open(const std::vector<unsigned char>& abOgg, SOURCE* pSource, OggVorbis_File* pFile)
+{
+    ov_callbacks callbacks = {&Read, &Seek, nullptr, &Tell};
+    *pSource = SOURCE{abOgg.data(), abOgg.size(), 0};
+    return ov_open_callbacks(pSource, pFile, nullptr, 0, callbacks) == 0;
+}
+
 // Decodes the whole stream through a small buffer; the PCM bytes it gave.
 inline size_t DecodeWhole(const std::vector<unsigned char>& abOgg, std::vector<char>& buffer)
 {
-    ov_callbacks callbacks = {&Read, &Seek, nullptr, &Tell};
-    SOURCE source = {abOgg.data(), abOgg.size(), 0};
+    SOURCE source;
     OggVorbis_File file;
-    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0)
+    if (!Open(abOgg, &source, &file))
         return 0;
     size_t nBytes = 0;
     int nBitstream;
@@ -55,6 +62,30 @@ inline size_t DecodeWhole(const std::vector<unsigned char>& abOgg, std::vector<c
     while ((n = ov_read(&file, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1,
                         &nBitstream)) > 0)
         nBytes += static_cast<size_t>(n);
+    ov_clear(&file);
+    return nBytes;
+}
+// Decodes the whole stream into pcm, sized once to the stream's length as a
+// loader that keeps the samples must; the PCM bytes it gave.
+inline size_t DecodeInto(const std::vector<unsigned char>& abOgg, std::vector<char>& pcm)
+{
+    SOURCE source;
+    OggVorbis_File file;
+    if (!Open(abOgg, &source, &file))
+        return 0;
+    vorbis_info* pInfo = ov_info(&file, -1);
+    ogg_int64_t nSamples = ov_pcm_total(&file, -1);
+    size_t nBytes = 0;
+    if (pInfo && nSamples > 0)
+    {
+        pcm.resize(static_cast<size_t>(nSamples) * 2 * static_cast<size_t>(pInfo->channels));
+        int nBitstream;
+        long n;
+        while (nBytes < pcm.size() &&
+               (n = ov_read(&file, pcm.data() + nBytes, static_cast<int>(pcm.size() - nBytes), 0, 2,
+                            1, &nBitstream)) > 0)
+            nBytes += static_cast<size_t>(n);
+    }
     ov_clear(&file);
     return nBytes;
 }

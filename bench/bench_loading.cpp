@@ -15,7 +15,12 @@
 // inflates every entry straight from the archive's bytes in memory, a
 // picture is decoded into its own pixel format, a sound is decoded whole by
 // vorbisfile. The files are those of a contest's first load, the shared
-// sounds among them. Goal: work at most 1.2 times this.
+// sounds among them. "kept" holds every picture and every sound's samples
+// until all files are done, as a load must (freed outside the timing):
+// fresh memory for each, as the game's load has. "scratch" drops each
+// before the next, so that pictures and samples land in memory already
+// touched (sounds are decoded through a 64 KiB buffer): a floor no load
+// that keeps its files reaches. Goal: work at most 1.2 times "kept".
 //
 // Run: taskset -c 5 build/bin/bench_loading --benchmark_repetitions=5
 //      --benchmark_enable_random_interleaving=true
@@ -40,7 +45,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <malloc.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <strings.h>
@@ -154,6 +161,10 @@ private:
     int m_bReady = 0;
 };
 
+const char* const kNotStarted =
+    "the game did not reach its first frame: its messages above say why (data older than "
+    "the program? make builds both)";
+
 CGameFolder& Folder()
 {
     static CGameFolder s_folder;
@@ -211,7 +222,7 @@ void BM_ContestLoad(benchmark::State& state)
     int nSport = static_cast<int>(state.range(0));
     int bLater = static_cast<int>(state.range(1));
     double fWork = 0.0, fPause = 0.0, fFaults = 0.0;
-    int nFailed = 0;
+    int nFailed = 0, nLoads = 0;
     auto loadOnce = [&](CLoadingGame& game)
     {
         float fPausedBefore = game.GetLoadingPauseSeconds();
@@ -225,6 +236,7 @@ void BM_ContestLoad(benchmark::State& state)
         fPause += fPaused;
         state.SetIterationTime(took.count());
         nFailed += nPresents < 0;
+        ++nLoads;
         LeaveContest(game);
     };
     if (bLater)
@@ -238,7 +250,19 @@ void BM_ContestLoad(benchmark::State& state)
             });
     else
         for (auto _ : state)
+        {
+            // What the game before freed goes back to the system, so that
+            // this one writes into fresh pages as a game just started does.
+            malloc_trim(0);
             Folder().Play(loadOnce);
+        }
+    // A game that never reached its first frame measured nothing: said, not
+    // reported as a load of no time.
+    if (nLoads == 0 || nLoads < static_cast<int>(state.iterations()))
+    {
+        state.SkipWithError(kNotStarted);
+        return;
+    }
     if (nFailed)
         state.SkipWithError("the contest did not load");
     state.counters["work_ms"] = benchmark::Counter(fWork * 1000.0 / state.iterations());
@@ -333,6 +357,11 @@ void BM_InflateDecode(benchmark::State& state)
     }
     int nSport = static_cast<int>(state.range(0));
     const std::vector<std::string>& asFiles = FilesOfContest(nSport);
+    if (asFiles.empty())
+    {
+        state.SkipWithError(kNotStarted);
+        return;
+    }
     std::vector<const ARCHIVED*> apEntries;
     for (const std::string& sFile : asFiles)
     {
@@ -344,11 +373,15 @@ void BM_InflateDecode(benchmark::State& state)
         }
         apEntries.push_back(&it->second);
     }
+    int bKept = static_cast<int>(state.range(1));
     Bytes inflated;
     std::vector<char> pcm(1 << 16);
-    double fFaultsBefore = PageFaults();
+    std::vector<std::unique_ptr<CBitmap>> apPictures;
+    std::vector<std::vector<char>> aSamples;
+    double fFaults = 0.0;
     for (auto _ : state)
     {
+        double fFaultsBefore = PageFaults();
         for (size_t i = 0; i < asFiles.size(); ++i)
         {
             inflated.resize(apEntries[i]->nSize);
@@ -358,26 +391,43 @@ void BM_InflateDecode(benchmark::State& state)
                 state.SkipWithError("uncompress failed");
             if (EndsWith(asFiles[i], ".tga"))
             {
-                CBitmap bitmap;
-                if (bitmap.InitFromMemory(inflated.data(), inflated.size(), CBitmap::FORMAT_NONE) ==
-                    CBitmap::FORMAT_NONE)
+                apPictures.emplace_back(new CBitmap);
+                if (apPictures.back()->InitFromMemory(inflated.data(), inflated.size(),
+                                                      CBitmap::FORMAT_NONE) == CBitmap::FORMAT_NONE)
                     state.SkipWithError("a picture did not decode");
+                if (!bKept)
+                    apPictures.clear();
+            }
+            else if (EndsWith(asFiles[i], ".ogg") && bKept)
+            {
+                aSamples.emplace_back();
+                benchmark::DoNotOptimize(plainvorbis::DecodeInto(inflated, aSamples.back()));
             }
             else if (EndsWith(asFiles[i], ".ogg"))
                 benchmark::DoNotOptimize(plainvorbis::DecodeWhole(inflated, pcm));
             benchmark::DoNotOptimize(inflated.data());
         }
+        fFaults += PageFaults() - fFaultsBefore;
+        // The memory goes back to the system, so that the next iteration
+        // writes into fresh pages as a load does, not into these again.
+        state.PauseTiming();
+        apPictures.clear();
+        aSamples.clear();
+        if (bKept)
+            malloc_trim(0);
+        state.ResumeTiming();
     }
     state.counters["files"] = static_cast<double>(asFiles.size());
-    state.counters["faults"] =
-        benchmark::Counter((PageFaults() - fFaultsBefore) / state.iterations());
-    state.SetLabel(SportClassName(nSport));
+    state.counters["faults"] = benchmark::Counter(fFaults / state.iterations());
+    state.SetLabel(std::string(SportClassName(nSport)) + (bKept ? ", kept" : ", scratch"));
 }
 
-void Sports(benchmark::internal::Benchmark* pBench)
+// Every sport, its results kept and in scratch memory.
+void SportsKeptAndScratch(benchmark::internal::Benchmark* pBench)
 {
     for (int nSport = 0; nSport < SPORT_INDEX_COUNT; ++nSport)
-        pBench->Arg(nSport);
+        for (int bKept = 1; bKept >= 0; --bKept)
+            pBench->Args({nSport, bKept});
 }
 
 // Every sport, first in a fresh game and after a contest (the sounds all
@@ -398,6 +448,6 @@ BENCHMARK(BM_ContestLoad)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseManualTime();
-BENCHMARK(BM_InflateDecode)->Apply(Sports)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateDecode)->Apply(SportsKeptAndScratch)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
