@@ -71,7 +71,10 @@ private:
         // stops the buffer after the end has been heard.
         int m_bEnd;
         int m_nFilledHalf; // 0 the second half, 1 the first, 2 stopped, -1 none yet
-        int m_nVolume;     // the channel's own, before its group's
+        // Rewound while stopped: both halves are filled from the stream's
+        // start when it plays next.
+        int m_bRefill;
+        int m_nVolume; // the channel's own, before its group's
     };
 
     int GetFreeChannel(CSound* pSound, Stream* pStream, int bForStream);
@@ -84,6 +87,8 @@ private:
     void EndStreamThread(Channel& channel);
     int UploadSound(Channel& channel, CSound* pSound);
     int SetUpStream(Channel& channel, Stream* pStream);
+    // Both halves from the stream's start; 0 when nothing decodes.
+    static int FillFromStart(Channel& channel);
     // Fills half 0 (the first) or 1 of a stream buffer; the bytes decoded,
     // 0 when the half could not be locked or nothing was decoded.
     static unsigned int FillHalf(Channel& channel, int nHalf);

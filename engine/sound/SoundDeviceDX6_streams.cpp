@@ -108,7 +108,19 @@ int CSoundDeviceDX6::SetUpStream(Channel& channel, Stream* pStream)
                                       pWaveform->GetWaveFormat(), pWaveform->GetDataSize(),
                                       &pStream->m_hDecoder))
         return 0;
-    return StopStream(pStream, 1);
+    // It plays next: a stream that decodes nothing fails here.
+    return StopStream(pStream, 1) && FillFromStart(channel);
+}
+
+int CSoundDeviceDX6::FillFromStart(Channel& channel)
+{
+    channel.m_bRefill = 0;
+    if (FillHalf(channel, 0) == 0)
+        return 0;
+    FillHalf(channel, 1);
+    Plat_SoundBufferSetPosition(channel.m_pBuffer, 1);
+    channel.m_nFilledHalf = 0;
+    return 1;
 }
 
 CSoundDevice::Stream* CSoundDeviceDX6::OpenStream(CSound* pSound, unsigned int nFlags)
@@ -154,6 +166,8 @@ int CSoundDeviceDX6::PlayStream(int nChannel, Stream* pStream, unsigned int nFla
 
     Channel& channel = m_Channels[nChannel];
     EndStreamThread(channel);
+    if (channel.m_bRefill && !FillFromStart(channel))
+        return -1;
     for (PLAT_AUDIOEVENT*& pEvent : channel.m_hEvents)
     {
         Plat_AudioEventDestroy(pEvent);
@@ -200,15 +214,12 @@ int CSoundDeviceDX6::StopStream(Stream* pStream, int bRewind)
     if (!bRewind)
         return 1;
 
-    // Both halves from the start, so that the next play runs gaplessly from
-    // the beginning; the first notification (the middle) refills the first.
+    // The next play fills both halves from the start and runs gaplessly from
+    // the beginning; not now, since music stopped for a contest is decoded
+    // for nothing while the contest loads, and perhaps never heard again.
     CWaveform::StaticConvertReset(pStream->m_pSound->GetFormat(), pStream->m_hDecoder);
     channel.m_bEnd = 0;
-    if (FillHalf(channel, 0) == 0)
-        return 0;
-    FillHalf(channel, 1);
-    Plat_SoundBufferSetPosition(channel.m_pBuffer, 1);
-    channel.m_nFilledHalf = 0;
+    channel.m_bRefill = 1;
     return 1;
 }
 
