@@ -83,7 +83,8 @@ inline void PutPixel(uint8_t* pOut, const uint8_t* pIn)
 
 // Packets into the picture from the start of its last row, upwards, until
 // the top row is full or the data ends; the pixels written. The sizes are
-// fixed per instance so that a pixel's copy is a few moves.
+// fixed per instance, and a packet goes in spans that end at a row's end,
+// so that a pixel's copy is a few moves without a test of its own.
 template <unsigned int nIn, unsigned int nOut>
 uint64_t ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, unsigned int nWidth,
                        unsigned int nHeight)
@@ -92,32 +93,53 @@ uint64_t ReadRunLength(const uint8_t* p, const uint8_t* pEnd, uint8_t* pPixels, 
     uint64_t nTotal = static_cast<uint64_t>(nWidth) * nHeight, nRead = 0;
     if (nTotal == 0)
         return 0;
-    unsigned int nRow = nHeight - 1, nColumn = 0;
-    uint8_t* pRow = pPixels + nRow * nRowBytes;
+    unsigned int nColumn = 0;
+    uint8_t* pRow = pPixels + (nHeight - 1) * nRowBytes;
     while (p < pEnd)
     {
         unsigned int nHead = *p++;
         unsigned int nCount = (nHead & 127) + 1;
         int bRepeat = (nHead & 128) != 0;
-        if (bRepeat && static_cast<size_t>(pEnd - p) < nIn)
-            return nRead;
-        for (unsigned int i = 0; i < nCount; ++i)
+        uint8_t aValue[nOut] = {};
+        if (bRepeat)
         {
-            if (!bRepeat && static_cast<size_t>(pEnd - p) < nIn)
+            if (static_cast<size_t>(pEnd - p) < nIn)
                 return nRead;
-            PutPixel<nIn, nOut>(pRow + static_cast<size_t>(nColumn) * nOut, p);
+            PutPixel<nIn, nOut>(aValue, p);
+            p += nIn;
+        }
+        // A raw packet cut by the end of the data keeps its whole pixels.
+        unsigned int nTake = nCount;
+        if (!bRepeat && static_cast<size_t>(pEnd - p) / nIn < nCount)
+            nTake = static_cast<unsigned int>(static_cast<size_t>(pEnd - p) / nIn);
+        while (nTake > 0)
+        {
+            unsigned int nSpan = nWidth - nColumn < nTake ? nWidth - nColumn : nTake;
+            uint8_t* pOut = pRow + static_cast<size_t>(nColumn) * nOut;
+            if (bRepeat)
+                for (unsigned int i = 0; i < nSpan; ++i)
+                    memcpy(pOut + i * nOut, aValue, nOut);
+            else if (nIn == nOut)
+                memcpy(pOut, p, static_cast<size_t>(nSpan) * nIn);
+            else
+                for (unsigned int i = 0; i < nSpan; ++i)
+                    PutPixel<nIn, nOut>(pOut + i * nOut, p + i * nIn);
             if (!bRepeat)
-                p += nIn;
-            if (++nRead == nTotal)
+                p += static_cast<size_t>(nSpan) * nIn;
+            nTake -= nSpan;
+            nCount -= nSpan;
+            nRead += nSpan;
+            if (nRead == nTotal)
                 return nRead;
-            if (++nColumn == nWidth)
+            nColumn += nSpan;
+            if (nColumn == nWidth)
             {
                 nColumn = 0;
                 pRow -= nRowBytes;
             }
         }
-        if (bRepeat)
-            p += nIn;
+        if (nCount > 0)
+            return nRead;
     }
     return nRead;
 }
