@@ -151,7 +151,6 @@ void PrepareRuns(PLAT_SURFACE* pSurface)
             {
                 PutWord(nStart);
                 PutWord(x - nStart);
-                a.insert(a.end(), pRow + nStart * nBytes, pRow + x * nBytes);
             }
         }
         PutWord(RUNS_ROW_END);
@@ -161,12 +160,15 @@ void PrepareRuns(PLAT_SURFACE* pSurface)
 }
 
 // One keyed copy, clipped and checked: the rows of the source's run stream
-// from the first row to draw, and the source columns to keep.
+// from the first row to draw, that row's pixels (from column 0), and the
+// source columns to keep.
 struct KEYEDCOPY
 {
     uint8_t* pDestRow;
     unsigned int nDestPitch;
     const uint8_t* pRuns;
+    const uint8_t* pSrcRow;
+    unsigned int nSrcPitch;
     unsigned int nBytes;
     int nLeft, nRight;
     int nRows;
@@ -180,6 +182,7 @@ inline void CopyKeyedRowsOf(const KEYEDCOPY& c)
 {
     const uint8_t* p = c.pRuns;
     uint8_t* pDestRow = c.pDestRow;
+    const uint8_t* pSrcRow = c.pSrcRow;
     const size_t nBytes = c.nBytes;
     // The rows to copy follow each other in the stream.
     for (int y = 0; y < c.nRows; ++y)
@@ -191,8 +194,8 @@ inline void CopyKeyedRowsOf(const KEYEDCOPY& c)
             if (nRunStart == RUNS_ROW_END)
                 break;
             memcpy(&nLength, p + 2, 2);
-            const uint8_t* pPixels = p + 4;
-            p = pPixels + nLength * nBytes;
+            p += 4;
+            const uint8_t* pPixels = pSrcRow + static_cast<size_t>(nRunStart) * nBytes;
             int nStart = nRunStart;
             int nStop = nStart + nLength;
             if (CUT)
@@ -210,6 +213,7 @@ inline void CopyKeyedRowsOf(const KEYEDCOPY& c)
         }
         p += 2;
         pDestRow += c.nDestPitch;
+        pSrcRow += c.nSrcPitch;
     }
 }
 
@@ -536,10 +540,11 @@ uint32_t Plat_BltFast(PLAT_SURFACE* pDest, int nX, int nY, PLAT_SURFACE* pSrc,
         return PLAT_DISPLAY_OK;
     PrepareRuns(pSrc);
     const uint8_t* pRuns = pSrc->aRuns.data() + pSrc->anRowRuns[s.top];
-    KEYEDCOPY copy = {pDestRow, pDest->nPitch,
-                      pRuns,    nBytes,
-                      s.left,   s.right,
-                      nRows,    s.left == 0 && s.right == static_cast<int32_t>(pSrc->nWidth)};
+    KEYEDCOPY copy = {pDestRow,     pDest->nPitch,
+                      pRuns,        pSrc->pPixels + static_cast<size_t>(s.top) * pSrc->nPitch,
+                      pSrc->nPitch, nBytes,
+                      s.left,       s.right,
+                      nRows,        s.left == 0 && s.right == static_cast<int32_t>(pSrc->nWidth)};
     g_Copiers.pKeyed(copy);
     return PLAT_DISPLAY_OK;
 }

@@ -31,8 +31,9 @@ struct PLAT_SURFACE
 
     // The runs of pixels that are not the key, for the keyed copy, laid out
     // as one stream read front to back: per row, entries of a start column
-    // and a length (two 16-bit words) each followed by the run's pixels, and
-    // a start of RUNS_ROW_END after the last. Row r begins at
+    // and a length (two 16-bit words), and a start of RUNS_ROW_END after the
+    // last. The pixels are read from the surface itself: a copy of them here
+    // cost as much memory again, written at the first keyed draw. Row r begins at
     // aRuns[anRowRuns[r]]. Valid while bRunsValid and the key is nRunsKey.
     std::vector<uint8_t> aRuns;
     std::vector<uint32_t> anRowRuns;
