@@ -113,6 +113,15 @@ double PageFaults()
     return static_cast<double>(usage.ru_minflt);
 }
 
+// Processor time of the whole process so far (all its threads), seconds.
+double ProcessorSeconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 std::string ReadWhole(const std::string& sPath)
 {
     std::ifstream in(sPath, std::ios::binary);
@@ -221,16 +230,17 @@ void BM_ContestLoad(benchmark::State& state)
     }
     int nSport = static_cast<int>(state.range(0));
     int bLater = static_cast<int>(state.range(1));
-    double fWork = 0.0, fPause = 0.0, fFaults = 0.0;
+    double fWork = 0.0, fPause = 0.0, fFaults = 0.0, fProcessor = 0.0;
     int nFailed = 0, nLoads = 0;
     auto loadOnce = [&](CLoadingGame& game)
     {
         float fPausedBefore = game.GetLoadingPauseSeconds();
-        double fFaultsBefore = PageFaults();
+        double fFaultsBefore = PageFaults(), fProcessorBefore = ProcessorSeconds();
         auto start = std::chrono::steady_clock::now();
         int nPresents = LoadContest(game, nSport);
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         fFaults += PageFaults() - fFaultsBefore;
+        fProcessor += ProcessorSeconds() - fProcessorBefore;
         double fPaused = game.GetLoadingPauseSeconds() - fPausedBefore;
         fWork += took.count() - fPaused;
         fPause += fPaused;
@@ -268,6 +278,7 @@ void BM_ContestLoad(benchmark::State& state)
     state.counters["work_ms"] = benchmark::Counter(fWork * 1000.0 / state.iterations());
     state.counters["pause_ms"] = benchmark::Counter(fPause * 1000.0 / state.iterations());
     state.counters["faults"] = benchmark::Counter(fFaults / state.iterations());
+    state.counters["cpu_ms"] = benchmark::Counter(fProcessor * 1000.0 / state.iterations());
     state.SetLabel(std::string(SportClassName(nSport)) +
                    (bLater ? ", after a contest" : ", first"));
 }
