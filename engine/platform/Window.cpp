@@ -252,7 +252,10 @@ void DrainWindowSystem()
             for (PLAT_WINDOW* p : g_apWindows)
             {
                 if (Plat_IsWindowDestroyedOutside(e, p->pSdlWindow))
+                {
+                    p->bGoneOutside = 1;
                     Plat_PostMessage(p, PLAT_WM_CLOSE, 0, 0);
+                }
             }
             break;
         case SDL_WINDOWEVENT:
@@ -384,6 +387,8 @@ void Plat_DestroyWindow(PLAT_WINDOW* pWindow)
     {
         if (SDL_Renderer* pRenderer = SDL_GetRenderer(pWindow->pSdlWindow))
             SDL_DestroyRenderer(pRenderer);
+        if (pWindow->bGoneOutside)
+            Plat_ConfirmWindowGone(pWindow->pSdlWindow);
         SDL_DestroyWindow(pWindow->pSdlWindow);
     }
     free(pWindow->pszCaption);

@@ -25,5 +25,6 @@ struct PLAT_WINDOW
     int nWindowedWidth;
     int nWindowedHeight;
     int bShown;
+    int bGoneOutside;       // another program destroyed it on the window system
     PLAT_DISPLAY* pDisplay; // the display presenting into it, if any
 };

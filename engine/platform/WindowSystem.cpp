@@ -74,6 +74,22 @@ int Plat_TakeWindowSystemLoss()
     return g_bLost.load() && !g_bLossTaken.exchange(1);
 }
 
+void Plat_ConfirmWindowGone(SDL_Window* pWindow)
+{
+    SDL_SysWMinfo info;
+    if (!GetX11Info(pWindow, &info))
+        return;
+    // Should SDL not wait, the event is read later as the unmapping of a
+    // window it no longer knows, and passed over.
+    XEvent event;
+    memset(&event, 0, sizeof(event));
+    event.xunmap.type = UnmapNotify;
+    event.xunmap.display = info.info.x11.display;
+    event.xunmap.event = info.info.x11.window;
+    event.xunmap.window = info.info.x11.window;
+    XPutBackEvent(info.info.x11.display, &event);
+}
+
 int Plat_IsWindowDestroyedOutside(const SDL_Event& e, SDL_Window* pWindow)
 {
     if (e.type != SDL_SYSWMEVENT || e.syswm.msg == nullptr ||

@@ -26,3 +26,9 @@ int Plat_TakeWindowSystemLoss();
 // 1 when e tells that another program destroyed pWindow on the window
 // system.
 int Plat_IsWindowDestroyedOutside(const SDL_Event& e, SDL_Window* pWindow);
+// Before SDL destroys a window that another program destroyed already: SDL
+// first hides a window it believes shown and waits for the server to
+// confirm the unmapping, which for a window that is gone may never come
+// (under a window manager, one end in two hung for ever). The confirmation
+// is queued for it here.
+void Plat_ConfirmWindowGone(SDL_Window* pWindow);

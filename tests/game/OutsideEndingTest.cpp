@@ -162,6 +162,10 @@ const ENDING kEndings[] = {
     {"window destroyed by another program", 0,
      [](xvfb::CXvfb& server, pid_t, const std::string& sWindow)
      { Xdo(server.Name(), "windowclose " + sWindow); }},
+    // SDL waited for ever to see the dead window unmapped, one time in two.
+    {"window destroyed by another program under a window manager", 1,
+     [](xvfb::CXvfb& server, pid_t, const std::string& sWindow)
+     { Xdo(server.Name(), "windowclose " + sWindow); }},
     {"window closed by the window manager", 1,
      [](xvfb::CXvfb& server, pid_t, const std::string& sWindow)
      { Xdo(server.Name(), "windowactivate --sync " + sWindow + " key alt+F4"); }},
