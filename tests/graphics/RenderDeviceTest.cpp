@@ -296,6 +296,29 @@ TEST_F(RenderDeviceTest, SurfacesInTheBackBufferFormatAreDrawnInPlace)
     EXPECT_EQ(q->GetDrawnInPlaceBy(), nullptr);
 }
 
+// A picture drawn in place at 32 bits is drawn from a converted copy once
+// the back buffer has gone to 16 bits.
+TEST_F(RenderDeviceTest, InPlaceSurfaceIsCopiedAfterAChangeToSixteenBits)
+{
+    Make(2, 1);
+    CSurface* p = Surface("Depth.tga", MakeBitmap32(2, 1, {0xFFFF0000u, 0xFF0000FFu}));
+    m_pDevice->DrawSurface(0, 0, p, 0, nullptr);
+    ASSERT_EQ(p->GetDrawnInPlaceBy(), m_pDevice);
+    ASSERT_TRUE(m_pDevice->SetResolution(2, 1, 16, 1));
+    EXPECT_EQ(p->GetDrawnInPlaceBy(), nullptr) << "the change flushed the entry";
+    m_pDevice->DrawSurface(0, 0, p, 0, nullptr);
+    const CRenderDeviceDX6::CachedSurface* pRecord = m_pDevice->GetCachedSurface(p->GetCacheID());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->pInPlace, nullptr);
+    PLAT_LOCK lock;
+    ASSERT_EQ(Plat_LockSurface(Plat_GetBackBuffer(m_pDevice->GetDisplay()), &lock),
+              PLAT_DISPLAY_OK);
+    const uint8_t* pPixels = static_cast<const uint8_t*>(lock.pPixels);
+    EXPECT_EQ(pPixels[0] | (pPixels[1] << 8), 0xF800) << "red in 5-6-5";
+    EXPECT_EQ(pPixels[2] | (pPixels[3] << 8), 0x001F) << "blue in 5-6-5";
+    Plat_UnlockSurface(Plat_GetBackBuffer(m_pDevice->GetDisplay()));
+}
+
 TEST_F(RenderDeviceTest, PalettisedAndSixteenBitSurfacesAreConvertedOnce)
 {
     Make(2, 1);
