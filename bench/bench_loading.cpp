@@ -105,21 +105,21 @@ public:
     std::function<void(CLoadingGame&)> m_fnJob;
 };
 
-// Minor page faults so far: first touches of fresh memory.
-double PageFaults()
+// The whole process so far (all its threads): its minor page faults (first
+// touches of fresh memory) and its processor time in seconds.
+struct USAGE
 {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_minflt);
-}
+    double fFaults;
+    double fSeconds;
+};
 
-// Processor time of the whole process so far (all its threads), seconds.
-double ProcessorSeconds()
+USAGE Usage()
 {
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return USAGE{static_cast<double>(usage.ru_minflt),
+                 usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6};
 }
 
 std::string ReadWhole(const std::string& sPath)
@@ -235,12 +235,13 @@ void BM_ContestLoad(benchmark::State& state)
     auto loadOnce = [&](CLoadingGame& game)
     {
         float fPausedBefore = game.GetLoadingPauseSeconds();
-        double fFaultsBefore = PageFaults(), fProcessorBefore = ProcessorSeconds();
+        USAGE before = Usage();
         auto start = std::chrono::steady_clock::now();
         int nPresents = LoadContest(game, nSport);
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        fFaults += PageFaults() - fFaultsBefore;
-        fProcessor += ProcessorSeconds() - fProcessorBefore;
+        USAGE after = Usage();
+        fFaults += after.fFaults - before.fFaults;
+        fProcessor += after.fSeconds - before.fSeconds;
         double fPaused = game.GetLoadingPauseSeconds() - fPausedBefore;
         fWork += took.count() - fPaused;
         fPause += fPaused;
@@ -392,7 +393,7 @@ void BM_InflateDecode(benchmark::State& state)
     double fFaults = 0.0;
     for (auto _ : state)
     {
-        double fFaultsBefore = PageFaults();
+        double fFaultsBefore = Usage().fFaults;
         for (size_t i = 0; i < asFiles.size(); ++i)
         {
             inflated.resize(apEntries[i]->nSize);
@@ -418,7 +419,7 @@ void BM_InflateDecode(benchmark::State& state)
                 benchmark::DoNotOptimize(plainvorbis::DecodeWhole(inflated, pcm));
             benchmark::DoNotOptimize(inflated.data());
         }
-        fFaults += PageFaults() - fFaultsBefore;
+        fFaults += Usage().fFaults - fFaultsBefore;
         // The memory goes back to the system, so that the next iteration
         // writes into fresh pages as a load does, not into these again.
         state.PauseTiming();

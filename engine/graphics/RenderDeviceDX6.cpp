@@ -306,8 +306,9 @@ CRenderDeviceDX6::CachedSurface* CRenderDeviceDX6::NewRecord(CSurface* pSurface)
     if (Plat_GetDisplayCaps(m_pDisplay, &caps) != PLAT_DISPLAY_OK)
         return nullptr;
     uint64_t nFree = caps.nFreeVideoMemory;
-    uint64_t nNeeded = static_cast<uint64_t>(CBitmap::StaticGetBitsPerPixel(m_BBFormat) / 8) *
-                       PowerOfTwo(pBitmap->GetWidth()) * PowerOfTwo(pBitmap->GetHeight());
+    unsigned int nBytesPerPixel = CBitmap::StaticGetBitsPerPixel(m_BBFormat) / 8;
+    uint64_t nNeeded = static_cast<uint64_t>(nBytesPerPixel) * PowerOfTwo(pBitmap->GetWidth()) *
+                       PowerOfTwo(pBitmap->GetHeight());
     while (nFree < nNeeded)
     {
         CachedSurface* pVictim = FindCachedSurface(static_cast<uint32_t>(nNeeded));
@@ -320,7 +321,7 @@ CRenderDeviceDX6::CachedSurface* CRenderDeviceDX6::NewRecord(CSurface* pSurface)
 
     int bInPlace = pBitmap->GetFormat() == m_BBFormat && pBitmap->GetPixels() &&
                    pSurface->GetDrawnInPlaceBy() == nullptr;
-    unsigned int nPitch = pBitmap->GetWidth() * (CBitmap::StaticGetBitsPerPixel(m_BBFormat) / 8);
+    unsigned int nPitch = pBitmap->GetWidth() * nBytesPerPixel;
     const PLAT_MEMORY aeMemory[] = {PLAT_MEMORY_VIDEO_LOCAL, PLAT_MEMORY_VIDEO_NONLOCAL,
                                     PLAT_MEMORY_SYSTEM};
     PLAT_SURFACE* pPlatSurface = nullptr;
